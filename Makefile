@@ -1,0 +1,28 @@
+# The two commands of the README. Both install what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test deps build build-asan bench format
+
+play: build
+	./build/default/barbershop
+
+test: deps
+	cmake --preset default
+	cmake --build --preset default -j$(JOBS)
+	ctest --preset default -j$(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan -j$(JOBS)
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j$(JOBS)
+
+bench: build
+	./build/default/bench/engine_bench
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,0 +1,398 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/StagedScene.h"
+
+namespace engine {
+
+namespace {
+constexpr int kSurvivorScene = 0;
+constexpr int kMaxPhysicsStepsPerFrame = 20;
+
+void collect_subtree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (Transform* c : o.transform().children()) collect_subtree(c->object(), out);
+}
+
+void compact(std::vector<Component*>& list, int Component::*slot) {
+  std::size_t n = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    c->*slot = static_cast<int>(n);
+    list[n++] = c;
+  }
+  list.resize(n);
+}
+}  // namespace
+
+Engine::Engine(EngineSetup setup)
+    : deterministic_(setup.deterministic),
+      data_dir_(std::move(setup.data_dir)),
+      prefs_(log_),
+      random_(setup.seed),
+      clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
+      app_(log_, main_thread_),
+      scheduler_(time_, log_),
+      scenes_(*this) {
+  if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
+  if (!data_dir_.empty()) {
+    log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
+    prefs_.open(data_dir_);
+  }
+}
+
+Engine::~Engine() {
+  // Behaviours see their disable and destroy calls while every service still exists.
+  while (!roots_.empty()) destroy_now(*roots_.back());
+  if (prefs_.dirty()) prefs_.commit();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(std::move(name));
+  SceneObject& o = *owned;
+  o.engine_ = this;
+  o.scene_ = parent ? parent->scene_ : current_scene_;
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o.transform_.set_parent(&parent->transform_, false);
+  } else {
+    roots_.push_back(&o);
+  }
+  refresh_activation(o);
+  return o;
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (object.destroy_requested_ || object.freeing_) return;
+  object.destroy_requested_ = true;
+  to_destroy_.push_back(&object);
+}
+
+void Engine::keep_across_loads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  std::vector<SceneObject*> subtree;
+  collect_subtree(*root, subtree);
+  for (SceneObject* o : subtree) o->scene_ = kSurvivorScene;
+  root->survives_loads_ = true;
+}
+
+SceneObject* Engine::find_object(std::string_view name) const {
+  for (bool want_active : {true, false})
+    for (const auto& o : objects_)
+      if (!o->is_destroyed() && o->active_in_hierarchy_ == want_active && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* Engine::find_path(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return nullptr;
+  path.remove_prefix(1);
+  SceneObject* current = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    SceneObject* next = nullptr;
+    if (!current) {
+      for (SceneObject* r : roots_)
+        if (r->name_ == part && !r->is_destroyed()) {
+          next = r;
+          break;
+        }
+    } else {
+      next = current->find_child(part);
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return current;
+}
+
+Component* Engine::find_single(const ClassDescription& description) const {
+  for (const auto& o : objects_) {
+    if (!o->active_in_hierarchy_ || o->is_destroyed()) continue;
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && description.is_instance(*c)) return c.get();
+  }
+  return nullptr;
+}
+
+std::vector<Component*> Engine::find_all(const ClassDescription& description) const {
+  std::vector<Component*> out;
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && description.is_instance(*c)) out.push_back(c.get());
+  return out;
+}
+
+Camera* Engine::main_camera() const {
+  for (const auto& o : objects_) {
+    if (!o->active_in_hierarchy_) continue;
+    for (const auto& c : o->components_)
+      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->main && cam->is_active_and_enabled()) return cam;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::refresh_activation(SceneObject& o) {
+  const SceneObject* parent = o.parent();
+  const bool should = o.active_self_ && !o.freeing_ && (parent ? parent->active_in_hierarchy_ : true);
+  if (should == o.active_in_hierarchy_) return;  // children depend on this node only: nothing changes below
+  o.active_in_hierarchy_ = should;
+
+  // Callbacks may switch this very object again; each step re-checks the state it acts for.
+  const std::size_t count = o.components_.size();
+  for (std::size_t i = 0; i < count && i < o.components_.size(); ++i) {
+    if (o.active_in_hierarchy_ != should) return;
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    if (should) {
+      if (!c.created_) {
+        c.created_ = true;
+        c.on_create();
+        if (!o.active_in_hierarchy_) return;
+      }
+      if (c.enabled_ && !c.live_) deliver_enable(c);
+    } else {
+      if (c.live_) deliver_disable(c);
+      scheduler_.stop_routines(c);  // routines end with their object's activity; delayed calls do not
+    }
+  }
+  const std::vector<Transform*> children = o.transform_.children();
+  for (Transform* child : children) {
+    if (o.active_in_hierarchy_ != should) return;
+    if (child->parent() == &o.transform_) refresh_activation(child->object());
+  }
+}
+
+void Engine::object_reparented(SceneObject& o) {
+  const bool is_root = o.parent() == nullptr;
+  auto it = std::find(roots_.begin(), roots_.end(), &o);
+  if (is_root && it == roots_.end()) roots_.push_back(&o);
+  if (!is_root && it != roots_.end()) roots_.erase(it);
+  if (!is_root) {
+    std::vector<SceneObject*> subtree;
+    collect_subtree(o, subtree);
+    for (SceneObject* s : subtree) s->scene_ = o.parent()->scene_;
+  }
+  // Under an inactive parent the object goes inactive, and the other way round.
+  refresh_activation(o);
+}
+
+void Engine::component_added(Component& c) {
+  SceneObject& o = c.object();
+  if (!o.active_in_hierarchy_) return;  // created when the object first becomes active
+  c.created_ = true;
+  c.on_create();
+  if (c.enabled_ && !c.live_ && o.active_in_hierarchy_ && !c.destroyed_) deliver_enable(c);
+}
+
+void Engine::set_component_enabled(Component& c, bool enabled) {
+  c.enabled_ = enabled;
+  if (!c.created_ || c.destroyed_ || !c.object().active_in_hierarchy_) return;
+  if (enabled && !c.live_) deliver_enable(c);
+  if (!enabled && c.live_) deliver_disable(c);
+}
+
+void Engine::deliver_enable(Component& c) {
+  c.live_ = true;
+  const unsigned hooks = c.description().hooks;
+  if ((hooks & kHookUpdate) && c.update_slot_ < 0) {
+    c.update_slot_ = static_cast<int>(updaters_.size());
+    updaters_.push_back(&c);
+  }
+  if ((hooks & kHookLateUpdate) && c.late_update_slot_ < 0) {
+    c.late_update_slot_ = static_cast<int>(late_updaters_.size());
+    late_updaters_.push_back(&c);
+  }
+  if (!c.started_) pending_first_frame_.push_back(&c);
+  c.on_enable();
+}
+
+void Engine::deliver_disable(Component& c) {
+  c.live_ = false;
+  remove_from_lists(c);
+  c.on_disable();
+}
+
+void Engine::remove_from_lists(Component& c) {
+  if (c.update_slot_ >= 0) {
+    updaters_[c.update_slot_] = nullptr;
+    c.update_slot_ = -1;
+  }
+  if (c.late_update_slot_ >= 0) {
+    late_updaters_[c.late_update_slot_] = nullptr;
+    c.late_update_slot_ = -1;
+  }
+}
+
+void Engine::run_first_frames() {
+  // Index loop: a first-frame call may enable components that start in this same pass.
+  for (std::size_t i = 0; i < pending_first_frame_.size(); ++i) {
+    Component* c = pending_first_frame_[i];
+    if (!c || !c->live_ || c->started_) continue;
+    c->started_ = true;
+    c->on_first_frame();
+  }
+  pending_first_frame_.clear();
+}
+
+void Engine::run_updates(std::vector<Component*>& list, void (Component::*hook)()) {
+  // Components enabled during the pass join the list past `count` and wait for the next frame.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c && c->started_) (c->*hook)();
+  }
+}
+
+void Engine::destroy_now(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  collect_subtree(root, subtree);
+  for (SceneObject* o : subtree) o->freeing_ = true;
+  for (SceneObject* o : subtree) {
+    o->active_in_hierarchy_ = false;
+    for (auto& c : o->components_) {
+      if (c->live_) deliver_disable(*c);
+      scheduler_.stop_routines(*c);
+    }
+  }
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) {
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        if (c->created_) c->on_destroy();
+      }
+      remove_from_lists(*c);
+    }
+  }
+  if (root.parent()) root.transform_.set_parent(nullptr, false);
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+  std::erase_if(pending_first_frame_, [](Component* c) { return c->object().freeing_; });
+  std::erase_if(to_destroy_, [](SceneObject* o) { return o->freeing_; });
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->freeing_; });
+}
+
+void Engine::flush_destroyed() {
+  while (!to_destroy_.empty()) {
+    SceneObject* o = to_destroy_.front();
+    // A child whose parent is also being destroyed goes with the parent's subtree.
+    SceneObject* top = o;
+    for (SceneObject* p = o->parent(); p; p = p->parent())
+      if (p->destroy_requested_) top = p;
+    destroy_now(*top);
+  }
+}
+
+void Engine::adopt_object(std::unique_ptr<SceneObject> object, int scene) {
+  object->engine_ = this;
+  object->scene_ = scene;
+  if (!object->parent()) roots_.push_back(object.get());
+  objects_.push_back(std::move(object));
+}
+
+void Engine::adopt(std::unique_ptr<StagedScene> scene) {
+  // Everything that does not survive goes first, with its disable and destroy calls.
+  std::vector<SceneObject*> old_roots;
+  for (SceneObject* r : roots_)
+    if (r->scene_ != kSurvivorScene) old_roots.push_back(r);
+  for (SceneObject* r : old_roots) destroy_now(*r);
+  std::erase_if(materials_, [](const std::unique_ptr<Material>&) { return true; });
+
+  ++current_scene_;
+  const std::size_t first_root = roots_.size();
+  for (auto& o : scene->objects) adopt_object(std::move(o), current_scene_);
+  for (auto& m : scene->materials) materials_.push_back(std::move(m));
+  // Every field and reference is filled already; creation runs root by root, in scene order.
+  const std::vector<SceneObject*> new_roots(roots_.begin() + static_cast<std::ptrdiff_t>(first_root), roots_.end());
+  for (SceneObject* r : new_roots) refresh_activation(*r);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::tap(const Vec2& screen_point) {
+  if (ui_.pointer_pressed(screen_point)) return;
+  Camera* cam = main_camera();
+  if (!cam) return;
+  const Camera::Ray ray = cam->screen_ray(screen_point, ui_.screen_size());
+  const auto hit = physics_.raycast(ray.origin, ray.direction, cam->far_clip);
+  if (!hit) return;
+  SceneObject& target = hit->object();
+  const std::size_t count = target.components_.size();
+  for (std::size_t i = 0; i < count && i < target.components_.size(); ++i) {
+    Component& c = *target.components_[i];
+    if (c.live_) c.on_tap();
+  }
+}
+
+void Engine::step(double seconds) {
+  time_.begin_frame(seconds);
+  log_.set_frame(time_.frame(), time_.time());
+
+  // 1. input
+  if (input_.pointer_went_down()) tap(input_.pointer());
+  else if (input_.pointer_held()) ui_.pointer_dragged(input_.pointer());
+  if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+
+  // 2. main-thread queue
+  if (deterministic_) app_.http().wait_idle();
+  main_thread_.drain();
+
+  // 3. first-frame calls
+  run_first_frames();
+
+  // 4. physics steps
+  physics_time_ += time_.delta();
+  int steps = 0;
+  while (physics_time_ + 1e-9 >= Physics::kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
+    physics_.step();
+    physics_time_ -= Physics::kFixedStep;
+    ++steps;
+  }
+  if (steps == kMaxPhysicsStepsPerFrame) physics_time_ = 0;
+
+  // 5. per-frame updates
+  run_updates(updaters_, &Component::on_update);
+
+  // 6. routines and delayed calls
+  scheduler_.run_due();
+
+  // 7. after-update pass
+  run_updates(late_updaters_, &Component::on_late_update);
+
+  // 8. scene switch
+  scenes_.process(time_.frame(), deterministic_);
+
+  // 9. deferred destruction
+  flush_destroyed();
+
+  // 10. preference store
+  if (prefs_.dirty()) prefs_.commit();
+
+  compact(updaters_, &Component::update_slot_);
+  compact(late_updaters_, &Component::late_update_slot_);
+  input_.end_frame();
+}
+
+void Engine::set_paused(bool paused) {
+  std::vector<Ref<Component>> live;
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (c->live_) live.emplace_back(c.get());
+  for (const Ref<Component>& c : live)
+    if (c && c->live_) c->on_app_pause(paused);
+  if (prefs_.dirty()) prefs_.commit();
+}
+
+void Engine::quit() {
+  if (prefs_.dirty()) prefs_.commit();
+  app_.quit();
+}
+
+}  // namespace engine

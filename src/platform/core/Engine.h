@@ -1,0 +1,168 @@
+#pragma once
+// The engine: scene objects and their components, the frame loop, game time,
+// delayed calls and routines, physics, input, UI, scenes, the preference store,
+// the debug log and the app services. It knows no game class.
+//
+// Frame order of step(), and why each step sits where it does:
+//   1. input          pointer presses go to UI controls first, else tap the 3D
+//                     object under the pointer; keys stay readable all frame
+//   2. main-thread queue  results of background work (HTTP, services) arrive
+//                     before game code looks at the world
+//   3. first-frame calls  so that on_first_frame runs before the first update,
+//                     also for components enabled during the previous frame
+//   4. physics steps  fixed steps of scaled game time with their trigger stay /
+//                     exit and particle-hit calls, so updates see this frame's contacts
+//   5. per-frame updates
+//   6. due routines, then delayed calls  after the updates, like their waits
+//   7. after-update pass  sees everything the frame changed (cameras, followers)
+//   8. pending scene switch  at the end, so no behaviour of the old scene runs
+//                     half a frame in the new one
+//   9. deferred destruction  after everything that could still name the objects
+//  10. preference store commit  once per frame, only when a value changed
+// Drawing follows step(), in the front end.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Clock.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/Random.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/time/GameTime.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+class Camera;
+struct StagedScene;
+
+struct EngineSetup {
+  /// Where the preference store and the log file live; empty keeps everything in memory.
+  std::filesystem::path data_dir;
+  std::uint64_t seed = 0;
+  /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
+  bool deterministic = true;
+  bool log_to_terminal = false;
+  /// Wall clock; a SystemClock when empty.
+  std::unique_ptr<Clock> clock;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSetup setup = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Services.
+  Log& log() { return log_; }
+  PreferenceStore& prefs() { return prefs_; }
+  Random& random() { return random_; }
+  const Clock& clock() const { return *clock_; }
+  AppServices& app() { return app_; }
+  Cursor& cursor() { return cursor_; }
+  Input& input() { return input_; }
+  UiSystem& ui() { return ui_; }
+  Physics& physics() { return physics_; }
+  SceneManager& scenes() { return scenes_; }
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  MainThreadQueue& main_thread() { return main_thread_; }
+  bool deterministic() const { return deterministic_; }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+
+  // Objects.
+  /// A new, active object in the current scene, at the root or under `parent`.
+  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  /// Destroys the object and its children at the end of the frame.
+  void destroy(SceneObject& object);
+  /// Keeps the object (and its root) alive across scene loads.
+  void keep_across_loads(SceneObject& object);
+  /// Root objects of every loaded scene, in scene order.
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  /// The first object of that name, active ones first, inactive ones after; nullptr if none.
+  SceneObject* find_object(std::string_view name) const;
+  /// The object at a path of names from the root ("/Canvas/PickButton"), or nullptr.
+  SceneObject* find_path(std::string_view path) const;
+
+  /// The single live instance of a component class among active objects, or nullptr.
+  template <class T>
+  T* find_single() const {
+    return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
+  }
+  Component* find_single(const ClassDescription& description) const;
+  /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
+  std::vector<Component*> find_all(const ClassDescription& description) const;
+
+  /// Makes a staged scene live as the current scene, replacing every object that does not survive loads.
+  void adopt(std::unique_ptr<StagedScene> scene);
+
+  // The frame.
+  /// Runs one frame of `seconds` (unscaled) in the order written at the top of this file.
+  void step(double seconds);
+  /// App sent to the background (true) or brought back: calls on_app_pause and commits the store.
+  void set_paused(bool paused);
+  /// Commits the store and asks the front end to stop.
+  void quit();
+
+  /// The camera that taps and the front end look through: the first live camera marked main.
+  Camera* main_camera() const;
+  /// Sends a tap at a screen point: UI first, else the nearest collider under the pointer.
+  void tap(const Vec2& screen_point);
+
+  // Lifecycle plumbing, called by SceneObject and Component.
+  void refresh_activation(SceneObject& root);
+  void object_reparented(SceneObject& object);
+  void component_added(Component& c);
+  void set_component_enabled(Component& c, bool enabled);
+
+ private:
+  void deliver_enable(Component& c);
+  void deliver_disable(Component& c);
+  void run_first_frames();
+  void run_updates(std::vector<Component*>& list, void (Component::*hook)());
+  void destroy_now(SceneObject& object);
+  void flush_destroyed();
+  void remove_from_lists(Component& c);
+  void adopt_object(std::unique_ptr<SceneObject> object, int scene);
+
+  bool deterministic_;
+  std::filesystem::path data_dir_;
+  Log log_;
+  PreferenceStore prefs_;
+  Random random_;
+  std::unique_ptr<Clock> clock_;
+  MainThreadQueue main_thread_;
+  AppServices app_;
+  Cursor cursor_;
+  Input input_;
+  UiSystem ui_;
+  Physics physics_;
+  GameTime time_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<std::unique_ptr<Material>> materials_;
+  std::vector<Component*> pending_first_frame_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> late_updaters_;
+  std::vector<SceneObject*> to_destroy_;
+  double physics_time_ = 0;
+  int current_scene_ = 1;  // scene 0 holds the objects that survive loads
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/core/SceneObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  if (engine_) engine_->refresh_activation(*this);
+}
+
+SceneObject* SceneObject::parent() const {
+  Transform* p = transform_.parent();
+  return p ? &p->object() : nullptr;
+}
+
+void SceneObject::set_parent(SceneObject* parent, bool keep_world_pose) {
+  if (parent == this || (parent && parent->transform_.is_descendant_of(transform_))) return;
+  if (parent == this->parent()) return;
+  transform_.set_parent(parent ? &parent->transform_ : nullptr, keep_world_pose);
+  if (engine_) engine_->object_reparented(*this);
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+  Transform* c = transform_.child(index);
+  return c ? &c->object() : nullptr;
+}
+
+SceneObject* SceneObject::find_child(std::string_view name) const {
+  for (Transform* c : transform_.children())
+    if (c->object().name() == name) return &c->object();
+  return nullptr;
+}
+
+std::string SceneObject::path() const {
+  std::string p;
+  for (const SceneObject* o = this; o; o = o->parent()) p = "/" + o->name_ + p;
+  return p;
+}
+
+Component& SceneObject::add_component(const ClassDescription& description) {
+  if (!description.create) {
+    // Scene files are checked for this before they load; code that adds an abstract class is wrong.
+    std::fprintf(stderr, "cannot add abstract component class %s\n", description.name.c_str());
+    std::abort();
+  }
+  components_.push_back(description.create());
+  Component& c = *components_.back();
+  c.object_ = this;
+  c.description_ = &description;
+  if (engine_) engine_->component_added(c);
+  return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// An object of a scene: name, tag, layer, active flag, transform, children and
+// attached components.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+/// Screen rectangle of a UI object, in reference-resolution units relative to
+/// its anchor on the parent's rectangle (the canvas for top-level UI).
+struct UiRect {
+  enum class Anchor { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight };
+  Anchor anchor = Anchor::TopLeft;
+  Vec2 offset{0, 0};  // from the anchor point to the rectangle's matching corner, y down
+  Vec2 size{0, 0};
+};
+
+class SceneObject : public Trackable {
+ public:
+  explicit SceneObject(std::string name = "Object");
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+
+  /// The object's own flag.
+  bool active_self() const { return active_self_; }
+  /// Active itself and all its parents, in a live scene.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  /// Activates or deactivates; enable and disable calls follow at once, on a real change only.
+  void set_active(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  SceneObject* parent() const;
+  /// Re-parents (nullptr: to the scene root); with keep_world_pose the object stays in place.
+  void set_parent(SceneObject* parent, bool keep_world_pose = true);
+  std::size_t child_count() const { return transform_.child_count(); }
+  /// Child by index, or nullptr when the index is outside the children.
+  SceneObject* child(std::size_t index) const;
+  /// The first child of that name, or nullptr.
+  SceneObject* find_child(std::string_view name) const;
+  /// "/Root/Child/Grandchild", by names.
+  std::string path() const;
+
+  template <class T>
+  T* get_component() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->is_destroyed()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->is_destroyed()) out.push_back(t);
+    return out;
+  }
+  /// Components of type T on this object and every descendant, depth first.
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = true) const {
+    std::vector<T*> out;
+    collect_in_children<T>(*this, include_inactive, out);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Adds a component; on a live, active object it is created and enabled at once.
+  Component& add_component(const ClassDescription& description);
+  template <class T>
+  T& add_component() {
+    return static_cast<T&>(add_component(*ClassRegistry::instance().of<T>()));
+  }
+
+  UiRect* rect() { return rect_ ? &*rect_ : nullptr; }
+  const UiRect* rect() const { return rect_ ? &*rect_ : nullptr; }
+  void set_rect(const UiRect& r) { rect_ = r; }
+
+  /// The engine of the live scene, or nullptr while the object is only staged.
+  Engine* engine() const { return engine_; }
+  /// Destruction was asked for (it happens at the end of the frame) or is under way.
+  bool is_destroyed() const { return destroy_requested_ || freeing_; }
+
+ private:
+  friend class Engine;
+  template <class T>
+  static void collect_in_children(const SceneObject& o, bool include_inactive, std::vector<T*>& out) {
+    if (!include_inactive && !o.active_in_hierarchy()) return;
+    for (T* t : o.get_components<T>()) out.push_back(t);
+    for (Transform* c : o.transform_.children()) collect_in_children<T>(c->object(), include_inactive, out);
+  }
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool destroy_requested_ = false;
+  bool freeing_ = false;
+  bool survives_loads_ = false;
+  int scene_ = 0;
+  Engine* engine_ = nullptr;
+  Transform transform_;
+  std::optional<UiRect> rect_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

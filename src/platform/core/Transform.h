@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+// World matrices are cached: a change marks the subtree dirty and the matrix
+// is rebuilt on the next read, so that reading poses every frame stays cheap.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+
+  // Local pose, relative to the parent.
+  const Vec3& local_position() const { return local_position_; }
+  const Quat& local_rotation() const { return local_rotation_; }
+  const Vec3& local_scale() const { return local_scale_; }
+  void set_local_position(const Vec3& p);
+  void set_local_rotation(const Quat& q);
+  void set_local_scale(const Vec3& s);
+  Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
+  void set_local_euler_angles(const Vec3& degrees) { set_local_rotation(quat_from_euler(degrees)); }
+
+  // World pose.
+  Vec3 position() const;
+  Quat rotation() const;
+  void set_position(const Vec3& world);
+  void set_rotation(const Quat& world);
+  Vec3 euler_angles() const { return euler_from_quat(rotation()); }
+  void set_euler_angles(const Vec3& degrees) { set_rotation(quat_from_euler(degrees)); }
+  /// World scale, ignoring any shear that rotated parents with uneven scale give.
+  Vec3 lossy_scale() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 up() const { return rotation() * kUp; }
+  Vec3 right() const { return rotation() * kRight; }
+
+  /// Turns about the object's own up axis by `degrees` (positive turns right).
+  void rotate_about_up(float degrees);
+
+  /// Local-to-world matrix.
+  const Mat4& world_matrix() const;
+  /// Grows each time the world matrix is rebuilt; caches keyed on it stay valid until it changes.
+  std::uint64_t version() const {
+    world_matrix();
+    return version_;
+  }
+  Vec3 transform_point(const Vec3& local) const { return Vec3(world_matrix() * glm::vec4(local, 1)); }
+  Vec3 transform_direction(const Vec3& local) const { return rotation() * local; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  std::size_t child_count() const { return children_.size(); }
+  Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  bool is_descendant_of(const Transform& other) const;
+
+ private:
+  friend class SceneObject;  // re-parenting goes through the object, which keeps activation in step
+  friend class Engine;
+  /// Re-parents; with keep_world_pose the object stays where it is in the world.
+  void set_parent(Transform* parent, bool keep_world_pose);
+  void mark_dirty();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 local_position_{0, 0, 0};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1, 1, 1};
+  mutable Mat4 world_{1.0f};
+  mutable bool dirty_ = true;
+  mutable std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/log/Log.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace engine {
+
+std::string_view level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+std::string format_record(const LogRecord& r) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "[%8llu %10.4f] ", static_cast<unsigned long long>(r.frame), r.time);
+  std::string line = stamp;
+  if (r.level != LogLevel::Info) {
+    line += level_name(r.level);
+    line += ": ";
+  }
+  line += r.text;
+  return line;
+}
+
+void MemoryLog::write(const LogRecord& record) {
+  records_.push_back(record);
+  if (records_.size() > capacity_) records_.pop_front();
+}
+
+bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) const {
+  for (const LogRecord& r : records_)
+    if (r.sequence >= from_sequence && r.text == text) return true;
+  return false;
+}
+
+void TerminalLog::write(const LogRecord& record) { std::cerr << format_record(record) << '\n'; }
+
+FileLog::FileLog(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  out_.open(file, std::ios::app);
+  if (!out_) std::cerr << "warning: cannot open log file " << file << "; logging to the terminal only\n";
+}
+
+void FileLog::write(const LogRecord& record) {
+  if (!out_) return;
+  out_ << format_record(record) << '\n';
+  out_.flush();  // a crash or kill must not lose the lines that explain it
+}
+
+Log::Log() = default;
+
+void Log::write(LogLevel level, std::string_view text) {
+  if (!enabled_) return;
+  LogRecord record{sequence_++, frame_, time_, level, std::string(text)};
+  memory_.write(record);
+  for (auto& sink : sinks_) sink->write(record);
+}
+
+}  // namespace engine

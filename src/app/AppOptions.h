@@ -1,1 +1,33 @@
 #pragma once
+// Command-line options of the barbershop executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  enum class Mode { Play, Headless, Validate, Help };
+  Mode mode = Mode::Play;
+  std::filesystem::path data_dir;   // preference store, log and outboxes
+  std::filesystem::path scenes_dir; // holds build.json
+  std::uint64_t seed = 0;
+  double frame_time = 1.0 / 60.0;
+  std::optional<std::uint64_t> frames;  // headless: stop after this many frames
+  std::string scene;                    // start here instead of build index 0 (a name or a file)
+  std::vector<std::string> files;       // --validate FILE...
+  bool quiet = false;                   // no log lines on the terminal
+
+  /// Parses argv; false with `error` set on a bad command line.
+  bool parse(int argc, char** argv, std::string& error);
+  static std::string usage();
+};
+
+/// `$XDG_DATA_HOME/barbershop`, else `~/.local/share/barbershop`, else a folder in the temp directory.
+std::filesystem::path default_data_dir();
+/// `scenes/` under the working directory when it has a build list, else the scenes of the source tree.
+std::filesystem::path default_scenes_dir();
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parse_double(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return *text && *end == 0;
+}
+
+}  // namespace
+
+std::filesystem::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "barbershop";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "barbershop";
+  return std::filesystem::temp_directory_path() / "barbershop";
+}
+
+std::filesystem::path default_scenes_dir() {
+  std::error_code ec;
+  if (std::filesystem::exists("scenes/build.json", ec)) return "scenes";
+  return BARBER_SOURCE_SCENES;
+}
+
+std::string AppOptions::usage() {
+  return "usage: barbershop [options]\n"
+         "  (no options)        play the game\n"
+         "  --headless          run without a window\n"
+         "  --frames N          headless: stop after N frames\n"
+         "  --frame-time S      headless: seconds per frame (default 1/60)\n"
+         "  --seed N            seed of every random choice (default 0)\n"
+         "  --data-dir DIR      where the save and the log live\n"
+         "  --scenes DIR        folder with build.json and the scene files\n"
+         "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
+         "  --quiet             no log lines on the terminal\n"
+         "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n";
+}
+
+bool AppOptions::parse(int argc, char** argv, std::string& error) {
+  data_dir = default_data_dir();
+  scenes_dir = default_scenes_dir();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    // The option's value, or nullptr (with the error set) when the command line ends early.
+    auto value = [&]() -> const char* {
+      if (i + 1 < argc) return argv[++i];
+      error = arg + " needs a value";
+      return nullptr;
+    };
+    auto fail = [&](const std::string& message) {
+      if (error.empty()) error = message;
+      return false;
+    };
+    const char* v = nullptr;
+    if (arg == "--help" || arg == "-h") {
+      mode = Mode::Help;
+    } else if (arg == "--headless") {
+      mode = Mode::Headless;
+    } else if (arg == "--quiet") {
+      quiet = true;
+    } else if (arg == "--validate") {
+      mode = Mode::Validate;
+      while (i + 1 < argc) files.emplace_back(argv[++i]);
+    } else if (arg == "--frames") {
+      std::uint64_t n = 0;
+      if (!(v = value()) || !parse_number(v, n)) return fail("--frames needs a whole number");
+      frames = n;
+    } else if (arg == "--frame-time") {
+      if (!(v = value()) || !parse_double(v, frame_time) || !(frame_time > 0 && frame_time <= 1))
+        return fail("--frame-time needs seconds between 0 and 1");
+    } else if (arg == "--seed") {
+      if (!(v = value()) || !parse_number(v, seed)) return fail("--seed needs a whole number");
+    } else if (arg == "--data-dir") {
+      if (!(v = value())) return false;
+      data_dir = v;
+    } else if (arg == "--scenes") {
+      if (!(v = value())) return false;
+      scenes_dir = v;
+    } else if (arg == "--scene") {
+      if (!(v = value())) return false;
+      scene = v;
+    } else {
+      return fail("unknown option " + arg);
+    }
+  }
+  return true;
+}
+
+}  // namespace app

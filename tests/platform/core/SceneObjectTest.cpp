@@ -1,0 +1,84 @@
+// Finding objects and components, and what survives a scene switch.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/scene/StagedScene.h"
+
+namespace engine {
+namespace {
+
+class Marker : public Component {
+ public:
+  static void describe(ClassBuilder<Marker>&) {}
+  void on_destroy() override { ++destroyed; }
+  static inline int destroyed = 0;
+};
+BARBER_REGISTER(Marker);
+
+std::unique_ptr<StagedScene> scene_with(const std::string& object_name) {
+  auto s = std::make_unique<StagedScene>();
+  s->name = "Next";
+  auto o = std::make_unique<SceneObject>(object_name);
+  o->add_component(*ClassRegistry::instance().of<Marker>());
+  s->objects.push_back(std::move(o));
+  return s;
+}
+
+TEST(SceneObjectTest, FindSingleSeesOnlyActiveObjects) {
+  Engine engine;
+  SceneObject& a = engine.create_object("a");
+  Marker& m = a.add_component<Marker>();
+  EXPECT_EQ(engine.find_single<Marker>(), &m);
+  a.set_active(false);
+  EXPECT_EQ(engine.find_single<Marker>(), nullptr);
+  EXPECT_EQ(engine.find_all(*ClassRegistry::instance().of<Marker>()).size(), 1u);
+}
+
+TEST(SceneObjectTest, FindByNamePrefersActiveObjectsAndFindsInactiveOnes) {
+  Engine engine;
+  SceneObject& hidden = engine.create_object("scissor0");
+  hidden.set_active(false);
+  EXPECT_EQ(engine.find_object("scissor0"), &hidden);
+  SceneObject& shown = engine.create_object("scissor0");
+  EXPECT_EQ(engine.find_object("scissor0"), &shown);
+  SceneObject& canvas = engine.create_object("Canvas");
+  SceneObject& panel = engine.create_object("Panel", &canvas);
+  EXPECT_EQ(engine.find_path("/Canvas/Panel"), &panel);
+  EXPECT_EQ(engine.find_path("/Canvas/Nope"), nullptr);
+  EXPECT_EQ(engine.find_path("Canvas"), nullptr);
+}
+
+TEST(SceneObjectTest, SceneSwitchReplacesEverythingButSurvivors) {
+  Marker::destroyed = 0;
+  Engine engine;
+  SceneObject& keeper = engine.create_object("ads");
+  keeper.add_component<Marker>();
+  engine.create_object("keeperChild", &keeper);
+  engine.keep_across_loads(keeper);
+  SceneObject& old = engine.create_object("old");
+  old.add_component<Marker>();
+  Ref<SceneObject> old_ref(&old), keeper_ref(&keeper);
+
+  engine.adopt(scene_with("fresh"));
+  EXPECT_FALSE(old_ref);
+  EXPECT_TRUE(keeper_ref);
+  EXPECT_EQ(Marker::destroyed, 1);
+  ASSERT_NE(engine.find_object("fresh"), nullptr);
+  EXPECT_TRUE(engine.find_object("fresh")->active_in_hierarchy());
+  EXPECT_NE(engine.find_object("keeperChild"), nullptr);
+
+  engine.adopt(scene_with("again"));
+  EXPECT_EQ(engine.find_object("fresh"), nullptr);
+  EXPECT_TRUE(keeper_ref);
+}
+
+TEST(SceneObjectTest, ChildOutsideTheChildrenIsNull) {
+  Engine engine;
+  SceneObject& a = engine.create_object("a");
+  EXPECT_EQ(a.child(0), nullptr);
+  EXPECT_EQ(a.child(static_cast<std::size_t>(-1)), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

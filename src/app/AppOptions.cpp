@@ -47,6 +47,8 @@ std::string AppOptions::usage() {
          "  --scenes DIR        folder with build.json and the scene files\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
+         "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script error)\n"
+         "  --trace             print each script line with the game time as it runs\n"
          "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n";
 }
 
@@ -72,6 +74,12 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       mode = Mode::Headless;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--script") {
+      if (!(v = value())) return false;
+      script = v;
+      mode = Mode::Headless;
     } else if (arg == "--validate") {
       mode = Mode::Validate;
       while (i + 1 < argc) files.emplace_back(argv[++i]);

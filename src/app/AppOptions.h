@@ -19,6 +19,8 @@ struct AppOptions {
   std::string scene;                    // start here instead of build index 0 (a name or a file)
   std::vector<std::string> files;       // --validate FILE...
   bool quiet = false;                   // no log lines on the terminal
+  std::filesystem::path script;         // headless: run this scenario script
+  bool trace = false;                   // print each script line as it runs
 
   /// Parses argv; false with `error` set on a bad command line.
   bool parse(int argc, char** argv, std::string& error);

@@ -13,7 +13,8 @@ void Joystick::set_value(const Vec2& value) {
   const float length = glm::length(v);
   if (std::isinf(length)) {
     // An infinite axis points straight along itself.
-    v = {std::isinf(v.x) ? std::copysign(1.0f, v.x) : 0.0f, std::isinf(v.y) ? std::copysign(1.0f, v.y) : 0.0f};
+    v = {std::isinf(v.x) ? std::copysign(1.0f, v.x) : 0.0f,
+         std::isinf(v.y) ? std::copysign(1.0f, v.y) : 0.0f};
     v /= glm::length(v);
   } else if (length > 1) {
     v /= length;

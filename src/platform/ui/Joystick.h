@@ -26,6 +26,7 @@ class Joystick : public UiElement {
   /// A radius that is not positive is a data error: the stick then stays at zero.
   void on_create() override;
 
+  // Pointer events from the UiSystem, as described on UiElement.
   bool is_control() const override { return true; }
   void pointer_down(const Vec2& position) override;
   void pointer_drag(const Vec2& position) override;

@@ -16,7 +16,8 @@ struct Token {
   bool matched = false;     // for tags: has a partner
 };
 
-/// The size of an opening tag at the start of `s` and the tag's length, or nothing when it is not a valid one.
+/// The size of an opening tag at the start of `s` and the tag's length, or nothing when it is not a valid
+/// one.
 std::optional<std::pair<int, std::size_t>> opening_tag(std::string_view s) {
   if (!s.starts_with(kOpenPrefix)) return std::nullopt;
   std::size_t i = kOpenPrefix.size();
@@ -84,7 +85,8 @@ RichText RichText::parse(std::string_view text, int base_size) {
   auto append = [&out, &sizes](std::string_view s) {
     if (s.empty()) return;
     out.plain += s;
-    if (out.runs.empty() || out.runs.back().size != sizes.back()) out.runs.push_back({std::string(), sizes.back()});
+    if (out.runs.empty() || out.runs.back().size != sizes.back())
+      out.runs.push_back({std::string(), sizes.back()});
     out.runs.back().text += s;
   };
   for (const Token& t : tokens) {

@@ -6,6 +6,8 @@ namespace engine {
 
 BARBER_REGISTER(UiAnimation);
 
-void UiAnimation::on_update() { elapsed_ += static_cast<float>(engine().time().unscaled_delta()); }
+void UiAnimation::on_update() {
+  elapsed_ += static_cast<float>(engine().time().unscaled_delta());
+}
 
 }  // namespace engine

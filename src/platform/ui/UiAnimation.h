@@ -15,7 +15,9 @@ class UiAnimation : public Component {
   enum class Kind : std::int32_t { Pulse, Shake, SlideIn };
 
   static void describe(ClassBuilder<UiAnimation>& c) {
-    c.field("kind", &UiAnimation::kind).field("speed", &UiAnimation::speed).state("elapsed", &UiAnimation::elapsed_);
+    c.field("kind", &UiAnimation::kind)
+        .field("speed", &UiAnimation::speed)
+        .state("elapsed", &UiAnimation::elapsed_);
   }
 
   Kind kind = Kind::Pulse;

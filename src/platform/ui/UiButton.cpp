@@ -10,7 +10,9 @@ bool UiButton::press() {
   return true;
 }
 
-void UiButton::pointer_down(const Vec2& /*position*/) { held_ = interactable; }
+void UiButton::pointer_down(const Vec2& /*position*/) {
+  held_ = interactable;
+}
 
 void UiButton::pointer_up(const Vec2& /*position*/, bool over) {
   const bool was_held = held_;

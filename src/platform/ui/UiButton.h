@@ -32,6 +32,7 @@ class UiButton : public UiElement {
   /// A press started on the button and has not ended yet.
   bool held() const { return held_; }
 
+  // Pointer events from the UiSystem, as described on UiElement.
   bool is_control() const override { return true; }
   void pointer_down(const Vec2& position) override;
   void pointer_up(const Vec2& position, bool over) override;

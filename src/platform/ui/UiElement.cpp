@@ -6,8 +6,12 @@ namespace engine {
 
 BARBER_REGISTER(UiElement);
 
-void UiElement::on_enable() { engine().ui().add(*this); }
+void UiElement::on_enable() {
+  engine().ui().add(*this);
+}
 
-void UiElement::on_disable() { engine().ui().remove(*this); }
+void UiElement::on_disable() {
+  engine().ui().remove(*this);
+}
 
 }  // namespace engine

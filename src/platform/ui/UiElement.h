@@ -22,7 +22,9 @@ class UiElement : public Component {
   /// Tint the front end draws the element with.
   Colour colour;
 
+  /// Joins the UiSystem while live: only live elements are drawn and hit.
   void on_enable() override;
+  /// Leaves the UiSystem; a hold or hover in progress ends with it.
   void on_disable() override;
 
   // Pointer events from the UiSystem; controls override them.

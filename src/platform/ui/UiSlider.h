@@ -23,21 +23,25 @@ class UiSlider : public UiElement {
   /// Run, in order, after each change of the value; the handler reads value().
   std::vector<Wiring> on_value_changed;
 
+  // The range and value as they stand, always with min_value <= value <= max_value.
   float min_value() const { return min_value_; }
   float max_value() const { return max_value_; }
   float value() const { return value_; }
   bool whole_numbers() const { return whole_numbers_; }
 
-  /// Clamps to the range (rounded with whole_numbers; NaN reads as min_value) and runs the wiring on a change.
+  /// Clamps to the range (rounded with whole_numbers; NaN reads as min_value) and runs the wiring on a
+  /// change.
   void set_value(float value);
   /// The value is brought into the new range; a reversed range is logged and taken in order, a NaN end
   /// takes the other end.
   void set_range(float min_value, float max_value);
+  /// Switching whole numbers on rounds the current value, which counts as a change.
   void set_whole_numbers(bool whole_numbers);
 
   /// Scene data may give a value outside its range; it is brought in, without running the wiring.
   void on_create() override;
 
+  // Pointer events from the UiSystem, as described on UiElement.
   bool is_control() const override { return true; }
   void pointer_down(const Vec2& position) override { drag_to(position); }
   void pointer_drag(const Vec2& position) override { drag_to(position); }

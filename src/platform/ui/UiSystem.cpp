@@ -32,9 +32,9 @@ HierarchyKey key_of(const UiElement& e) {
   HierarchyKey key;
   const SceneObject& o = e.object();
   const auto& components = o.components();
-  key.component = static_cast<std::size_t>(
-      std::distance(components.begin(), std::find_if(components.begin(), components.end(),
-                                                     [&e](const auto& c) { return c.get() == &e; })));
+  key.component = static_cast<std::size_t>(std::distance(
+      components.begin(),
+      std::find_if(components.begin(), components.end(), [&e](const auto& c) { return c.get() == &e; })));
   const SceneObject* current = &o;
   while (const SceneObject* parent = current->parent()) {
     key.path.push_back(index_in(parent->transform().children(), &current->transform()));
@@ -48,22 +48,33 @@ HierarchyKey key_of(const UiElement& e) {
 // Where on a rectangle an anchor sits, as fractions of its size (y down).
 Vec2 anchor_fraction(UiRect::Anchor anchor) {
   switch (anchor) {
-    case UiRect::Anchor::TopLeft: return {0, 0};
-    case UiRect::Anchor::Top: return {0.5f, 0};
-    case UiRect::Anchor::TopRight: return {1, 0};
-    case UiRect::Anchor::Left: return {0, 0.5f};
-    case UiRect::Anchor::Centre: return {0.5f, 0.5f};
-    case UiRect::Anchor::Right: return {1, 0.5f};
-    case UiRect::Anchor::BottomLeft: return {0, 1};
-    case UiRect::Anchor::Bottom: return {0.5f, 1};
-    case UiRect::Anchor::BottomRight: return {1, 1};
+    case UiRect::Anchor::TopLeft:
+      return {0, 0};
+    case UiRect::Anchor::Top:
+      return {0.5f, 0};
+    case UiRect::Anchor::TopRight:
+      return {1, 0};
+    case UiRect::Anchor::Left:
+      return {0, 0.5f};
+    case UiRect::Anchor::Centre:
+      return {0.5f, 0.5f};
+    case UiRect::Anchor::Right:
+      return {1, 0.5f};
+    case UiRect::Anchor::BottomLeft:
+      return {0, 1};
+    case UiRect::Anchor::Bottom:
+      return {0.5f, 1};
+    case UiRect::Anchor::BottomRight:
+      return {1, 1};
   }
   return {0, 0};
 }
 
 }  // namespace
 
-void UiSystem::set_screen_size(const Vec2& pixels) { screen_ = glm::max(pixels, Vec2{0, 0}); }
+void UiSystem::set_screen_size(const Vec2& pixels) {
+  screen_ = glm::max(pixels, Vec2{0, 0});
+}
 
 void UiSystem::add(UiElement& e) {
   if (std::find(elements_.begin(), elements_.end(), &e) == elements_.end()) elements_.push_back(&e);
@@ -114,7 +125,8 @@ UiElement* UiSystem::control_at(const Vec2& position) const {
   if (!hit) return nullptr;
   for (const SceneObject* o = &hit->object(); o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->is_active_and_enabled() && e->is_control()) return e;
+      if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->is_active_and_enabled() && e->is_control())
+        return e;
   return nullptr;
 }
 

@@ -11,11 +11,14 @@ namespace engine {
 
 class UiText : public UiElement {
  public:
+  /// Horizontal placement of the lines within the rectangle.
   enum class Alignment : std::int32_t { Left, Centre, Right };
 
   static void describe(ClassBuilder<UiText>& c) {
     describe_base(c);
-    c.field("text", &UiText::text).field("font_size", &UiText::font_size).field("alignment", &UiText::alignment);
+    c.field("text", &UiText::text)
+        .field("font_size", &UiText::font_size)
+        .field("alignment", &UiText::alignment);
   }
 
   /// What is shown, markup included.

@@ -17,7 +17,9 @@ struct MarkupCase {
   std::vector<TextRun> runs;  // at a base size of 32
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MarkupTest : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -33,13 +35,13 @@ TEST_P(MarkupTest, RunsAndPlainText) {
 INSTANTIATE_TEST_SUITE_P(
     RichText, MarkupTest,
     ::testing::Values(
-        MarkupCase{"empty", "", {}},
-        MarkupCase{"no_tags", "Shave the beard", {{"Shave the beard", 32}}},
+        MarkupCase{"empty", "", {}}, MarkupCase{"no_tags", "Shave the beard", {{"Shave the beard", 32}}},
         MarkupCase{"whole_text_sized", "<size=35>10%</size>", {{"10%", 35}}},
-        MarkupCase{"sized_middle", "Loading <size=35>10%</size> done",
+        MarkupCase{"sized_middle",
+                   "Loading <size=35>10%</size> done",
                    {{"Loading ", 32}, {"10%", 35}, {" done", 32}}},
-        MarkupCase{"nested", "<size=40>a<size=20>b</size>c</size>d",
-                   {{"a", 40}, {"b", 20}, {"c", 40}, {"d", 32}}},
+        MarkupCase{
+            "nested", "<size=40>a<size=20>b</size>c</size>d", {{"a", 40}, {"b", 20}, {"c", 40}, {"d", 32}}},
         MarkupCase{"nested_twice", "<size=10><size=20><size=30>x</size></size></size>", {{"x", 30}}},
         MarkupCase{"same_size_merges", "a<size=32>b</size>c", {{"abc", 32}}},
         MarkupCase{"empty_tag_body", "<size=50></size>x", {{"x", 32}}},
@@ -62,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"zero", "<size=0>x</size>", {{"<size=0>x</size>", 32}}},
         MarkupCase{"negative", "<size=-5>x</size>", {{"<size=-5>x</size>", 32}}},
         MarkupCase{"too_large", "<size=1001>x</size>", {{"<size=1001>x</size>", 32}}},
-        MarkupCase{"overflowing", "<size=99999999999999999999999>x</size>",
+        MarkupCase{"overflowing",
+                   "<size=99999999999999999999999>x</size>",
                    {{"<size=99999999999999999999999>x</size>", 32}}}),
     [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 
 TEST(RichTextParse, TextOutsideTagsTakesTheBaseSize) {
-  EXPECT_THAT(RichText::parse("a<size=20>b</size>", 48).runs, ::testing::ElementsAre(TextRun{"a", 48}, TextRun{"b", 20}));
+  EXPECT_THAT(RichText::parse("a<size=20>b</size>", 48).runs,
+              ::testing::ElementsAre(TextRun{"a", 48}, TextRun{"b", 20}));
 }
 
 class UiTextTest : public ui_test::UiTest {};

@@ -30,8 +30,8 @@ TEST_F(UiImageTest, SetterClampsAndTurnsNaNIntoZero) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const struct {
     float given, kept;
-  } cases[] = {{0.25f, 0.25f}, {0, 0}, {1, 1}, {-0.5f, 0}, {1.5f, 1}, {kInf, 1}, {-kInf, 0},
-               {std::numeric_limits<float>::quiet_NaN(), 0}};
+  } cases[] = {{0.25f, 0.25f}, {0, 0},    {1, 1},     {-0.5f, 0},
+               {1.5f, 1},      {kInf, 1}, {-kInf, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   UiImage& bar = image();
   for (const auto& c : cases) {
     bar.set_fill_amount(0.5f);

@@ -60,8 +60,8 @@ TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
     engine.ui().set_screen_size(c.screen);
     o.set_rect(UiRect{c.anchor, c.offset, kSize});
     expect_rect(engine.ui().screen_rect(o), c.min, c.size,
-                "anchor " + std::to_string(static_cast<int>(c.anchor)) + " on " + std::to_string(int(c.screen.x)) +
-                    "x" + std::to_string(int(c.screen.y)));
+                "anchor " + std::to_string(static_cast<int>(c.anchor)) + " on " +
+                    std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
   }
 }
 

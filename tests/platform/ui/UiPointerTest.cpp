@@ -64,12 +64,10 @@ TEST_F(UiPointerTest, ElementsAreListedInHierarchyOrderWhateverTheOrderTheyWentL
   auto& child_text = child.add_component<UiText>();
   auto& first_image = first.add_component<UiImage>();
   auto& first_button = first.add_component<UiButton>();
-  EXPECT_THAT(engine.ui().elements(),
-              ElementsAre(&first_image, &first_button, &child_text, &second_image));
+  EXPECT_THAT(engine.ui().elements(), ElementsAre(&first_image, &first_button, &child_text, &second_image));
 
   child.set_parent(&second);
-  EXPECT_THAT(engine.ui().elements(),
-              ElementsAre(&first_image, &first_button, &second_image, &child_text));
+  EXPECT_THAT(engine.ui().elements(), ElementsAre(&first_image, &first_button, &second_image, &child_text));
 }
 
 TEST_F(UiPointerTest, AButtonPressesOnceOnReleaseOverItAndNotOnReleaseElsewhere) {
@@ -108,8 +106,10 @@ TEST_F(UiPointerTest, InactiveOrNonInteractableButtonsPressNothing) {
   disabled.set_enabled(false);
   disabled.object().get_component<UiImage>()->set_enabled(false);
 
-  EXPECT_TRUE(click({150, 150})) << "a greyed-out button still keeps the tap from the scene behind it";
+  EXPECT_TRUE(engine.ui().pointer_pressed({150, 150}))
+      << "a greyed-out button still keeps the tap from the scene";
   EXPECT_FALSE(greyed.held());
+  engine.ui().pointer_released({150, 150});
   EXPECT_FALSE(click({550, 150}));
   EXPECT_FALSE(click({950, 150}));
   EXPECT_FALSE(greyed.press());
@@ -227,8 +227,8 @@ TEST_F(JoystickTest, ValueFollowsTheDragFromTheCentreAndResetsOnRelease) {
   const struct {
     Vec2 drag, value;
   } cases[] = {
-      {{50, 0}, {0.5f, 0}},  {{0, -100}, {0, 1}},   {{0, 40}, {0, -0.4f}},
-      {{300, 0}, {1, 0}},    {{-500, 500}, {-d, -d}}, {{0, 0}, {0, 0}},
+      {{50, 0}, {0.5f, 0}}, {{0, -100}, {0, 1}},     {{0, 40}, {0, -0.4f}},
+      {{300, 0}, {1, 0}},   {{-500, 500}, {-d, -d}}, {{0, 0}, {0, 0}},
   };
   for (const auto& c : cases) {
     engine.ui().pointer_dragged(centre + c.drag);
@@ -257,7 +257,7 @@ TEST_F(JoystickTest, SetValueClampsToTheUnitCircle) {
   const struct {
     Vec2 given, kept;
   } cases[] = {{{0.3f, -0.4f}, {0.3f, -0.4f}}, {{3, 4}, {0.6f, 0.8f}}, {{-2, 0}, {-1, 0}},
-               {{nan, 0.5f}, {0, 0.5f}},       {{0, -inf}, {0, -1}},  {{nan, nan}, {0, 0}}};
+               {{nan, 0.5f}, {0, 0.5f}},       {{0, -inf}, {0, -1}},   {{nan, nan}, {0, 0}}};
   for (const auto& c : cases) {
     j.set_value(c.given);
     EXPECT_NEAR(j.value().x, c.kept.x, 1e-6) << c.given.x << "," << c.given.y;

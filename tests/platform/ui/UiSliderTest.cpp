@@ -16,8 +16,9 @@ using ::testing::IsEmpty;
 
 class UiSliderTest : public ui_test::UiTest {
  protected:
-  UiSliderTest() : slider(engine.create_object("Volume").add_component<UiSlider>()),
-                   recorder(engine.create_object("Listener").add_component<ui_test::CallRecorder>()) {
+  UiSliderTest()
+      : slider(engine.create_object("Volume").add_component<UiSlider>()),
+        recorder(engine.create_object("Listener").add_component<ui_test::CallRecorder>()) {
     slider.set_range(0, 10);
     slider.on_value_changed.push_back(ui_test::wire(recorder, "record", 7));
   }
@@ -31,9 +32,9 @@ TEST_F(UiSliderTest, SetterClampsToTheRangeAndRoundsWithWholeNumbers) {
     float min, max;
     bool whole;
     float given, kept;
-  } cases[] = {{0, 10, false, 4.5f, 4.5f}, {0, 10, false, 15, 10},    {0, 10, false, -3, 0},
-               {0, 10, false, nan, 0},     {0, 10, true, 4.4f, 4},     {0, 10, true, 4.6f, 5},
-               {0, 10, true, 12.7f, 10},   {0, 10, true, -0.4f, 0},    {0.5f, 2.5f, true, 2.5f, 2},
+  } cases[] = {{0, 10, false, 4.5f, 4.5f},  {0, 10, false, 15, 10},        {0, 10, false, -3, 0},
+               {0, 10, false, nan, 0},      {0, 10, true, 4.4f, 4},        {0, 10, true, 4.6f, 5},
+               {0, 10, true, 12.7f, 10},    {0, 10, true, -0.4f, 0},       {0.5f, 2.5f, true, 2.5f, 2},
                {0.5f, 2.5f, true, 0.5f, 1}, {0.2f, 0.8f, true, 0.7f, 0.7f}};
   for (const auto& c : cases) {
     slider.set_whole_numbers(false);
@@ -41,8 +42,8 @@ TEST_F(UiSliderTest, SetterClampsToTheRangeAndRoundsWithWholeNumbers) {
     slider.set_value(c.max);  // a known start, so a setter that ignores its input shows
     slider.set_whole_numbers(c.whole);
     slider.set_value(c.given);
-    EXPECT_EQ(slider.value(), c.kept) << c.min << ".." << c.max << " given " << c.given
-                                      << (c.whole ? " in whole numbers" : "");
+    EXPECT_EQ(slider.value(), c.kept)
+        << c.min << ".." << c.max << " given " << c.given << (c.whole ? " in whole numbers" : "");
   }
 }
 
@@ -69,7 +70,8 @@ TEST_F(UiSliderTest, SceneDataOutsideTheRangeIsClampedOnCreateWithoutRunningTheW
   ui_test::set_scene_field(loaded, "min_value", 1.0f);
   ui_test::set_scene_field(loaded, "max_value", 3.0f);
   ui_test::set_scene_field(loaded, "value", 9.0f);
-  ui_test::set_scene_field(loaded, "on_value_changed", std::vector<Wiring>{ui_test::wire(recorder, "record")});
+  ui_test::set_scene_field(loaded, "on_value_changed",
+                           std::vector<Wiring>{ui_test::wire(recorder, "record")});
   o.set_active(true);
   EXPECT_EQ(loaded.value(), 3.0f);
   EXPECT_THAT(recorder.calls, IsEmpty());

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "../log/LogLines.h"
 #include "CommitLoopKeys.h"
@@ -59,16 +60,14 @@ class CommitLoop {
   CommitLoop(const CommitLoop&) = delete;
   CommitLoop& operator=(const CommitLoop&) = delete;
 
-  /// Reads reports until `deadline`, or until the first report when `until_first` is set.
-  void read_until(Clock::time_point deadline, bool until_first = false) {
-    while (!(until_first && last_)) {
-      auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return;
+  /// Waits for the first report; false when none came within `limit`.
+  bool wait_for_first_report(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!last_ && Clock::now() < deadline) {
       pollfd p{reports_, POLLIN, 0};
-      timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-      if (::ppoll(&p, 1, &wait, nullptr) <= 0) continue;
-      if (!read_some()) return;
+      if (::poll(&p, 1, 10) > 0 && !read_some()) break;
     }
+    return last_.has_value();
   }
 
   /// SIGKILL, then every report the child wrote before it died. Returns the wait status.
@@ -134,12 +133,13 @@ TEST(PreferenceStoreKillTest, AKilledCommitLeavesTheOldOrTheNewValues) {
     // Even rounds kill at any moment from the start, odd rounds once commits are flowing.
     const bool mid_stream = round % 2 == 1;
     if (mid_stream) {
-      child.read_until(Clock::now() + std::chrono::seconds(30), /*until_first=*/true);
-      ASSERT_TRUE(child.last()) << "the child never finished a commit";
+      ASSERT_TRUE(child.wait_for_first_report(std::chrono::seconds(30)))
+          << "the child never finished a commit";
       ++rounds_killed_mid_stream;
     }
     std::uniform_int_distribution<int> delay_us(0, mid_stream ? 3000 : 30000);
-    child.read_until(Clock::now() + std::chrono::microseconds(delay_us(random)));
+    // The pipe holds thousands of reports, far more than the child makes meanwhile.
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     const int status = child.kill_and_reap();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child stopped by itself: " << status;

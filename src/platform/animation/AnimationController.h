@@ -48,13 +48,16 @@ class AnimationController : public Component {
   /// The record keeps the newest entries only, so that a long session cannot grow it without bound.
   static constexpr std::size_t kRecordCapacity = 512;
 
+  /// Sets a bool parameter, by name or by string_hash of the name.
   void set_bool(std::string_view name, bool value);
   void set_bool(std::int32_t hash, bool value);
   /// A bool's value, or whether a trigger is set; false (with a warning) for an unknown name.
   bool get_bool(std::string_view name) const;
   bool get_bool(std::int32_t hash) const;
+  /// Sets a trigger; it stays set until a state takes it or it is reset.
   void set_trigger(std::string_view name);
   void set_trigger(std::int32_t hash);
+  /// Clears a trigger that no state has taken yet.
   void reset_trigger(std::string_view name);
   void reset_trigger(std::int32_t hash);
   /// Switches to a declared state at once.
@@ -62,9 +65,12 @@ class AnimationController : public Component {
   /// Back to the default state, bools to their defaults, triggers cleared.
   void rebind();
 
+  /// The state the controller is in; empty when it declares none.
   const std::string& current_state() const { return state_; }
 
+  /// Everything set on the controller, oldest first, up to kRecordCapacity entries.
   const std::deque<Entry>& record() const { return record_; }
+  /// Forgets the record, so that a test or a script step reads only what follows.
   void clear_record() { record_.clear(); }
   /// The state was entered by play() or by a consumed trigger, as far back as the record reaches.
   bool was_played(std::string_view state) const;

@@ -16,8 +16,8 @@ class AudioClipLengths {
   bool set(std::string_view clip, double seconds);
   /// The clip's length in seconds, or nullopt when the front end has not told it.
   std::optional<double> find(std::string_view clip) const;
+  /// Forgets every length, for a front end that reloads its sounds.
   void clear() { lengths_.clear(); }
-  std::size_t size() const { return lengths_.size(); }
 
  private:
   std::map<std::string, double, std::less<>> lengths_;

@@ -32,12 +32,16 @@ class AudioSource : public Component {
 
   /// Starts the clip from its beginning, cutting off a play still under way; does nothing while not live.
   void play();
+  /// Silences the source; the next play() starts from the beginning again.
   void stop();
+  /// Playing now; a one-shot of known length turns false by itself at its end.
   bool is_playing() const { return playing_; }
 
+  /// The clip by name; the front end owns its samples.
   const AudioClip& clip() const { return clip_; }
   /// A new clip; a play of the old one under way stops.
   void set_clip(const AudioClip& clip);
+  /// Loudness for the mixer, 0..1.
   float volume() const { return volume_; }
   /// Clamped to 0..1.
   void set_volume(float volume);

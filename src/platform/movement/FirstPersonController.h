@@ -34,6 +34,7 @@ class FirstPersonController : public Component {
 
   /// Held walking input (x strafe right, y forward, each -1..1), added to the keys until changed.
   void set_move_input(const Vec2& input);
+  /// The held move input, as clamped.
   const Vec2& move_input() const { return move_input_; }
   /// Turns the rig by `yaw_degrees` (positive turns right) and pitches the camera, within the limits.
   void look(float yaw_degrees, float pitch_degrees);

@@ -49,13 +49,14 @@ void PathMover::on_update() {
     const Vec3 motion = *target - from;
     const double distance = glm::length(motion);
     if (face_direction) face(motion);
-    // The tolerance absorbs float rounding, so that a waypoint due this frame is not left a hair short.
+    // The tolerance absorbs float rounding: a waypoint due this frame is not left a hair short, and a
+    // hair of leftover motion does not nudge the object past it.
     if (distance > budget + kReachTolerance) {
       t.set_position(from + motion * static_cast<float>(budget / distance));
       return;
     }
     t.set_position(*target);
-    budget = std::max(0.0, budget - distance);
+    budget = budget - distance > kReachTolerance ? budget - distance : 0;
     ++next_;
   }
   finish();

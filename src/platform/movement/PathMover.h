@@ -39,6 +39,7 @@ class PathMover : public Component {
   void start_moving();
   /// Stops where it is; end_reached does not run.
   void stop() { moving_ = false; }
+  /// Walking now; false once stopped or at the end.
   bool moving() const { return moving_; }
   /// Index of the waypoint being walked to.
   std::int32_t next_waypoint() const { return next_; }

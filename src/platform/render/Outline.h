@@ -24,7 +24,9 @@ class Outline : public Component {
 
   /// Registers a renderer; one already registered stays registered once.
   void add_renderer(Renderer& renderer);
+  /// Stops outlining a renderer, for parts that leave the highlighted object.
   void remove_renderer(const Renderer& renderer);
+  /// Stops outlining every renderer; the outline itself stays on.
   void clear_renderers() { renderers_.clear(); }
   /// The registered renderers that still exist, in registration order.
   std::vector<Ref<Renderer>> renderers() const;

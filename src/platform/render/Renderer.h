@@ -39,6 +39,7 @@ class Renderer : public Component {
   const std::vector<Ref<Material>>& own_materials();
   /// True once own_materials() has made the copies.
   bool has_own_materials() const { return owns_copies_; }
+  /// Material slots; the own copies, once made, have one per slot too.
   std::size_t material_count() const { return materials_.size(); }
   /// The material slot `index` is drawn with: the own copy once made, else the shared one; nullptr when
   /// the index is out of range or the slot is empty.

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
@@ -199,6 +200,45 @@ TEST_F(AnimationControllerTest, RecordKeepsTheNewestEntriesWithTheirFrames) {
   EXPECT_EQ(anim->record().back().frame, engine.time().frame());
   EXPECT_EQ(anim->last_bool("isAngry"), (total - 1) % 2 == 1);
   EXPECT_EQ(anim->last_bool("isWalking"), std::nullopt);
+}
+
+// Collects what a scene file's fields report, as the scene loader would.
+class CollectingContext : public LoadContext {
+ public:
+  void error(const std::string& path, const std::string& message) override { errors.push_back(path + ": " + message); }
+  void resolve_object(const nlohmann::json&, const std::string&, std::function<void(SceneObject&)>) override {}
+  Material* material(const std::string&, const std::string&) override { return nullptr; }
+  std::vector<std::string> errors;
+};
+
+TEST(AnimationControllerSceneDataTest, DeclarationsLoadFromSceneDataAndRunTimeValuesAreRefused) {
+  Engine engine;
+  SceneObject& o = engine.create_object("Barber");
+  o.set_active(false);
+  auto& anim = o.add_component<AnimationController>();
+  CollectingContext ctx;
+  const FieldInfo* params = anim.description().field("parameters");
+  const FieldInfo* states = anim.description().field("states");
+  ASSERT_TRUE(params && states);
+  params->type->load(nlohmann::json::parse(R"([
+      {"name": "isCutting", "kind": "bool", "default": true},
+      {"name": "Bow", "kind": "trigger"}])"),
+                     params->access(&anim), ctx, "parameters");
+  states->type->load(nlohmann::json::parse(R"(["Stand", "Bow"])"), states->access(&anim), ctx, "states");
+  EXPECT_TRUE(ctx.errors.empty()) << ::testing::PrintToString(ctx.errors);
+  o.set_active(true);
+  EXPECT_EQ(anim.current_state(), "Stand");
+  EXPECT_TRUE(anim.get_bool("isCutting"));
+  anim.set_trigger("Bow");
+  engine.step(kFrame);
+  EXPECT_EQ(anim.current_state(), "Bow");
+
+  std::vector<AnimatorParameter> scratch;
+  params->type->load(nlohmann::json::parse(R"([{"name": "x", "value": true}, {"name": "y", "kind": "float"}])"),
+                     &scratch, ctx, "parameters");
+  ASSERT_EQ(ctx.errors.size(), 2u);
+  EXPECT_THAT(ctx.errors[0], ::testing::StartsWith("parameters[0].value: "));
+  EXPECT_THAT(ctx.errors[1], ::testing::StartsWith("parameters[1].kind: "));
 }
 
 }  // namespace

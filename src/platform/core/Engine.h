@@ -168,8 +168,8 @@ class Engine {
   std::vector<Component*> late_updaters_;
   std::vector<SceneObject*> to_destroy_;
   double physics_time_ = 0;
-  int current_scene_ = 1;
-  bool press_on_ui_ = false;  // scene 0 holds the objects that survive loads
+  int current_scene_ = 1;  // scene 0 holds the objects that survive loads
+  bool press_on_ui_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "platform/scene/SceneBuilder.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
 #include "platform/reflect/FieldTypes.h"
@@ -37,6 +39,12 @@ constexpr std::array<std::pair<std::string_view, UiRect::Anchor>, 9> kAnchors{{
 
 bool is_instance_key(const std::string& key) {
   return key == "prefab" || key == "id" || key == "overrides" || key == "add_components";
+}
+
+/// The keys that apply_property takes: objects, instances and overrides share them.
+bool is_property_key(const std::string& key) {
+  return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "position" ||
+         key == "rotation" || key == "scale" || key == "rect";
 }
 
 }  // namespace
@@ -163,8 +171,7 @@ SceneObject* SceneBuilder::build_instance(const json& spec, const std::string& p
       has_id = read_id(it.value(), join(path, key), id);
     } else if (key == "components" || key == "children") {
       error(join(path, key), unknown_key(key) + " for a prefab instance (use add_components or overrides)");
-    } else if (!is_instance_key(key) && key != "name" && key != "tag" && key != "layer" && key != "active" &&
-               key != "position" && key != "rotation" && key != "scale" && key != "rect") {
+    } else if (!is_instance_key(key) && !is_property_key(key)) {
       error(join(path, key), unknown_key(key));
     }
   }
@@ -177,7 +184,7 @@ SceneObject* SceneBuilder::build_instance(const json& spec, const std::string& p
   if (!root) return nullptr;
 
   for (auto it = spec.begin(); it != spec.end(); ++it)
-    if (!is_instance_key(it.key())) apply_property(*root, it.key(), it.value(), join(path, it.key()));
+    if (is_property_key(it.key())) apply_property(*root, it.key(), it.value(), join(path, it.key()));
   if (has_id) {
     if (!spec.contains("name") && !def->object->contains("name")) root->set_name(id);
     name_object(id, *root, &inner, join(path, "id"), scope);

@@ -86,10 +86,10 @@ void SceneBuilder::build_scene(const json& objects, const std::string& path) {
       roots_.push_back(o);
 }
 
-SceneObject* SceneBuilder::build_object(const json& spec, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_object(const json& data, const std::string& path, IdScope& scope,
                                         SceneObject* parent, int depth) {
   if (too_many_objects_) return nullptr;
-  if (!spec.is_object()) {
+  if (!data.is_object()) {
     error(path, "expected an object");
     return nullptr;
   }
@@ -97,11 +97,11 @@ SceneObject* SceneBuilder::build_object(const json& spec, const std::string& pat
     error(path, "objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
     return nullptr;
   }
-  return spec.contains("prefab") ? build_instance(spec, path, scope, parent, depth)
-                                 : build_plain(spec, path, scope, parent, depth);
+  return data.contains("prefab") ? build_instance(data, path, scope, parent, depth)
+                                 : build_plain(data, path, scope, parent, depth);
 }
 
-SceneObject* SceneBuilder::build_plain(const json& spec, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_plain(const json& data, const std::string& path, IdScope& scope,
                                        SceneObject* parent, int depth) {
   if (object_count_ >= kMaxObjects) {
     too_many_objects_ = true;
@@ -117,7 +117,7 @@ SceneObject* SceneBuilder::build_plain(const json& spec, const std::string& path
   const json* children = nullptr;
   std::string id;
   bool has_id = false;
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = data.begin(); it != data.end(); ++it) {
     const std::string& key = it.key();
     const std::string key_path = join(path, key);
     if (key == "id") {
@@ -131,7 +131,7 @@ SceneObject* SceneBuilder::build_plain(const json& spec, const std::string& path
     }
   }
   if (has_id) {
-    if (!spec.contains("name")) object.set_name(id);
+    if (!data.contains("name")) object.set_name(id);
     name_object(id, object, nullptr, join(path, "id"), scope);
   }
   if (components) add_components(object, *components, join(path, "components"), scope);
@@ -139,9 +139,9 @@ SceneObject* SceneBuilder::build_plain(const json& spec, const std::string& path
   return &object;
 }
 
-SceneObject* SceneBuilder::build_instance(const json& spec, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_instance(const json& data, const std::string& path, IdScope& scope,
                                           SceneObject* parent, int depth) {
-  const json& prefab = spec["prefab"];
+  const json& prefab = data["prefab"];
   const std::string prefab_path = join(path, "prefab");
   if (!prefab.is_string()) {
     error(prefab_path, "expected the name of a prefab");
@@ -165,7 +165,7 @@ SceneObject* SceneBuilder::build_instance(const json& spec, const std::string& p
 
   std::string id;
   bool has_id = false;
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = data.begin(); it != data.end(); ++it) {
     const std::string& key = it.key();
     if (key == "id") {
       has_id = read_id(it.value(), join(path, key), id);
@@ -183,15 +183,15 @@ SceneObject* SceneBuilder::build_instance(const json& spec, const std::string& p
   instantiating_.pop_back();
   if (!root) return nullptr;
 
-  for (auto it = spec.begin(); it != spec.end(); ++it)
+  for (auto it = data.begin(); it != data.end(); ++it)
     if (is_property_key(it.key())) apply_property(*root, it.key(), it.value(), join(path, it.key()));
   if (has_id) {
-    if (!spec.contains("name") && !def->object->contains("name")) root->set_name(id);
+    if (!data.contains("name") && !def->object->contains("name")) root->set_name(id);
     name_object(id, *root, &inner, join(path, "id"), scope);
   }
-  if (const auto o = spec.find("overrides"); o != spec.end())
+  if (const auto o = data.find("overrides"); o != data.end())
     apply_overrides(*root, *o, join(path, "overrides"), inner, depth);
-  if (const auto a = spec.find("add_components"); a != spec.end())
+  if (const auto a = data.find("add_components"); a != data.end())
     add_components(*root, *a, join(path, "add_components"), inner);
   return root;
 }
@@ -306,14 +306,14 @@ void SceneBuilder::add_components(SceneObject& object, const json& list, const s
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& spec = list[i];
+    const json& data = list[i];
     const std::string item_path = indexed(path, i);
-    if (!spec.is_object()) {
+    if (!data.is_object()) {
       error(item_path, "expected a component {\"class\": ...}");
       continue;
     }
-    const auto cls = spec.find("class");
-    if (cls == spec.end() || !cls->is_string()) {
+    const auto cls = data.find("class");
+    if (cls == data.end() || !cls->is_string()) {
       error(join(item_path, "class"), "a component needs a \"class\" name");
       continue;
     }
@@ -330,7 +330,7 @@ void SceneBuilder::add_components(SceneObject& object, const json& list, const s
     Component& c = object.add_component(*d);
     components_.push_back(StagedComponent{&c, {}});
     staged_of_[&c] = &components_.back();
-    set_fields(components_.back(), spec, item_path, scope, true);
+    set_fields(components_.back(), data, item_path, scope, true);
   }
 }
 

@@ -66,11 +66,11 @@ class SceneBuilder : public LoadContext {
     std::function<void(SceneObject&)> assign;
   };
 
-  SceneObject* build_object(const nlohmann::json& spec, const std::string& path, IdScope& scope,
+  SceneObject* build_object(const nlohmann::json& data, const std::string& path, IdScope& scope,
                             SceneObject* parent, int depth);
-  SceneObject* build_plain(const nlohmann::json& spec, const std::string& path, IdScope& scope,
+  SceneObject* build_plain(const nlohmann::json& data, const std::string& path, IdScope& scope,
                            SceneObject* parent, int depth);
-  SceneObject* build_instance(const nlohmann::json& spec, const std::string& path, IdScope& scope,
+  SceneObject* build_instance(const nlohmann::json& data, const std::string& path, IdScope& scope,
                               SceneObject* parent, int depth);
   void build_children(SceneObject& parent, const nlohmann::json& list, const std::string& path,
                       IdScope& scope, int depth);

@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneValidator.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
       std::cout << app::AppOptions::usage();
       return 0;
     case app::AppOptions::Mode::Validate:
-      std::cerr << "--validate: not available yet\n";
-      return 2;
+      return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
       std::cout << "No desktop window yet: running the headless demo.\n";
       return run_headless(options);

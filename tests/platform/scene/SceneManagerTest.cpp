@@ -67,11 +67,11 @@ TEST_F(SceneManagerTest, ObjectsMarkedToSurviveOutliveEveryLoad) {
   SceneObject* first = engine.find_object("FirstThing");
   ASSERT_NE(first, nullptr);
   engine.keep_across_loads(*first);
+  const Ref<SceneObject> kept(first);
   engine.scenes().load("Second");
   step();
   engine.scenes().load(0);
   step();
-  const Ref<SceneObject> kept(first);
   int named = 0;
   for (SceneObject* r : engine.roots()) named += r->name() == "FirstThing";
   EXPECT_TRUE(kept);

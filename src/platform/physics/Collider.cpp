@@ -1,7 +1,6 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -21,18 +20,11 @@ void Collider::on_disable() {
 }
 
 const geometry::Shape& Collider::world_shape() const {
-  const Transform& t = transform();
-  const std::uint64_t version = t.version();
-  const std::array<float, 3> fields = shape_fields();
-  const std::array<float, 6> key{center.x, center.y, center.z, fields[0], fields[1], fields[2]};
-  // Compared bit for bit, so that a field holding NaN does not rebuild on every read.
-  if (shape_built_ && version == shape_version_ &&
-      std::memcmp(key.data(), shape_key_.data(), sizeof key) == 0)
-    return shape_;
+  const Transform& t = object().transform();
+  if (shape_built_ && matches(t, shape_stamp_)) return shape_;
   const Mat4& world = t.world_matrix();
   shape_ = build_shape(Vec3(world * glm::vec4(center, 1)), geometry::frame_of(world, t.rotation()));
-  shape_key_ = key;
-  shape_version_ = version;
+  shape_stamp_ = stamp(t);
   shape_built_ = true;
   return shape_;
 }
@@ -51,27 +43,32 @@ bool Collider::overlaps(const Collider& other) const {
   return geometry::overlap(world_shape(), other.world_shape());
 }
 
-geometry::Shape BoxCollider::build_shape(const Vec3& world_center, const geometry::Frame& frame) const {
-  return geometry::make_box(world_center, frame.axes, glm::abs(size) * frame.scale * 0.5f);
-}
-
-geometry::Shape SphereCollider::build_shape(const Vec3& world_center, const geometry::Frame& frame) const {
-  const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
-  return geometry::make_sphere(world_center, std::abs(radius) * scale);
-}
-
-geometry::Shape CapsuleCollider::build_shape(const Vec3& world_center, const geometry::Frame& frame) const {
-  int axis = direction;
+geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::Frame& frame) const {
+  switch (kind_) {
+    case geometry::ShapeKind::Box:
+      return geometry::make_box(world_center, frame.axes,
+                                glm::abs(static_cast<const BoxCollider&>(*this).size) * frame.scale * 0.5f);
+    case geometry::ShapeKind::Sphere: {
+      const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
+      return geometry::make_sphere(world_center,
+                                   std::abs(static_cast<const SphereCollider&>(*this).radius) * scale);
+    }
+    case geometry::ShapeKind::Capsule:
+      break;
+  }
+  const auto& capsule = static_cast<const CapsuleCollider&>(*this);
+  int axis = capsule.direction;
   if (axis < 0 || axis > 2) {
     if (!direction_reported_ && object().engine()) {
       object().engine()->log().error("CapsuleCollider on '" + object().name() + "': direction " +
-                                     std::to_string(direction) + " is not 0, 1 or 2; using 1 (Y)");
+                                     std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
     }
     direction_reported_ = true;
     axis = 1;
   }
-  const float r = std::abs(radius) * std::max(frame.scale[(axis + 1) % 3], frame.scale[(axis + 2) % 3]);
-  const float half_segment = std::max(std::abs(height) * frame.scale[axis] * 0.5f - r, 0.0f);
+  const float r =
+      std::abs(capsule.radius) * std::max(frame.scale[(axis + 1) % 3], frame.scale[(axis + 2) % 3]);
+  const float half_segment = std::max(std::abs(capsule.height) * frame.scale[axis] * 0.5f - r, 0.0f);
   const Vec3 along = frame.axes[axis] * half_segment;
   return geometry::make_capsule(world_center - along, world_center + along, r);
 }

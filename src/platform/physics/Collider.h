@@ -4,6 +4,7 @@
 // its axes, a sphere's radius by the largest axis scale, a capsule's height by
 // its axis' scale and its radius by the larger of the other two.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -44,16 +45,29 @@ class Collider : public Component {
   void on_disable() override;
 
  protected:
-  /// The shape fields besides `center`, so that a changed field rebuilds the cached shape.
-  virtual std::array<float, 3> shape_fields() const = 0;
-  /// The world shape around the world position of `center`, for the object's world frame.
-  virtual geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const = 0;
+  explicit Collider(geometry::ShapeKind kind) : kind_(kind) {}
 
  private:
-  mutable geometry::Shape shape_;
-  mutable std::array<float, 6> shape_key_{};
-  mutable std::uint64_t shape_version_ = 0;
+  friend class Physics;  // keeps the stamp each collider's bounds were copied at, to skip unchanged ones
+
+  /// What the world shape depends on: the pose's version, `center` and the shape's own fields.
+  struct Stamp {
+    std::uint64_t version = 0;
+    std::array<float, 6> fields{};
+  };
+  /// The stamp now; `pose` is this collider's object's transform, which callers may hold already.
+  Stamp stamp(const Transform& pose) const;
+  /// Whether `stamp(pose)` would equal `s`, bit for bit (a field holding NaN is not a change), read straight
+  /// from the fields: this check runs for every collider on every cast.
+  bool matches(const Transform& pose, const Stamp& s) const;
+  /// The world shape around the world position of `center`, for the object's world frame.
+  geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const;
+
+  const geometry::ShapeKind kind_;
   mutable bool shape_built_ = false;
+  mutable bool direction_reported_ = false;  // a bad capsule direction is logged once, not every rebuild
+  mutable Stamp shape_stamp_{};
+  mutable geometry::Shape shape_;
 };
 
 class BoxCollider : public Collider {
@@ -62,12 +76,9 @@ class BoxCollider : public Collider {
     describe_base(c);
     c.field("size", &BoxCollider::size);
   }
+  BoxCollider() : Collider(geometry::ShapeKind::Box) {}
   /// Edge lengths along the object's local axes, before scaling.
   Vec3 size{1, 1, 1};
-
- protected:
-  std::array<float, 3> shape_fields() const override { return {size.x, size.y, size.z}; }
-  geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const override;
 };
 
 class SphereCollider : public Collider {
@@ -76,11 +87,8 @@ class SphereCollider : public Collider {
     describe_base(c);
     c.field("radius", &SphereCollider::radius);
   }
+  SphereCollider() : Collider(geometry::ShapeKind::Sphere) {}
   float radius = 0.5f;
-
- protected:
-  std::array<float, 3> shape_fields() const override { return {radius, 0, 0}; }
-  geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const override;
 };
 
 /// A capsule along its local axis `direction` (0 = X, 1 = Y, 2 = Z); `height` includes both caps.
@@ -92,18 +100,57 @@ class CapsuleCollider : public Collider {
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
   }
+  CapsuleCollider() : Collider(geometry::ShapeKind::Capsule) {}
   float radius = 0.5f;
   float height = 2.0f;
   std::int32_t direction = 1;
-
- protected:
-  std::array<float, 3> shape_fields() const override {
-    return {radius, height, static_cast<float>(direction)};
-  }
-  geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const override;
-
- private:
-  mutable bool direction_reported_ = false;  // a bad direction is logged once, not every rebuild
 };
+
+inline Collider::Stamp Collider::stamp(const Transform& pose) const {
+  Stamp s{pose.version(), {center.x, center.y, center.z, 0, 0, 0}};
+  switch (kind_) {
+    case geometry::ShapeKind::Box: {
+      const Vec3& size = static_cast<const BoxCollider*>(this)->size;
+      s.fields[3] = size.x;
+      s.fields[4] = size.y;
+      s.fields[5] = size.z;
+      break;
+    }
+    case geometry::ShapeKind::Sphere:
+      s.fields[3] = static_cast<const SphereCollider*>(this)->radius;
+      break;
+    case geometry::ShapeKind::Capsule: {
+      const auto* c = static_cast<const CapsuleCollider*>(this);
+      s.fields[3] = c->radius;
+      s.fields[4] = c->height;
+      s.fields[5] = static_cast<float>(c->direction);
+      break;
+    }
+  }
+  return s;
+}
+
+inline bool Collider::matches(const Transform& pose, const Stamp& s) const {
+  auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  if (pose.version() != s.version || !same(center.x, s.fields[0]) || !same(center.y, s.fields[1]) ||
+      !same(center.z, s.fields[2]))
+    return false;
+  switch (kind_) {
+    case geometry::ShapeKind::Box: {
+      const Vec3& size = static_cast<const BoxCollider*>(this)->size;
+      return same(size.x, s.fields[3]) && same(size.y, s.fields[4]) && same(size.z, s.fields[5]);
+    }
+    case geometry::ShapeKind::Sphere:
+      return same(static_cast<const SphereCollider*>(this)->radius, s.fields[3]);
+    case geometry::ShapeKind::Capsule: {
+      const auto* c = static_cast<const CapsuleCollider*>(this);
+      return same(c->radius, s.fields[3]) && same(c->height, s.fields[4]) &&
+             same(static_cast<float>(c->direction), s.fields[5]);
+    }
+  }
+  return false;
+}
 
 }  // namespace engine

@@ -48,13 +48,25 @@ void notify(const Ref<T>& holder, Still&& still, Call&& call) {
   }
 }
 
-using PairKey = std::pair<const Collider*, const Collider*>;
-
-PairKey key_of(const Collider* a, const Collider* b) {
-  return std::less<const Collider*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
-}
-
 }  // namespace
+
+struct Physics::Entry {
+  Vec3 lo, hi;
+  bool usable;  // a finite shape; objects being destroyed are skipped where they would be hit
+  bool trigger;
+};
+
+struct Physics::SweepBox {
+  float lo_x, hi_x, lo_y, hi_y, lo_z, hi_z;
+  std::uint32_t index;
+  bool trigger;
+};
+
+struct Physics::Stamped {
+  const Collider* collider;
+  const Transform* pose;
+  Collider::Stamp stamp;
+};
 
 SceneObject& RaycastHit::object() const {
   return collider->object();
@@ -66,11 +78,14 @@ Physics::~Physics() = default;
 void Physics::add(Collider& c) {
   if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
   colliders_.push_back(&c);
+  ++registrations_;
   sweep_order_stale_ = true;
 }
 
 void Physics::remove(Collider& c) {
-  if (std::erase(colliders_, &c) > 0) sweep_order_stale_ = true;
+  if (std::erase(colliders_, &c) == 0) return;
+  ++registrations_;
+  sweep_order_stale_ = true;
 }
 
 void Physics::add(ParticleSystem& p) {
@@ -84,13 +99,26 @@ void Physics::remove(ParticleSystem& p) {
 // ---------------------------------------------------------------- casts
 
 void Physics::refresh() const {
-  entries_.resize(colliders_.size());
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+  const std::size_t n = colliders_.size();
+  entries_.resize(n);
+  stamps_.resize(n);
+  if (stamps_registrations_ != registrations_) {
+    // A new collider may sit where a freed one did, even with an equal stamp: check every one afresh.
+    for (Stamped& st : stamps_) st.collider = nullptr;
+    stamps_registrations_ = registrations_;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     const Collider& c = *colliders_[i];
-    const geometry::Shape& s = c.world_shape();
     Entry& e = entries_[i];
-    e.usable = s.valid && !c.object().is_destroyed();
+    Stamped& st = stamps_[i];
     e.trigger = c.trigger;
+    const bool known = st.collider == &c;
+    if (!known) st = {&c, &c.object().transform(), {}};
+    // Most colliders did not change: the check reads only their fields and their pose's version.
+    if (known && c.matches(*st.pose, st.stamp)) continue;
+    const geometry::Shape& s = c.world_shape();
+    st.stamp = c.stamp(*st.pose);
+    e.usable = s.valid;
     // Unusable entries get empty bounds far out on +x: the sweep finds them last and pairs them with nothing.
     e.lo = e.usable ? s.lo : Vec3(INFINITY);
     e.hi = e.usable ? s.hi : Vec3(INFINITY);
@@ -134,13 +162,13 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
       inside = t0 <= t1;
     }
     if (!inside) continue;
-    const Collider* c = colliders_[i];
-    if (exclude && c->transform().is_descendant_of(*exclude)) continue;
+    Collider* c = colliders_[i];
+    if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) continue;
     float distance;
     Vec3 normal;
     if (!c->raycast(origin, direction, reach, distance, normal)) continue;
     if (best && distance >= best->distance) continue;  // equal distances keep the earlier registration
-    best = RaycastHit{const_cast<Collider*>(c), origin + direction * distance, normal, distance};
+    best = RaycastHit{c, origin + direction * distance, normal, distance};
     reach = distance;
   }
   return best;
@@ -148,7 +176,7 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
 
 // ---------------------------------------------------------------- contacts
 
-std::vector<Physics::Contact> Physics::find_contacts() {
+void Physics::find_pairs() {
   refresh();
   const std::size_t n = entries_.size();
   if (sweep_order_stale_ || sweep_order_.size() != n) {
@@ -164,65 +192,109 @@ std::vector<Physics::Contact> Physics::find_contacts() {
     for (; m > 0 && entries_[sweep_order_[m - 1]].lo.x > x; --m) sweep_order_[m] = sweep_order_[m - 1];
     sweep_order_[m] = moving;
   }
+  sweep_.clear();
+  triggers_in_sweep_.clear();
+  for (const std::uint32_t i : sweep_order_) {
+    const Entry& e = entries_[i];
+    if (!e.usable) break;  // unusable entries sort last
+    if (e.trigger) triggers_in_sweep_.push_back(static_cast<std::uint32_t>(sweep_.size()));
+    sweep_.push_back({e.lo.x, e.hi.x, e.lo.y, e.hi.y, e.lo.z, e.hi.z, i, e.trigger});
+  }
 
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t i = sweep_order_[k];
-    const Entry& a = entries_[i];
-    if (!a.usable) break;  // unusable entries sort last
-    for (std::size_t m = k + 1; m < n; ++m) {
-      const std::uint32_t j = sweep_order_[m];
-      const Entry& b = entries_[j];
-      if (b.lo.x > a.hi.x) break;
-      if (!b.usable || !(a.trigger || b.trigger)) continue;
-      if (a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z || b.lo.z > a.hi.z) continue;
-      const Collider& ca = *colliders_[i];
-      const Collider& cb = *colliders_[j];
-      // Shapes on one object make one body: they do not touch each other.
-      if (&ca.object() == &cb.object() || !ca.overlaps(cb)) continue;
-      pairs.emplace_back(std::min(i, j), std::max(i, j));
+  pairs_.clear();
+  auto consider = [&](const SweepBox& a, const SweepBox& b) {
+    if (a.lo_y > b.hi_y || b.lo_y > a.hi_y || a.lo_z > b.hi_z || b.lo_z > a.hi_z) return;
+    const Collider& ca = *colliders_[a.index];
+    const Collider& cb = *colliders_[b.index];
+    // Shapes on one object make one body: they do not touch each other.
+    if (&ca.object() == &cb.object() || ca.object().is_destroyed() || cb.object().is_destroyed()) return;
+    if (ca.overlaps(cb)) pairs_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+  };
+  // Each pair is found from the one of its two that comes first along x, while the other one starts before
+  // the first one ends: a trigger looks at everything after it, anything else only at the triggers after it.
+  const std::size_t count = sweep_.size();
+  std::size_t next_trigger = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const SweepBox& a = sweep_[k];
+    while (next_trigger < triggers_in_sweep_.size() && triggers_in_sweep_[next_trigger] <= k) ++next_trigger;
+    if (a.trigger) {
+      for (std::size_t m = k + 1; m < count && sweep_[m].lo_x <= a.hi_x; ++m) consider(a, sweep_[m]);
+    } else {
+      for (std::size_t t = next_trigger; t < triggers_in_sweep_.size(); ++t) {
+        const SweepBox& b = sweep_[triggers_in_sweep_[t]];
+        if (b.lo_x > a.hi_x) break;
+        consider(a, b);
+      }
     }
   }
-  std::sort(pairs.begin(), pairs.end());
-
-  std::vector<Contact> contacts;
-  contacts.reserve(pairs.size());
-  for (const auto& [i, j] : pairs) contacts.push_back({colliders_[i], colliders_[j]});
-  return contacts;
+  std::sort(pairs_.begin(), pairs_.end());
 }
 
-void Physics::send_exits(const std::vector<Contact>& previous, const std::vector<Contact>& current) {
-  std::vector<PairKey> still;
-  still.reserve(current.size());
-  for (const Contact& c : current) still.push_back(key_of(c.a.get(), c.b.get()));
-  std::sort(still.begin(), still.end());
-  for (const Contact& p : previous) {
-    const Collider* a = p.a.get();
-    const Collider* b = p.b.get();
-    if (a && b && std::binary_search(still.begin(), still.end(), key_of(a, b))) continue;
-    // Each side hears of the end while it is live itself, and only about a collider that still exists.
-    notify(
-        p.a, [&] { return live(p.a.get()) && exists(p.b.get()); },
-        [&](Component& c) { c.on_trigger_exit(*p.b.get()); });
-    notify(
-        p.b, [&] { return live(p.b.get()) && exists(p.a.get()); },
-        [&](Component& c) { c.on_trigger_exit(*p.a.get()); });
+void Physics::reindex(std::vector<Contact>& contacts) const {
+  constexpr std::uint32_t kGone = UINT32_MAX;  // sorts last and matches no pair
+  auto index_of = [&](const Collider* c) {
+    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    return c && it != colliders_.end() ? static_cast<std::uint32_t>(it - colliders_.begin()) : kGone;
+  };
+  for (Contact& c : contacts) {
+    c.ia = index_of(c.a.get());
+    c.ib = index_of(c.b.get());
+    if (c.ia == kGone || c.ib == kGone) {
+      c.ia = c.ib = kGone;
+    } else if (c.ia > c.ib) {
+      std::swap(c.ia, c.ib);
+      std::swap(c.a, c.b);
+    }
   }
+  std::stable_sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) {
+    return std::pair{x.ia, x.ib} < std::pair{y.ia, y.ib};
+  });
 }
 
-void Physics::send_stays(const std::vector<Contact>& current) {
-  for (const Contact& p : current) {
-    auto both_live = [&] { return live(p.a.get()) && live(p.b.get()); };
-    notify(p.a, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
-    notify(p.b, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
-  }
+void Physics::send_exit(const Contact& p) {
+  // Each side hears of the end while it is live itself, and only about a collider that still exists.
+  notify(
+      p.a, [&] { return live(p.a.get()) && exists(p.b.get()); },
+      [&](Component& c) { c.on_trigger_exit(*p.b.get()); });
+  notify(
+      p.b, [&] { return live(p.b.get()) && exists(p.a.get()); },
+      [&](Component& c) { c.on_trigger_exit(*p.a.get()); });
+}
+
+void Physics::send_stay(const Contact& p) {
+  auto both_live = [&] { return live(p.a.get()) && live(p.b.get()); };
+  notify(p.a, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
+  notify(p.b, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
 }
 
 void Physics::step() {
-  std::vector<Contact> current = find_contacts();
-  const std::vector<Contact> previous = std::exchange(overlapping_, current);
-  send_exits(previous, current);
-  send_stays(current);
+  find_pairs();
+  const std::uint64_t registrations = registrations_;
+
+  // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
+  // lists are sorted by registration indices, so one walk matches them.
+  std::vector<Contact> previous = std::move(overlapping_);
+  overlapping_.clear();
+  if (contacts_registrations_ != registrations) reindex(previous);
+  std::vector<bool> lasting(previous.size(), false);
+  std::vector<Contact> current;
+  current.reserve(pairs_.size());
+  std::size_t p = 0;
+  for (const auto& [i, j] : pairs_) {
+    while (p < previous.size() && std::pair{previous[p].ia, previous[p].ib} < std::pair{i, j}) ++p;
+    if (p < previous.size() && previous[p].ia == i && previous[p].ib == j) {
+      lasting[p] = true;
+      current.push_back(std::move(previous[p++]));
+    } else {
+      current.push_back({colliders_[i], colliders_[j], i, j});
+    }
+  }
+
+  for (std::size_t k = 0; k < previous.size(); ++k)
+    if (!lasting[k]) send_exit(previous[k]);
+  for (const Contact& c : current) send_stay(c);
+  overlapping_ = std::move(current);
+  contacts_registrations_ = registrations;
   spray_particles();
 }
 

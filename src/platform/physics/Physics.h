@@ -8,6 +8,7 @@
 // freed only at the end of the frame.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -55,32 +56,43 @@ class Physics {
 
  private:
   /// Per registered collider, at the same index: its world bounds as of the last refresh.
-  struct Entry {
-    Vec3 lo, hi;
-    bool usable;  // a finite shape on an object not being destroyed
-    bool trigger;
-  };
+  struct Entry;
+  /// Per registered collider, at the same index: what its entry was copied at, to skip unchanged ones.
+  struct Stamped;
   struct Contact {
-    Ref<Collider> a, b;  // a registered before b when the overlap was found
+    Ref<Collider> a, b;
+    std::uint32_t ia, ib;  // registration indices, ia < ib, as of `contacts_registrations_`
   };
+  /// Bounds in sweep order, copied together so that the sweep reads memory in a row.
+  struct SweepBox;
 
   /// Brings every entry up to date with its collider (cheap for colliders that did not move).
   void refresh() const;
   /// Nearest hit of a unit-direction ray over the refreshed entries, skipping colliders under `exclude`.
   std::optional<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  bool hit_triggers, const Transform* exclude) const;
-  /// Overlapping pairs with at least one trigger, in registration order.
-  std::vector<Contact> find_contacts();
-  void send_exits(const std::vector<Contact>& previous, const std::vector<Contact>& current);
-  void send_stays(const std::vector<Contact>& current);
+  /// Fills `pairs_` with the overlapping pairs that involve a trigger, by registration index, in that order.
+  void find_pairs();
+  /// Brings the indices of contacts made under older registrations up to date, and sorts them by those.
+  void reindex(std::vector<Contact>& contacts) const;
+  void send_exit(const Contact& c);
+  void send_stay(const Contact& c);
   void spray_particles();
 
   std::vector<Collider*> colliders_;
+  std::uint64_t registrations_ = 0;  // counts changes to colliders_, which shift indices
   mutable std::vector<Entry> entries_;
+  mutable std::vector<Stamped> stamps_;
+  mutable std::uint64_t stamps_registrations_ = 0;
   std::vector<std::uint32_t> sweep_order_;  // entry indices by bounds' low x, kept between steps
   bool sweep_order_stale_ = true;
+  // Working storage of the step, kept to reuse its memory.
+  std::vector<SweepBox> sweep_;
+  std::vector<std::uint32_t> triggers_in_sweep_;  // positions of triggers in sweep_
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Contact> overlapping_;  // overlaps found by the previous step
+  std::uint64_t contacts_registrations_ = 0;
 };
 
 }  // namespace engine

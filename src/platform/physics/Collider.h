@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider : public Component {
  public:
+  /// The fields every collider class describes, ahead of its own.
   template <class T>
   static void describe_base(ClassBuilder<T>& c) {
     c.field("center", &Collider::center).field("trigger", &Collider::trigger);
@@ -26,10 +27,11 @@ class Collider : public Component {
   /// Triggers report overlaps (stay, exit) and do not block; both kinds stop rays.
   bool trigger = false;
 
-  /// World-space bounds of the shape.
+  /// An axis-aligned box in world space.
   struct Bounds {
     Vec3 min, max;
   };
+  /// World-space bounds of the shape.
   Bounds world_bounds() const;
   /// The shape in world space; rebuilt only when the object's pose or a shape field changed since the last
   /// read.
@@ -41,10 +43,12 @@ class Collider : public Component {
   /// True when this shape and `other` touch or overlap.
   bool overlaps(const Collider& other) const;
 
+  /// Registers with the physics while active and enabled, so that it is invisible otherwise.
   void on_enable() override;
   void on_disable() override;
 
  protected:
+  /// Each shape class names its kind, so that shape code needs no virtual call per collider and cast.
   explicit Collider(geometry::ShapeKind kind) : kind_(kind) {}
 
  private:
@@ -88,6 +92,7 @@ class SphereCollider : public Collider {
     c.field("radius", &SphereCollider::radius);
   }
   SphereCollider() : Collider(geometry::ShapeKind::Sphere) {}
+  /// Before scaling by the object's largest axis scale.
   float radius = 0.5f;
 };
 
@@ -101,8 +106,11 @@ class CapsuleCollider : public Collider {
         .field("direction", &CapsuleCollider::direction);
   }
   CapsuleCollider() : Collider(geometry::ShapeKind::Capsule) {}
+  /// Before scaling by the larger scale of the two axes across the capsule.
   float radius = 0.5f;
+  /// End to end, caps included, before scaling by the scale of its own axis.
   float height = 2.0f;
+  /// Axis index; a value outside 0 to 2 is logged and taken as 1.
   std::int32_t direction = 1;
 };
 

@@ -16,6 +16,46 @@ float length_sq(const Vec3& v) {
   return glm::dot(v, v);
 }
 
+/// Squared distance from a point to segment [a, b].
+float point_segment_distance_sq(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab = b - a;
+  const float len2 = length_sq(ab);
+  const float s = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return length_sq(p - (a + ab * s));
+}
+
+/// Squared distance between segments [p1, q1] and [p2, q2].
+float segment_segment_distance_sq(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2) {
+  // Minimise |p1 + s d1 - (p2 + t d2)| over the unit square: the unclamped
+  // solution for s, then the best t for it, then s again when t was clamped.
+  const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = length_sq(d1), e = length_sq(d2), f = glm::dot(d2, r);
+  constexpr float kTiny = 1e-12f;
+  float s = 0, t = 0;
+  if (a <= kTiny && e <= kTiny) return length_sq(r);
+  if (a <= kTiny) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= kTiny) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2);
+      const float denom = a * e - b * b;
+      s = denom > 1e-7f * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  return length_sq((p1 + d1 * s) - (p2 + d2 * t));
+}
+
 /// Coordinates of a world point in the box's frame, relative to its centre.
 Vec3 to_box(const Shape& box, const Vec3& p) {
   const Vec3 d = p - box.center;
@@ -320,44 +360,6 @@ bool overlap(const Shape& s, const Shape& t) {
       break;
   }
   return false;
-}
-
-float point_segment_distance_sq(const Vec3& p, const Vec3& a, const Vec3& b) {
-  const Vec3 ab = b - a;
-  const float len2 = length_sq(ab);
-  const float s = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return length_sq(p - (a + ab * s));
-}
-
-float segment_segment_distance_sq(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2) {
-  // Minimise |p1 + s d1 - (p2 + t d2)| over the unit square: the unclamped
-  // solution for s, then the best t for it, then s again when t was clamped.
-  const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-  const float a = length_sq(d1), e = length_sq(d2), f = glm::dot(d2, r);
-  constexpr float kTiny = 1e-12f;
-  float s = 0, t = 0;
-  if (a <= kTiny && e <= kTiny) return length_sq(r);
-  if (a <= kTiny) {
-    t = std::clamp(f / e, 0.0f, 1.0f);
-  } else {
-    const float c = glm::dot(d1, r);
-    if (e <= kTiny) {
-      s = std::clamp(-c / a, 0.0f, 1.0f);
-    } else {
-      const float b = glm::dot(d1, d2);
-      const float denom = a * e - b * b;
-      s = denom > 1e-7f * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-      t = (b * s + f) / e;
-      if (t < 0) {
-        t = 0;
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-      } else if (t > 1) {
-        t = 1;
-        s = std::clamp((b - c) / a, 0.0f, 1.0f);
-      }
-    }
-  }
-  return length_sq((p1 + d1 * s) - (p2 + d2 * t));
 }
 
 }  // namespace engine::geometry

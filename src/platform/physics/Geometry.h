@@ -9,6 +9,7 @@
 
 namespace engine::geometry {
 
+/// Which of the fields of a Shape describe it.
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule };
 
 /// One shape in world space, with its axis-aligned bounds.
@@ -30,8 +31,11 @@ struct Shape {
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
+/// A box of unit, orthogonal `axes` and half extents `half` along them.
 Shape make_box(const Vec3& center, const Vec3 (&axes)[3], const Vec3& half);
+/// A sphere; a negative radius counts as its size.
 Shape make_sphere(const Vec3& center, float radius);
+/// A capsule around the segment [a, b]; a negative radius counts as its size.
 Shape make_capsule(const Vec3& a, const Vec3& b, float radius);
 
 /// Orientation and per-axis scale of a world matrix, so that shapes scale along their own axes.
@@ -49,11 +53,5 @@ bool raycast(const Shape& shape, const Vec3& origin, const Vec3& direction, floa
 
 /// True when the shapes touch or overlap.
 bool overlap(const Shape& s, const Shape& t);
-
-/// Squared distance between segments [p1, q1] and [p2, q2].
-float segment_segment_distance_sq(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2);
-
-/// Squared distance from a point to segment [a, b].
-float point_segment_distance_sq(const Vec3& p, const Vec3& a, const Vec3& b);
 
 }  // namespace engine::geometry

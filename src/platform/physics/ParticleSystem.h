@@ -25,14 +25,18 @@ class ParticleSystem : public Component {
   static constexpr int kRimRays = 8;
   static constexpr int kRayCount = 1 + kInnerRays + kRimRays;
 
+  /// Colour of new particles, for drawing.
   Colour start_colour{1, 1, 1, 1};
   /// Half-angle of the spray cone, in degrees (0 to 90).
   float cone_angle = 15;
   /// How far the spray reaches, in scene units.
   float range = 1.5f;
+  /// Starts playing each time it is enabled.
   bool play_on_enable = true;
 
+  /// Sprays (and hits) from the next physics step on, while live.
   void play() { playing_ = true; }
+  /// Stops spraying; disabling only pauses it.
   void stop() { playing_ = false; }
   bool playing() const { return playing_; }
 
@@ -40,6 +44,7 @@ class ParticleSystem : public Component {
   /// that runs repeat; empty when the range is not positive or a field is not a finite number.
   std::vector<Vec3> ray_directions() const;
 
+  /// Registers with the physics while active and enabled.
   void on_enable() override;
   void on_disable() override;
 

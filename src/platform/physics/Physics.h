@@ -2,10 +2,12 @@
 // Ray casts and trigger contacts over the live colliders.
 //
 // Colliders and particle systems register while active and enabled, in that
-// order every call is made: contacts go pair by pair in the registration
-// order of their colliders, particle hits system by system. An object whose
-// destruction was asked for is out of the world at once, although it is
-// freed only at the end of the frame.
+// order every call is made: a step sends the exits of ended contacts, then the
+// stays of current ones pair by pair in the registration order of their
+// colliders (the earlier one's side first), then particle hits system by
+// system. Shapes on one object are one body and never touch each other. An
+// object whose destruction was asked for is out of the world at once,
+// although it is freed only at the end of the frame.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -21,14 +23,20 @@ class ParticleSystem;
 class SceneObject;
 class Transform;
 
+/// Where a ray entered a collider first.
 struct RaycastHit {
+  /// Valid until the collider's object is destroyed; hold a Ref<Collider> to keep it longer.
   Collider* collider = nullptr;
   Vec3 point{0, 0, 0};
+  /// Outward unit normal of the surface at `point`.
   Vec3 normal{0, 0, 0};
+  /// From the ray's origin to `point`, in world units.
   float distance = 0;
+  /// The object the hit collider sits on.
   SceneObject& object() const;
 };
 
+/// The engine's one collision world.
 class Physics {
  public:
   /// Seconds of game time per physics step.

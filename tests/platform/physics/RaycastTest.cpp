@@ -278,6 +278,22 @@ TEST_F(RaycastTest, OnlyLiveCollidersOnObjectsStayingInTheWorldAreHit) {
   EXPECT_EQ(ray_z()->object().name(), "Far");
 }
 
+TEST_F(RaycastTest, NewColliderInTheSlotOfAFreedOneIsSeenWhereItIs) {
+  // Same class, same fields, a pose read as often: only its place differs from the one freed before it,
+  // whose memory it may well reuse.
+  SceneObject& old = place(engine, "Old", {{0, 0, 3}});
+  add_sphere(old, 0.5f);
+  ASSERT_TRUE(ray_z());
+  engine.destroy(old);
+  engine.step(0);
+  add_sphere(place(engine, "New", {{3, 0, 0}}), 0.5f);
+  EXPECT_FALSE(ray_z());
+  const auto hit = engine.physics().raycast({0, 0, 0}, {1, 0, 0}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object().name(), "New");
+  EXPECT_NEAR(hit->distance, 2.5f, kTol);
+}
+
 TEST_F(RaycastTest, ColliderAddedToAnInactiveObjectJoinsWhenItActivates) {
   SceneObject& o = place(engine, "Target", {{0, 0, 5}});
   o.set_active(false);

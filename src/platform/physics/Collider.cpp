@@ -21,12 +21,12 @@ void Collider::on_disable() {
 
 const geometry::Shape& Collider::world_shape() const {
   const Transform& t = object().transform();
-  if (shape_built_ && matches(t, shape_stamp_)) return shape_;
+  if (shape_built_ && matches(t, cache_->stamp)) return cache_->shape;
   const Mat4& world = t.world_matrix();
-  shape_ = build_shape(Vec3(world * glm::vec4(center, 1)), geometry::frame_of(world, t.rotation()));
-  shape_stamp_ = stamp(t);
+  cache_->shape = build_shape(Vec3(world * glm::vec4(center, 1)), geometry::frame_of(world, t.rotation()));
+  cache_->stamp = stamp(t);
   shape_built_ = true;
-  return shape_;
+  return cache_->shape;
 }
 
 Collider::Bounds Collider::world_bounds() const {

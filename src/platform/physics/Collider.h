@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -67,11 +68,16 @@ class Collider : public Component {
   /// The world shape around the world position of `center`, for the object's world frame.
   geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const;
 
+  struct Cache {
+    Stamp stamp;
+    geometry::Shape shape;
+  };
+
   const geometry::ShapeKind kind_;
   mutable bool shape_built_ = false;
   mutable bool direction_reported_ = false;  // a bad capsule direction is logged once, not every rebuild
-  mutable Stamp shape_stamp_{};
-  mutable geometry::Shape shape_;
+  // Held apart, so that the fields the per-cast check reads share the collider's first cache lines.
+  std::unique_ptr<Cache> cache_ = std::make_unique<Cache>();
 };
 
 class BoxCollider : public Collider {

@@ -89,8 +89,8 @@ bool segment_crosses_box(const Vec3& p, const Vec3& q, const Vec3& half) {
 float segment_box_distance_sq(const Vec3& p, const Vec3& q, const Vec3& half) {
   if (segment_crosses_box(p, q, half)) return 0;
   // The distance from a point to a convex set is convex along a line, so a
-  // golden-section search finds the segment's closest point without the many
-  // special cases of an exact edge-by-edge solution.
+  // golden-section search finds the segment's closest point without the
+  // case analysis of an exact edge-by-edge solution.
   const Vec3 d = q - p;
   auto f = [&](float s) { return point_box_distance_sq(p + d * s, half); };
   constexpr float kRatio = 0.61803398875f;

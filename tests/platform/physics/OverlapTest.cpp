@@ -12,7 +12,7 @@
 namespace engine::physics_test {
 namespace {
 
-struct ShapeSpec {
+struct ShapeSetup {
   enum class Kind { Box, Sphere, Capsule } kind;
   Pose pose;
   Vec3 size{1, 1, 1};
@@ -21,25 +21,25 @@ struct ShapeSpec {
   int direction = 1;
 };
 
-ShapeSpec box(const Vec3& position, const Vec3& euler = {0, 0, 0}, const Vec3& scale = {1, 1, 1}) {
-  return {ShapeSpec::Kind::Box, {position, euler, scale}};
+ShapeSetup box(const Vec3& position, const Vec3& euler = {0, 0, 0}, const Vec3& scale = {1, 1, 1}) {
+  return {ShapeSetup::Kind::Box, {position, euler, scale}};
 }
-ShapeSpec sphere(const Vec3& position, float radius, const Vec3& scale = {1, 1, 1}) {
-  return {ShapeSpec::Kind::Sphere, {position, {0, 0, 0}, scale}, {}, radius};
+ShapeSetup sphere(const Vec3& position, float radius, const Vec3& scale = {1, 1, 1}) {
+  return {ShapeSetup::Kind::Sphere, {position, {0, 0, 0}, scale}, {}, radius};
 }
-ShapeSpec capsule(const Vec3& position, float radius, float height, int direction,
-                  const Vec3& euler = {0, 0, 0}) {
-  return {ShapeSpec::Kind::Capsule, {position, euler, {1, 1, 1}}, {}, radius, height, direction};
+ShapeSetup capsule(const Vec3& position, float radius, float height, int direction,
+                   const Vec3& euler = {0, 0, 0}) {
+  return {ShapeSetup::Kind::Capsule, {position, euler, {1, 1, 1}}, {}, radius, height, direction};
 }
 
-Collider& build(Engine& engine, const std::string& name, const ShapeSpec& s, SceneObject& parent) {
+Collider& build(Engine& engine, const std::string& name, const ShapeSetup& s, SceneObject& parent) {
   SceneObject& o = place(engine, name, s.pose, &parent);
   switch (s.kind) {
-    case ShapeSpec::Kind::Box:
+    case ShapeSetup::Kind::Box:
       return add_box(o, s.size);
-    case ShapeSpec::Kind::Sphere:
+    case ShapeSetup::Kind::Sphere:
       return add_sphere(o, s.radius);
-    case ShapeSpec::Kind::Capsule:
+    case ShapeSetup::Kind::Capsule:
       return add_capsule(o, s.radius, s.height, s.direction);
   }
   return add_box(o, s.size);
@@ -47,7 +47,7 @@ Collider& build(Engine& engine, const std::string& name, const ShapeSpec& s, Sce
 
 struct OverlapCase {
   const char* name;
-  ShapeSpec a, b;
+  ShapeSetup a, b;
   bool overlap;
 };
 

@@ -1,0 +1,151 @@
+// The gameplay scene played through its own controls: the tutorial haircut from
+// the stand to the bell, a spray that recolours the shirt, and a mask put on and
+// taken off again. Each step goes through the buttons and views a player uses.
+#include "ShopScene.h"
+#include "gameplay/Customer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+using engine::SceneObject;
+
+class SceneFlowTest : public ShopScene {
+ protected:
+  void SetUp() override {
+    ShopScene::SetUp();
+    ASSERT_TRUE(walk_customer_to_chair()) << "Client[0] never sat down";
+    press_control_under(*missions().ObjectivePanel, "MissionManager.Objectiveok");
+  }
+  SceneObject& customer() { return *clients().current_customer(); }
+  Customer& look() { return *customer().get_component<Customer>(); }
+
+  /// Presses the button in the subtree that runs `wiring`, as a tap on it would.
+  void press_control_under(SceneObject& root, const std::string& wiring) {
+    for (engine::UiButton* b : root.get_components_in_children<engine::UiButton>())
+      for (const engine::Wiring& w : b->on_press)
+        if (w.describe() == wiring) {
+          EXPECT_TRUE(b->press()) << wiring << " did not take the press";
+          return;
+        }
+    ADD_FAILURE() << "no control runs " << wiring;
+  }
+  void press(const engine::Ref<SceneObject>& control) {
+    ASSERT_TRUE(control && control->active_in_hierarchy()) << "the control is not shown";
+    EXPECT_TRUE(control->get_component<engine::UiButton>()->press());
+  }
+  /// Walks to a stand item, looks at it and presses Pick.
+  void pick(SceneObject& item) {
+    walk_to(item);
+    aim_at(centre_of(item));
+    frames(2);
+    press(shave().PickButton);
+  }
+  /// Steps until the condition holds; false after `seconds` of game time.
+  template <class Done>
+  bool run_until(Done done, double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      if (done()) return true;
+      engine.step(1.0 / 60);
+    }
+    return done();
+  }
+};
+
+TEST_F(SceneFlowTest, TheTutorialHaircutGoesFromTheStandToTheBell) {
+  const auto& prompts = missions().LevelOnTutorial;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(prompts[static_cast<std::size_t>(i)]->active_self()) << "prompt " << i;
+  SceneObject& scissors = *engine.find_object("scissor0");
+  SceneObject& held = *shave().PlayerTool[0];
+
+  aim_at(centre_of(scissors));  // from the tutorial pose, where the game starts
+  frames(2);
+  EXPECT_TRUE(prompts[3]->active_self()) << "looking at a tool shows the Pick hint";
+  press(shave().PickButton);
+  EXPECT_FALSE(scissors.active_self()) << "the scissors leave the stand";
+  EXPECT_TRUE(held.active_self()) << "and show in the hand";
+  EXPECT_TRUE(prompts[4]->active_self()) << "the Use prompt";
+
+  press(shave().UseButton);
+  EXPECT_EQ(shave().Player->transform().position(), shave().PlayerToolPos[0]->transform().position());
+  EXPECT_FALSE(shave().PlayerJoyStick->active_self()) << "no walking while working";
+  aim_at(centre_of(*zone_of(customer(), "Beard")));
+
+  frames(60);  // a second of cutting
+  EXPECT_TRUE(shave().TaskFillObject->active_self()) << "the task bar shows while the scissors work";
+  EXPECT_GT(shave().TaskFillImage->fill_amount(), 0.05f);
+  EXPECT_TRUE(held.get_component<engine::AudioSource>()->is_playing()) << "the scissors sound while cutting";
+  EXPECT_TRUE(held.child(0)->active_self()) << "and show their effect";
+  EXPECT_TRUE(held.get_component<engine::AnimationController>()->get_bool("scissors"));
+
+  ASSERT_TRUE(run_until([&] { return scissors.active_self(); }, 15)) << "the cut never finished";
+  EXPECT_FALSE(held.active_self()) << "the scissors go back to the stand";
+  EXPECT_EQ(shave().Player->transform().position(), shave().PlayerStartPos->transform().position());
+  EXPECT_FALSE(look().DefaultHair->active_self()) << "the old hair is cut";
+  int styles = 0;
+  for (const auto& h : look().hair) styles += h->active_self() ? 1 : 0;
+  EXPECT_EQ(styles, 1) << "one new hairstyle shows";
+  EXPECT_TRUE(prompts[5]->active_self()) << "the finish prompt";
+
+  SceneObject& bell = *engine.find_object("Finish");
+  walk_to(bell);
+  aim_at(centre_of(bell));
+  engine.tap(engine.ui().screen_size() * 0.5f);  // the bell is in the middle of the view
+  EXPECT_FALSE(prompts[5]->active_self());
+  EXPECT_TRUE(missions().CompleteParticles->active_self());
+  ASSERT_TRUE(run_until([&] { return missions().CompletePanel->active_self(); }, 4)) << "no complete panel";
+  EXPECT_EQ(prefs(PrefKeys::Coin), 100);
+  EXPECT_EQ(shave().cointtext->text, "100");
+
+  press_control_under(*missions().CompletePanel, "MissionManager.Next");
+  EXPECT_TRUE(shave().SceneLoading->active_self()) << "Next leaves through the loading screen";
+}
+
+TEST_F(SceneFlowTest, TheShirtSprayRecoloursTheShirtFromItsWorkingPose) {
+  SceneObject& can = *engine.find_object("shirtspray11");
+  SceneObject& held = *shave().PlayerTool[11];
+  const engine::Colour spray = can.get_component<engine::Renderer>()->material_for_drawing(0)->colour();
+  const engine::Colour shirt = look().DefaultShirtMat->colour();
+  ASSERT_NE(spray, shirt);
+  pick(can);
+  ASSERT_TRUE(held.active_self());
+  EXPECT_EQ(held.get_component<engine::Renderer>()->material_for_drawing(0)->colour(), spray)
+      << "the can in the hand has the colour of the can picked";
+
+  press(shave().UseButton);
+  aim_at(centre_of(*zone_of(customer(), "shirt")));
+  frames(60);
+  EXPECT_TRUE(held.child(0)->active_self()) << "the mist shows";
+  EXPECT_TRUE(shave().TaskFillObject->active_self()) << "the bar fills on the shirt";
+  EXPECT_NE(look().DefaultShirtMat->colour(), shirt) << "the shirt fades towards the spray's colour";
+  engine::Renderer& body = *customer().find_child("Body")->get_component<engine::Renderer>();
+  ASSERT_TRUE(body.has_own_materials()) << "the mist reached the body, which took its own colour";
+  EXPECT_EQ(body.material_for_drawing(0)->colour(), spray);
+}
+
+TEST_F(SceneFlowTest, AMaskFromTheStandIsWornAndTakenOffAgain) {
+  SceneObject& mask = *engine.find_object("aniface");
+  place_player(*shave().PlayerStartPos);
+  pick(mask);
+  EXPECT_TRUE(shave().HandAnimalFace[0]->active_self()) << "the mask is in the hand";
+  press(shave().UseButton);
+  SceneObject& worn = *look().animalface[0];
+  EXPECT_TRUE(worn.active_self()) << "the customer wears the mask";
+  EXPECT_TRUE(mask.active_self()) << "the stand mask shows again";
+  EXPECT_TRUE(customer().get_component<engine::AnimationController>()->was_played("clap"));
+
+  aim_at(centre_of(worn));
+  frames(2);
+  press(shave().PickButton);
+  EXPECT_FALSE(worn.active_self()) << "the mask comes off";
+  EXPECT_TRUE(shave().HandAnimalFace[0]->active_self());
+  press(shave().ThrowButton);
+  EXPECT_FALSE(shave().HandAnimalFace[0]->active_self()) << "and is thrown away";
+}
+
+}  // namespace

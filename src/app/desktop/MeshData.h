@@ -1,0 +1,40 @@
+#pragma once
+// Triangle meshes of the primitive shapes, built on the CPU. Every shape is
+// centred on its object and one unit across in each axis before the
+// renderer's size scales it. Triangles wind counter-clockwise seen from
+// outside (in a right-handed reading of the axes).
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace app::desktop {
+
+struct MeshVertex {
+  engine::Vec3 position;
+  engine::Vec3 normal;
+  /// The average normal of every vertex at this position: outlines push the
+  /// hull out along it, so hard edges do not open gaps in the silhouette.
+  engine::Vec3 smooth_normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;
+
+  static MeshData box();
+  /// Up to 32 slices and 16 stacks; fewer are clamped to a usable minimum.
+  static MeshData sphere(int slices = 24, int stacks = 16);
+  /// Axis along Y, with flat caps.
+  static MeshData cylinder(int slices = 24);
+  /// Axis along Y; `height` is the full height for a diameter of one (at least one: a sphere).
+  static MeshData capsule(float height, int slices = 24, int stacks = 8);
+  /// A square in the XZ plane facing up.
+  static MeshData plane();
+
+ private:
+  void add_quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);
+  void fill_smooth_normals();
+};
+
+}  // namespace app::desktop

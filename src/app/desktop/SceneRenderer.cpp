@@ -1,0 +1,285 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace app::desktop {
+
+using engine::Mat4;
+using engine::Vec3;
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec3 a_smooth_normal;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+uniform float u_outline;
+uniform vec2 u_viewport;
+out vec3 v_normal;
+out vec3 v_world;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  vec4 clip = u_view_projection * world;
+  if (u_outline > 0.0) {
+    vec4 push = u_view_projection * vec4(normalize(u_normal_matrix * a_smooth_normal), 0.0);
+    // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
+    // diagonally still moves each side by the full width.
+    vec2 pixels = push.xy * u_viewport;
+    float len = max(abs(pixels.x), abs(pixels.y));
+    if (len > 1e-6) clip.xy += pixels / len * (2.0 * u_outline / u_viewport) * clip.w;
+  }
+  gl_Position = clip;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+uniform vec4 u_colour;
+uniform float u_unlit;
+uniform vec3 u_to_light;
+uniform vec3 u_light;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+uniform vec3 u_eye;
+uniform vec3 u_fog;
+uniform vec2 u_fog_range;
+in vec3 v_normal;
+in vec3 v_world;
+out vec4 frag_colour;
+void main() {
+  vec3 c = u_colour.rgb;
+  if (u_unlit < 0.5) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+    c *= ambient + u_light * max(dot(n, u_to_light), 0.0);
+  }
+  float f = clamp((length(v_world - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  frag_colour = vec4(mix(c, u_fog, f), u_colour.a);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_uv_look;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_view_projection;
+out vec3 v_uv_look;
+out vec4 v_colour;
+out vec3 v_world;
+void main() {
+  v_uv_look = a_uv_look;
+  v_colour = a_colour;
+  v_world = a_position;
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+uniform vec3 u_eye;
+uniform vec3 u_fog;
+uniform vec2 u_fog_range;
+in vec3 v_uv_look;
+in vec4 v_colour;
+in vec3 v_world;
+out vec4 frag_colour;
+void main() {
+  vec2 p = v_uv_look.xy * 2.0 - 1.0;
+  float r = length(p);
+  vec4 c = v_colour;
+  if (v_uv_look.z < 0.5) {          // dot: a soft round droplet
+    if (r > 1.0) discard;
+    c.a *= 1.0 - r * r;
+  } else if (v_uv_look.z > 1.5) {   // coin: a disc with a darker rim and a glint
+    if (r > 1.0) discard;
+    c.rgb *= r > 0.75 ? 0.7 : 1.0 + 0.35 * max(0.0, 1.0 - length(p - vec2(-0.35, -0.35)) * 2.5);
+  }
+  float f = clamp((length(v_world - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  frag_colour = vec4(mix(c.rgb, u_fog, f), c.a);
+}
+)";
+
+void set_colour(GLint location, const engine::Colour& c) { gl().Uniform3f(location, c.r, c.g, c.b); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (particle_vao_) gl().DeleteVertexArrays(1, &particle_vao_);
+  if (particle_vbo_) gl().DeleteBuffers(1, &particle_vbo_);
+}
+
+bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
+  if (!lit_.build(shader_header, kLitVertex, kLitFragment, error)) return false;
+  if (!particle_.build(shader_header, kParticleVertex, kParticleFragment, error)) return false;
+  u_ = {lit_.uniform("u_model"), lit_.uniform("u_normal_matrix"), lit_.uniform("u_view_projection"),
+        lit_.uniform("u_colour"), lit_.uniform("u_outline"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
+        lit_.uniform("u_to_light"), lit_.uniform("u_light"), lit_.uniform("u_sky"), lit_.uniform("u_ground"),
+        lit_.uniform("u_eye"), lit_.uniform("u_fog"), lit_.uniform("u_fog_range")};
+  pu_ = {particle_.uniform("u_view_projection"), particle_.uniform("u_eye"), particle_.uniform("u_fog"),
+         particle_.uniform("u_fog_range")};
+  box_ = std::make_unique<GpuMesh>(MeshData::box());
+  sphere_ = std::make_unique<GpuMesh>(MeshData::sphere());
+  cylinder_ = std::make_unique<GpuMesh>(MeshData::cylinder());
+  plane_ = std::make_unique<GpuMesh>(MeshData::plane());
+
+  gl().GenVertexArrays(1, &particle_vao_);
+  gl().GenBuffers(1, &particle_vbo_);
+  gl().BindVertexArray(particle_vao_);
+  gl().BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  const GLsizei stride = 10 * sizeof(float);
+  gl().EnableVertexAttribArray(0);
+  gl().VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl().EnableVertexAttribArray(1);
+  gl().VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl().EnableVertexAttribArray(2);
+  gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  gl().BindVertexArray(0);
+  return true;
+}
+
+const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
+  switch (item.shape) {
+    case PrimitiveShape::Box: return *box_;
+    case PrimitiveShape::Sphere: return *sphere_;
+    case PrimitiveShape::Cylinder: return *cylinder_;
+    case PrimitiveShape::Plane: return *plane_;
+    case PrimitiveShape::Capsule: break;
+  }
+  const int eighths = std::clamp(static_cast<int>(std::lround(item.capsule_height * 8)), 8, 64);
+  auto& slot = capsules_[eighths];
+  if (!slot) slot = std::make_unique<GpuMesh>(MeshData::capsule(static_cast<float>(eighths) / 8.0f));
+  return *slot;
+}
+
+void SceneRenderer::draw_item(const DrawItem& item, float outline_pixels) {
+  gl().UniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  gl().UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+  // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around again.
+  gl().FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+  gl().Uniform1f(u_.outline, outline_pixels);
+  const engine::Colour& c = outline_pixels > 0 ? item.outline_colour : item.colour;
+  gl().Uniform4f(u_.colour, c.r, c.g, c.b, outline_pixels > 0 ? 1.0f : c.a);
+  mesh(item).draw();
+}
+
+void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
+  const engine::Colour& fog = lighting_.fog;
+  gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
+  gl().ClearColor(fog.r, fog.g, fog.b, 1);
+  gl().ClearStencil(0);
+  gl().DepthMask(GL_TRUE);
+  gl().StencilMask(0xFF);
+  gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  gl().Enable(GL_DEPTH_TEST);
+  gl().DepthFunc(GL_LEQUAL);
+  gl().Enable(GL_CULL_FACE);
+  gl().CullFace(GL_BACK);
+  gl().Disable(GL_BLEND);
+  gl().Enable(GL_STENCIL_TEST);
+  gl().StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+
+  lit_.use();
+  const Mat4 vp = view.view_projection();
+  gl().UniformMatrix4fv(u_.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
+  gl().Uniform2f(u_.viewport, view.viewport.x, view.viewport.y);
+  gl().Uniform3f(u_.to_light, lighting_.to_light.x, lighting_.to_light.y, lighting_.to_light.z);
+  set_colour(u_.light, lighting_.light);
+  set_colour(u_.sky, lighting_.sky_ambient);
+  set_colour(u_.ground, lighting_.ground_ambient);
+  gl().Uniform3f(u_.eye, view.eye.x, view.eye.y, view.eye.z);
+  set_colour(u_.fog, fog);
+  gl().Uniform2f(u_.fog_range, lighting_.fog_start, lighting_.fog_end);
+  gl().Uniform1f(u_.unlit, 0);
+
+  // Opaque first; outlined objects mark their visible pixels in the stencil.
+  std::vector<const DrawItem*> transparent;
+  for (const DrawItem& item : list.items) {
+    if (item.colour.a < 0.999f) {
+      transparent.push_back(&item);
+      continue;
+    }
+    gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
+    gl().StencilMask(item.outlined ? 0xFF : 0x00);
+    draw_item(item, 0);
+  }
+  // Transparent colours back to front, over what is behind them, without hiding each other.
+  if (!transparent.empty()) {
+    auto distance = [&](const DrawItem* i) { return glm::length(Vec3(i->model[3]) - view.eye); };
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
+    gl().Enable(GL_BLEND);
+    gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl().DepthMask(GL_FALSE);
+    for (const DrawItem* item : transparent) {
+      gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
+      gl().StencilMask(item->outlined ? 0xFF : 0x00);
+      draw_item(*item, 0);
+    }
+    gl().DepthMask(GL_TRUE);
+    gl().Disable(GL_BLEND);
+  }
+  // Outlines: the pushed-out hull, both faces, only where the object itself is not.
+  gl().StencilMask(0x00);
+  gl().StencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  gl().Disable(GL_CULL_FACE);
+  gl().DepthMask(GL_FALSE);
+  gl().Uniform1f(u_.unlit, 1);
+  for (const DrawItem& item : list.items)
+    if (item.outlined && item.outline_pixels > 0) draw_item(item, item.outline_pixels);
+  gl().Uniform1f(u_.unlit, 0);
+  gl().Disable(GL_STENCIL_TEST);
+
+  draw_particles(list.particles, view);
+  gl().DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const CameraView& view) {
+  if (particles.empty()) return;
+  std::vector<float> v;
+  v.reserve(particles.size() * 6 * 10);
+  for (const Particle& p : particles) {
+    const float h = p.size * 0.5f;
+    Vec3 right = view.right * h, up = view.up * h;
+    if (p.look == ParticleLook::Confetti) {
+      const float c = std::cos(p.spin), s = std::sin(p.spin);
+      const Vec3 r2 = right * c + up * s, u2 = up * c - right * s;
+      right = r2;
+      up = u2 * (0.35f + 0.65f * std::abs(std::sin(p.spin * 1.7f)));  // tumbling paper
+    } else if (p.look == ParticleLook::Coin) {
+      right *= 0.2f + 0.8f * std::abs(std::cos(p.spin));  // a coin turning about its upright axis
+    }
+    const float look = p.look == ParticleLook::Dot ? 0.0f : p.look == ParticleLook::Confetti ? 1.0f : 2.0f;
+    const Vec3 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
+                             p.position - right + up};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      v.insert(v.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], look, p.colour.r,
+                         p.colour.g, p.colour.b, p.colour.a});
+  }
+  particle_.use();
+  const Mat4 vp = view.view_projection();
+  gl().UniformMatrix4fv(pu_.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
+  gl().Uniform3f(pu_.eye, view.eye.x, view.eye.y, view.eye.z);
+  set_colour(pu_.fog, lighting_.fog);
+  gl().Uniform2f(pu_.fog_range, lighting_.fog_start, lighting_.fog_end);
+  gl().Enable(GL_BLEND);
+  gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl().Disable(GL_CULL_FACE);
+  gl().DepthMask(GL_FALSE);
+  gl().BindVertexArray(particle_vao_);
+  gl().BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  gl().DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
+  gl().Disable(GL_BLEND);
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a DrawList: primitive shapes lit by ambient light and one directional
+// light with distance fog, transparent colours after opaque ones, outlines as
+// a hull pushed out by a fixed number of pixels and masked by the stencil so
+// only the rim around the object shows, and particles as camera-facing quads.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/desktop/CameraView.h"
+#include "app/desktop/DrawList.h"
+#include "app/desktop/GpuMesh.h"
+#include "app/desktop/ShaderProgram.h"
+
+namespace app::desktop {
+
+struct Lighting {
+  engine::Vec3 to_light = glm::normalize(engine::Vec3(-0.4f, 0.9f, -0.5f));
+  engine::Colour light{0.75f, 0.72f, 0.66f, 1};
+  engine::Colour sky_ambient{0.48f, 0.5f, 0.55f, 1};
+  engine::Colour ground_ambient{0.3f, 0.28f, 0.26f, 1};
+  engine::Colour fog{0.62f, 0.7f, 0.78f, 1};
+  float fog_start = 18;
+  float fog_end = 60;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Builds shaders and meshes for the current context; false with `error` set.
+  bool init(const std::string& shader_header, std::string& error);
+  /// Clears to the fog colour and draws the list.
+  void draw(const DrawList& list, const CameraView& view);
+  Lighting& lighting() { return lighting_; }
+
+ private:
+  const GpuMesh& mesh(const DrawItem& item);
+  void draw_item(const DrawItem& item, float outline_pixels);
+  void draw_particles(const std::vector<Particle>& particles, const CameraView& view);
+
+  Lighting lighting_;
+  ShaderProgram lit_;
+  ShaderProgram particle_;
+  std::unique_ptr<GpuMesh> box_, sphere_, cylinder_, plane_;
+  std::map<int, std::unique_ptr<GpuMesh>> capsules_;  // by height in eighths of the diameter
+  GLuint particle_vao_ = 0, particle_vbo_ = 0;
+  struct Uniforms {
+    GLint model, normal_matrix, view_projection, colour, outline, viewport, unlit;
+    GLint to_light, light, sky, ground, eye, fog, fog_range;
+  } u_{};
+  struct ParticleUniforms {
+    GLint view_projection, eye, fog, fog_range;
+  } pu_{};
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,13 @@
+#pragma once
+// Mono samples of one sound at the mixer's rate.
+#include <vector>
+
+namespace app::desktop {
+
+struct SoundBuffer {
+  static constexpr int kSampleRate = 44100;
+  std::vector<float> samples;  // -1..1
+  double seconds() const { return static_cast<double>(samples.size()) / kSampleRate; }
+};
+
+}  // namespace app::desktop

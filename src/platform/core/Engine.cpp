@@ -336,6 +336,7 @@ void Engine::step(double seconds) {
   log_.set_frame(time_.frame(), time_.time());
 
   // 1. input
+  ui_.pointer_moved(input_.pointer());
   if (input_.pointer_went_down()) tap(input_.pointer());
   else if (input_.pointer_held()) ui_.pointer_dragged(input_.pointer());
   if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());

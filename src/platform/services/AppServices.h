@@ -3,9 +3,12 @@
 // reachability, vibrate once, HTTP GET.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/HttpClient.h"
+
+struct sockaddr;
 
 namespace engine {
 
@@ -16,31 +19,44 @@ class AppServices {
  public:
   AppServices(Log& log, MainThreadQueue& main_thread);
 
+  /// Asks the front end to stop after this frame.
   void quit() { quit_requested_ = true; }
+  /// Whether quit() was called.
   bool quit_requested() const { return quit_requested_; }
 
   /// Opens a web address in the user's browser: the opener program is started
-  /// directly with the address as its one argument, never through a shell.
-  /// Returns false (and logs why) when the address is not http(s) or the opener cannot start.
+  /// directly with the address as its last argument, never through a shell, so
+  /// nothing in the address is ever interpreted. Returns false (and logs why)
+  /// when the address is not absolute http(s), holds spaces or control
+  /// characters, or the opener cannot start.
   bool open_url(const std::string& url);
   /// The opener command (default {"xdg-open"}); the address is appended as the last argument.
   /// An empty command only records the address (tests, headless runs).
   void set_url_opener(std::vector<std::string> command) { opener_ = std::move(command); }
+  /// Every address accepted by open_url, in order, so tests and scripts can see what the game opened.
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
-  /// Whether the machine has a network interface that is up, not loopback and has an address;
-  /// an override answers instead when set.
+  /// Whether the machine has a network interface that is up and running, not
+  /// loopback and has an IPv4 or IPv6 address; an override answers instead when set.
   bool internet_reachable() const;
+  /// Fixes the answer of internet_reachable (tests, scripted runs); nullopt asks the machine again.
   void override_reachability(std::optional<bool> reachable) { reachability_override_ = reachable; }
+  /// Whether one interface entry, with its flags and address, counts as a way out
+  /// to the internet; link-local addresses do not, since every interface has one.
+  static bool interface_reaches_out(unsigned flags, const sockaddr* address);
 
   /// Vibrates once; a desktop has nothing to vibrate, so this is counted (and the
   /// desktop front end shakes the camera).
   void vibrate() { ++vibrations_; }
+  /// How often vibrate() was called.
   int vibrations() const { return vibrations_; }
 
+  /// The HTTP client whose completions arrive through the main-thread queue.
   HttpClient& http() { return http_; }
 
  private:
+  bool start_opener(const std::string& url);
+
   Log& log_;
   bool quit_requested_ = false;
   std::vector<std::string> opener_{"xdg-open"};

@@ -1,14 +1,315 @@
-// STUB - replaced by the preference store work
 #include "platform/state/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "platform/log/Log.h"
+
 namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kFileName = "prefs.json";
+// A save of integers is small; anything far larger is not one of ours and is not read whole.
+constexpr off_t kMaxFileSize = 64 << 20;
+// Damaged files are kept for a person to look at; past this many, the oldest stay and the newest is not kept.
+constexpr int kMaxDamagedCopies = 1000;
+
+std::string describe(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+fs::path with_suffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+// Where the next backup is linked before it is renamed over the backup.
+fs::path staged_backup(const fs::path& backup) {
+  return with_suffix(backup, ".tmp");
+}
+
+struct ReadResult {
+  int error = 0;  // errno of the failed call; ENOENT for a missing file
+  bool too_large = false;
+  std::string bytes;
+};
+
+ReadResult read_file(const fs::path& path) {
+  ReadResult result;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > kMaxFileSize) {
+    result.too_large = true;
+    ::close(fd);
+    return result;
+  }
+  char buffer[16384];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (result.bytes.size() > static_cast<std::size_t>(kMaxFileSize)) {
+      result.too_large = true;
+      break;
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+// Empty on success, else what went wrong, naming the file.
+std::string write_synced(const fs::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + path.string() + ": " + describe(errno);
+  std::string error;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot write " + path.string() + ": " + describe(errno);
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (error.empty() && ::fsync(fd) != 0)
+    error = "cannot flush " + path.string() + " to disk: " + describe(errno);
+  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + describe(errno);
+  return error;
+}
+
+// The renames only last through a power cut once the directory itself is on disk.
+std::string sync_directory(const fs::path& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + directory.string() + ": " + describe(errno);
+  std::string error;
+  // Some file systems cannot sync a directory (EINVAL) and need not.
+  if (::fsync(fd) != 0 && errno != EINVAL)
+    error = "cannot flush " + directory.string() + " to disk: " + describe(errno);
+  ::close(fd);
+  return error;
+}
+
+// Link errors that mean "this file system has no hard links", as opposed to a refusal.
+bool links_unsupported(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+}  // namespace
+
+struct PreferenceStore::Loaded {
+  enum class State { Missing, Damaged, Good };
+  State state = State::Missing;
+  std::string damage;
+  DecodedPreferences decoded;
+};
+
 PreferenceStore::PreferenceStore(Log& log) : log_(log) {}
 PreferenceStore::~PreferenceStore() = default;
-void PreferenceStore::open(const std::filesystem::path&) {}
-std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t d) const {
-  auto it = values_.find(key); return it == values_.end() ? d : it->second; }
-void PreferenceStore::set_int(std::string_view key, std::int32_t v) { values_[std::string(key)] = v; dirty_ = true; }
-bool PreferenceStore::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
-bool PreferenceStore::commit() { dirty_ = false; return true; }
-std::filesystem::path PreferenceStore::backup_file() const { return {}; }
+
+fs::path PreferenceStore::backup_file() const {
+  return file_.empty() ? fs::path() : with_suffix(file_, ".bak");
+}
+fs::path PreferenceStore::temporary_file() const {
+  return file_.empty() ? fs::path() : with_suffix(file_, ".tmp");
+}
+
+void PreferenceStore::open(const fs::path& directory) {
+  values_.clear();
+  dirty_ = false;
+  file_is_good_ = false;
+  last_error_.clear();
+  directory_ = directory;
+  file_.clear();
+  if (directory.empty()) return;
+  file_ = directory / kFileName;
+
+  std::error_code ec;
+  fs::create_directories(directory, ec);
+  if (ec) {
+    log_.error("cannot create the preferences directory " + directory.string() + ": " + ec.message() +
+               "; starting with empty preferences");
+    return;
+  }
+  // Left by a commit that was killed half-way; the file it was replacing is still whole.
+  ::unlink(temporary_file().c_str());
+  ::unlink(staged_backup(backup_file()).c_str());
+
+  Loaded main = load(file_);
+  if (main.state == Loaded::State::Good) {
+    adopt(main, file_);
+    file_is_good_ = true;
+    return;
+  }
+  if (main.state == Loaded::State::Damaged)
+    log_.warning("preferences file " + file_.string() + " is damaged (" + main.damage + "); " +
+                 set_aside(file_));
+
+  const fs::path backup = backup_file();
+  Loaded kept = load(backup);
+  if (kept.state == Loaded::State::Missing) {
+    // No file and no backup: the first run.
+    if (main.state == Loaded::State::Damaged)
+      log_.warning("no preferences backup; starting with empty preferences");
+    return;
+  }
+  if (kept.state == Loaded::State::Damaged) {
+    log_.warning("preferences backup " + backup.string() + " is damaged (" + kept.damage + "); " +
+                 set_aside(backup) + "; starting with empty preferences");
+    return;
+  }
+  adopt(kept, backup);
+  // A backup without its file means a commit stopped after setting a damaged file aside.
+  log_.warning(std::string(main.state == Loaded::State::Missing
+                               ? "preferences file " + file_.string() + " is missing; "
+                               : "") +
+               "restored " + std::to_string(values_.size()) + " preferences from the backup " +
+               backup.string());
+  // The next commit point writes a good file again.
+  dirty_ = true;
+}
+
+PreferenceStore::Loaded PreferenceStore::load(const fs::path& path) const {
+  Loaded loaded;
+  ReadResult read = read_file(path);
+  if (read.error == ENOENT) return loaded;
+  loaded.state = Loaded::State::Damaged;
+  if (read.too_large)
+    loaded.damage = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+  else if (read.error != 0)
+    loaded.damage = "unreadable: " + describe(read.error);
+  else {
+    loaded.decoded = decode_preferences(read.bytes);
+    loaded.damage = loaded.decoded.damage;
+  }
+  if (loaded.damage.empty()) loaded.state = Loaded::State::Good;
+  return loaded;
+}
+
+void PreferenceStore::adopt(const Loaded& loaded, const fs::path& path) {
+  values_ = loaded.decoded.values;
+  for (const std::string& key : loaded.decoded.skipped)
+    log_.warning("preferences file " + path.string() + ": the value of " + key +
+                 " is not a 32-bit integer; skipped");
+}
+
+std::string PreferenceStore::set_aside(const fs::path& path) const {
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const fs::path target = with_suffix(path, ".damaged-" + std::to_string(n));
+    // link() never replaces an existing file, so an earlier damaged copy cannot be lost to a race.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return "set aside as " + target.string();
+    }
+    if (errno == EEXIST) continue;
+    // No hard links here (or a directory in the way): check, then rename.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (::rename(path.c_str(), target.c_str()) == 0) return "set aside as " + target.string();
+    return "it could not be set aside: " + describe(errno);
+  }
+  return "it could not be set aside: " + std::to_string(kMaxDamagedCopies) +
+         " damaged copies are already kept";
+}
+
+std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t default_value) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? default_value : it->second;
+}
+
+void PreferenceStore::set_int(std::string_view key, std::int32_t value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (it->second == value) return;
+    it->second = value;
+    dirty_ = true;
+    return;
+  }
+  if (!is_storable_key(key)) {
+    log_.error("preference key " + quoted_key(key) + " is not valid UTF-8 and cannot be saved; ignored");
+    return;
+  }
+  values_.emplace(std::string(key), value);
+  dirty_ = true;
+}
+
+bool PreferenceStore::has_key(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+bool PreferenceStore::commit() {
+  if (!dirty_) return true;
+  if (file_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  std::string error = write_files();
+  if (error.empty()) {
+    if (!last_error_.empty()) log_.info("preferences saved again to " + file_.string());
+    last_error_.clear();
+    dirty_ = false;
+    return true;
+  }
+  // A disk that keeps refusing is reported once, not every frame.
+  if (error != last_error_)
+    log_.error("cannot save preferences: " + error + "; they stay in memory and the next commit tries again");
+  last_error_ = std::move(error);
+  return false;
+}
+
+std::string PreferenceStore::write_files() {
+  std::error_code ec;
+  fs::create_directories(directory_, ec);
+  if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
+
+  const fs::path temporary = temporary_file();
+  std::string error = write_synced(temporary, encode_preferences(values_));
+  if (error.empty() && file_is_good_) error = refresh_backup();
+  if (error.empty() && ::rename(temporary.c_str(), file_.c_str()) != 0)
+    error = "cannot rename " + temporary.string() + " to " + file_.string() + ": " + describe(errno);
+  if (!error.empty()) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  file_is_good_ = true;
+  return sync_directory(directory_);
+}
+
+std::string PreferenceStore::refresh_backup() const {
+  const fs::path backup = backup_file();
+  const fs::path staged = staged_backup(backup);
+  ::unlink(staged.c_str());
+  // The backup is replaced by a rename, so the file itself never stops existing.
+  if (::link(file_.c_str(), staged.c_str()) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return {};  // the file went away under us; there is nothing to keep
+    if (!links_unsupported(error))
+      return "cannot link " + file_.string() + " to " + staged.string() + ": " + describe(error);
+    ReadResult current = read_file(file_);
+    if (current.error != 0) return "cannot read " + file_.string() + ": " + describe(current.error);
+    if (std::string copied = write_synced(staged, current.bytes); !copied.empty()) return copied;
+  }
+  if (::rename(staged.c_str(), backup.c_str()) != 0) {
+    std::string error =
+        "cannot rename " + staged.string() + " to " + backup.string() + ": " + describe(errno);
+    ::unlink(staged.c_str());
+    return error;
+  }
+  return {};
+}
+
 }  // namespace engine

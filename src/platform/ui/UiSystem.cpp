@@ -1,11 +1,176 @@
-// STUB - replaced by the UI work
 #include "platform/ui/UiSystem.h"
-#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiElement.h"
+
 namespace engine {
-void UiSystem::add(UiElement& e) { elements_.push_back(&e); }
-void UiSystem::remove(UiElement& e) { std::erase(elements_, &e); }
-UiSystem::ScreenRect UiSystem::screen_rect(const SceneObject&) const { return {}; }
-bool UiSystem::pointer_pressed(const Vec2&) { return false; }
-void UiSystem::pointer_dragged(const Vec2&) {}
-void UiSystem::pointer_released(const Vec2&) {}
+
+namespace {
+
+/// Where an element stands in the hierarchy: the object's sibling indices from
+/// its root down, then the component's index on the object. A parent's path is
+/// a prefix of its children's, so it sorts (and draws) before them.
+struct HierarchyKey {
+  std::vector<std::size_t> path;
+  std::size_t component = 0;
+  bool operator<(const HierarchyKey& other) const {
+    if (path != other.path) return path < other.path;
+    return component < other.component;
+  }
+};
+
+template <class List, class Item>
+std::size_t index_in(const List& list, const Item& item) {
+  return static_cast<std::size_t>(std::distance(list.begin(), std::find(list.begin(), list.end(), item)));
+}
+
+HierarchyKey key_of(const UiElement& e) {
+  HierarchyKey key;
+  const SceneObject& o = e.object();
+  const auto& components = o.components();
+  key.component = static_cast<std::size_t>(std::distance(
+      components.begin(),
+      std::find_if(components.begin(), components.end(), [&e](const auto& c) { return c.get() == &e; })));
+  const SceneObject* current = &o;
+  while (const SceneObject* parent = current->parent()) {
+    key.path.push_back(index_in(parent->transform().children(), &current->transform()));
+    current = parent;
+  }
+  key.path.push_back(index_in(current->engine()->roots(), current));
+  std::reverse(key.path.begin(), key.path.end());
+  return key;
+}
+
+// Where on a rectangle an anchor sits, as fractions of its size (y down).
+Vec2 anchor_fraction(UiRect::Anchor anchor) {
+  switch (anchor) {
+    case UiRect::Anchor::TopLeft:
+      return {0, 0};
+    case UiRect::Anchor::Top:
+      return {0.5f, 0};
+    case UiRect::Anchor::TopRight:
+      return {1, 0};
+    case UiRect::Anchor::Left:
+      return {0, 0.5f};
+    case UiRect::Anchor::Centre:
+      return {0.5f, 0.5f};
+    case UiRect::Anchor::Right:
+      return {1, 0.5f};
+    case UiRect::Anchor::BottomLeft:
+      return {0, 1};
+    case UiRect::Anchor::Bottom:
+      return {0.5f, 1};
+    case UiRect::Anchor::BottomRight:
+      return {1, 1};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+void UiSystem::set_screen_size(const Vec2& pixels) {
+  screen_ = glm::max(pixels, Vec2{0, 0});
+}
+
+void UiSystem::add(UiElement& e) {
+  if (std::find(elements_.begin(), elements_.end(), &e) == elements_.end()) elements_.push_back(&e);
+}
+
+void UiSystem::remove(UiElement& e) {
+  std::erase(elements_, &e);
+  // A control that goes away mid-press or mid-hover hears the end of it, so it never stays held.
+  if (captured_ == &e) {
+    captured_ = nullptr;
+    e.pointer_up(last_position_, false);
+  }
+  if (hovered_ == &e) {
+    hovered_ = nullptr;
+    e.pointer_hover(false);
+  }
+}
+
+const std::vector<UiElement*>& UiSystem::elements() const {
+  std::vector<std::pair<HierarchyKey, UiElement*>> keyed;
+  keyed.reserve(elements_.size());
+  for (UiElement* e : elements_) keyed.emplace_back(key_of(*e), e);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) elements_[i] = keyed[i].second;
+  return elements_;
+}
+
+UiSystem::ScreenRect UiSystem::screen_rect(const SceneObject& o) const {
+  const ScreenRect parent = o.parent() ? screen_rect(*o.parent()) : ScreenRect{{0, 0}, screen_};
+  const UiRect* rect = o.rect();
+  if (!rect) return parent;
+  const Vec2 fraction = anchor_fraction(rect->anchor);
+  const Vec2 size = rect->size * scale();
+  // The anchor point on the parent and the rectangle's matching point coincide, moved by the offset.
+  const Vec2 anchor_point = parent.min + parent.size * fraction;
+  return {anchor_point + rect->offset * scale() - size * fraction, size};
+}
+
+UiElement* UiSystem::element_at(const Vec2& position) const {
+  const std::vector<UiElement*>& ordered = elements();
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+    if ((*it)->raycast_target && screen_rect((*it)->object()).contains(position)) return *it;
+  return nullptr;
+}
+
+UiElement* UiSystem::control_at(const Vec2& position) const {
+  const UiElement* hit = element_at(position);
+  if (!hit) return nullptr;
+  for (const SceneObject* o = &hit->object(); o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->is_active_and_enabled() && e->is_control())
+        return e;
+  return nullptr;
+}
+
+void UiSystem::set_hovered(UiElement* control) {
+  if (hovered_ == control) return;
+  UiElement* previous = std::exchange(hovered_, control);
+  if (previous) previous->pointer_hover(false);
+  if (control) control->pointer_hover(true);
+}
+
+bool UiSystem::pointer_pressed(const Vec2& position) {
+  last_position_ = position;
+  // A press without a release before it (a lost pointer-up) cancels the old hold.
+  if (UiElement* previous = std::exchange(captured_, nullptr)) previous->pointer_up(position, false);
+  if (!element_at(position)) {
+    set_hovered(nullptr);
+    return false;
+  }
+  UiElement* control = control_at(position);
+  set_hovered(control);
+  if (control) {
+    captured_ = control;
+    control->pointer_down(position);
+  }
+  return true;
+}
+
+void UiSystem::pointer_dragged(const Vec2& position) {
+  last_position_ = position;
+  set_hovered(control_at(position));
+  if (captured_) captured_->pointer_drag(position);
+}
+
+void UiSystem::pointer_released(const Vec2& position) {
+  last_position_ = position;
+  UiElement* over = control_at(position);
+  set_hovered(over);
+  // Cleared before the call: a pressed button's wiring may switch the UI around.
+  if (UiElement* control = std::exchange(captured_, nullptr)) control->pointer_up(position, control == over);
+}
+
+void UiSystem::pointer_moved(const Vec2& position) {
+  last_position_ = position;
+  set_hovered(control_at(position));
+}
+
 }  // namespace engine

@@ -1,6 +1,19 @@
 #pragma once
 // The UI canvas: screen size, the mapping of UI rectangles from the reference
-// resolution to the screen, and pointer routing to buttons and joysticks.
+// resolution to the screen, and pointer routing to buttons, sliders and joysticks.
+//
+// Layout: rectangles are authored in reference units (1920x1080) and scaled by
+// the screen's height, so the UI fits any window; each rectangle hangs off an
+// anchor on its parent's rectangle, which keeps corner pieces in their corners
+// on other aspect ratios. A top-level UI object (or one under objects without a
+// rectangle) hangs off the whole screen; an object without a rectangle covers
+// its parent's.
+//
+// Pointer routing: a press lands on the topmost live raycast target under the
+// pointer (later in hierarchy order is drawn later, so on top; children above
+// parents). The control that handles it is the first one found on that
+// element's object or its ancestors, so a button's label presses the button.
+// A press on any raycast target is taken by the UI, so no 3D tap goes through.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -15,13 +28,18 @@ class UiSystem {
   /// The UI is authored for this resolution and scaled to the screen's height.
   static constexpr Vec2 kReferenceResolution{1920, 1080};
 
-  void set_screen_size(const Vec2& pixels) { screen_ = pixels; }
+  /// Negative sizes read as 0, so that a bad window size never flips the layout.
+  void set_screen_size(const Vec2& pixels);
   const Vec2& screen_size() const { return screen_; }
+  /// Screen pixels per reference unit; the front end scales font sizes by it too.
+  float scale() const { return screen_.y / kReferenceResolution.y; }
 
   // Live UI elements register themselves while active and enabled.
   void add(UiElement& e);
   void remove(UiElement& e);
-  const std::vector<UiElement*>& elements() const { return elements_; }
+  /// Live elements in drawing order (hierarchy order, parents before children);
+  /// re-sorted on each call because re-parenting can move objects at any time.
+  const std::vector<UiElement*>& elements() const;
 
   /// Screen rectangle (pixels, top-left origin) of a UI object: {min corner, size}.
   struct ScreenRect {
@@ -33,15 +51,26 @@ class UiSystem {
   };
   ScreenRect screen_rect(const SceneObject& o) const;
 
+  /// The topmost live raycast target under a screen point, or nullptr.
+  UiElement* element_at(const Vec2& position) const;
+
   /// A press at `position`: true when a UI element took it (then no tap reaches the 3D scene).
   bool pointer_pressed(const Vec2& position);
   void pointer_dragged(const Vec2& position);
   void pointer_released(const Vec2& position);
+  /// The pointer moved without a press; keeps the hovered state of controls for the desktop front end.
+  void pointer_moved(const Vec2& position);
 
  private:
+  /// The control that handles a press at `position`: the first control up the chain from the element hit.
+  UiElement* control_at(const Vec2& position) const;
+  void set_hovered(UiElement* control);
+
   Vec2 screen_{1280, 720};
-  std::vector<UiElement*> elements_;
-  UiElement* captured_ = nullptr;  // the element that took the press, until release
+  mutable std::vector<UiElement*> elements_;
+  UiElement* captured_ = nullptr;  // the control that took the press, until release
+  UiElement* hovered_ = nullptr;   // the control under the pointer
+  Vec2 last_position_{0, 0};       // for the release a control hears when it goes away mid-press
 };
 
 }  // namespace engine

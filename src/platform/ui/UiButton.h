@@ -1,0 +1,49 @@
+#pragma once
+// A button: a press that starts on it and is released over it runs its wiring
+// once. A release elsewhere cancels, as players expect from touch screens.
+#include <vector>
+
+#include "platform/reflect/Wiring.h"
+#include "platform/ui/UiElement.h"
+
+namespace engine {
+
+class UiButton : public UiElement {
+ public:
+  static void describe(ClassBuilder<UiButton>& c) {
+    describe_base(c);
+    c.field("interactable", &UiButton::interactable)
+        .field("on_press", &UiButton::on_press)
+        .state("hovered", &UiButton::hovered_)
+        .state("held", &UiButton::held_)
+        .operation("press", &UiButton::press_operation);
+  }
+
+  /// A button that is not interactable still takes presses (nothing behind it is tapped) but does nothing.
+  bool interactable = true;
+  /// Run in order on each press.
+  std::vector<Wiring> on_press;
+
+  /// Runs the wiring; false, with nothing run, when the button is not live or not interactable.
+  bool press();
+
+  /// The pointer is over the button (for the desktop front end's highlight).
+  bool hovered() const { return hovered_; }
+  /// A press started on the button and has not ended yet.
+  bool held() const { return held_; }
+
+  // Pointer events from the UiSystem, as described on UiElement.
+  bool is_control() const override { return true; }
+  void pointer_down(const Vec2& position) override;
+  void pointer_up(const Vec2& position, bool over) override;
+  void pointer_hover(bool over) override { hovered_ = over; }
+
+ private:
+  /// press() for wiring and scripts, which have no use for the result.
+  void press_operation() { press(); }
+
+  bool hovered_ = false;
+  bool held_ = false;
+};
+
+}  // namespace engine

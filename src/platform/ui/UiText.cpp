@@ -1,0 +1,7 @@
+#include "platform/ui/UiText.h"
+
+namespace engine {
+
+BARBER_REGISTER(UiText);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Screen rectangles: reference units scaled by the screen's height, anchored
+// on the parent's rectangle, on wide, reference and 4:3 screens.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+using Anchor = UiRect::Anchor;
+
+// Offsets and sizes are multiples of 45 so that every screen below gives round pixels:
+// 1280x720 scales by 2/3, 1920x1080 by 1 and 1024x768 by 32/45.
+constexpr Vec2 kSize{450, 225};
+
+struct LayoutCase {
+  Vec2 screen;
+  Anchor anchor;
+  Vec2 offset;
+  Vec2 min;  // expected, in pixels
+  Vec2 size;
+};
+
+void expect_rect(const UiSystem::ScreenRect& r, Vec2 min, Vec2 size, const std::string& what) {
+  EXPECT_NEAR(r.min.x, min.x, 1e-3) << what;
+  EXPECT_NEAR(r.min.y, min.y, 1e-3) << what;
+  EXPECT_NEAR(r.size.x, size.x, 1e-3) << what;
+  EXPECT_NEAR(r.size.y, size.y, 1e-3) << what;
+}
+
+class UiLayoutTest : public ui_test::UiTest {};
+
+TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
+  const LayoutCase cases[] = {
+      // 1280x720: 45 -> 30, 90 -> 60, the rectangle 300x150.
+      {{1280, 720}, Anchor::TopLeft, {45, 90}, {30, 60}, {300, 150}},
+      {{1280, 720}, Anchor::Top, {0, 90}, {490, 60}, {300, 150}},
+      {{1280, 720}, Anchor::TopRight, {-45, 90}, {950, 60}, {300, 150}},
+      {{1280, 720}, Anchor::Left, {45, 0}, {30, 285}, {300, 150}},
+      {{1280, 720}, Anchor::Centre, {0, 0}, {490, 285}, {300, 150}},
+      {{1280, 720}, Anchor::Centre, {45, 90}, {520, 345}, {300, 150}},
+      {{1280, 720}, Anchor::Right, {-45, 0}, {950, 285}, {300, 150}},
+      {{1280, 720}, Anchor::BottomLeft, {45, -90}, {30, 510}, {300, 150}},
+      {{1280, 720}, Anchor::Bottom, {0, -90}, {490, 510}, {300, 150}},
+      {{1280, 720}, Anchor::BottomRight, {-45, -90}, {950, 510}, {300, 150}},
+      // The reference resolution: units are pixels.
+      {{1920, 1080}, Anchor::TopLeft, {45, 90}, {45, 90}, {450, 225}},
+      {{1920, 1080}, Anchor::Centre, {0, 0}, {735, 427.5f}, {450, 225}},
+      {{1920, 1080}, Anchor::BottomRight, {-45, -90}, {1425, 765}, {450, 225}},
+      // 4:3: corners stay in corners; 45 -> 32, 90 -> 64, the rectangle 320x160.
+      {{1024, 768}, Anchor::TopLeft, {45, 90}, {32, 64}, {320, 160}},
+      {{1024, 768}, Anchor::TopRight, {-45, 90}, {672, 64}, {320, 160}},
+      {{1024, 768}, Anchor::Centre, {0, 0}, {352, 304}, {320, 160}},
+      {{1024, 768}, Anchor::BottomLeft, {45, -90}, {32, 544}, {320, 160}},
+      {{1024, 768}, Anchor::BottomRight, {-45, -90}, {672, 544}, {320, 160}},
+  };
+  SceneObject& o = engine.create_object("Panel");
+  for (const LayoutCase& c : cases) {
+    engine.ui().set_screen_size(c.screen);
+    o.set_rect(UiRect{c.anchor, c.offset, kSize});
+    expect_rect(engine.ui().screen_rect(o), c.min, c.size,
+                "anchor " + std::to_string(static_cast<int>(c.anchor)) + " on " +
+                    std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+  }
+}
+
+TEST_F(UiLayoutTest, NestedRectanglesHangOffTheirParentsAndPlainObjectsPassTheScreenThrough) {
+  // A plain root (no rectangle), a centred panel, a piece in the panel's bottom-right
+  // corner, and a small badge at that piece's top left.
+  SceneObject& canvas = engine.create_object("Canvas");
+  SceneObject& panel = ui_object("Panel", Anchor::Centre, {0, 0}, {900, 450}, &canvas);
+  SceneObject& piece = ui_object("Piece", Anchor::BottomRight, {-45, -90}, kSize, &panel);
+  SceneObject& badge = ui_object("Badge", Anchor::TopLeft, {45, 90}, {90, 45}, &piece);
+  const struct {
+    Vec2 screen;
+    Vec2 panel_min, panel_size, piece_min, piece_size, badge_min, badge_size;
+  } cases[] = {
+      {{1280, 720}, {340, 210}, {600, 300}, {610, 300}, {300, 150}, {640, 360}, {60, 30}},
+      {{1920, 1080}, {510, 315}, {900, 450}, {915, 450}, {450, 225}, {960, 540}, {90, 45}},
+      {{1024, 768}, {192, 224}, {640, 320}, {480, 320}, {320, 160}, {512, 384}, {64, 32}},
+  };
+  for (const auto& c : cases) {
+    engine.ui().set_screen_size(c.screen);
+    const std::string on = " on " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+    expect_rect(engine.ui().screen_rect(canvas), {0, 0}, c.screen, "canvas" + on);
+    expect_rect(engine.ui().screen_rect(panel), c.panel_min, c.panel_size, "panel" + on);
+    expect_rect(engine.ui().screen_rect(piece), c.piece_min, c.piece_size, "piece" + on);
+    expect_rect(engine.ui().screen_rect(badge), c.badge_min, c.badge_size, "badge" + on);
+  }
+}
+
+}  // namespace
+}  // namespace engine

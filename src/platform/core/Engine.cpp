@@ -317,7 +317,8 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
 // ---------------------------------------------------------------- frame
 
 void Engine::tap(const Vec2& screen_point) {
-  if (ui_.pointer_pressed(screen_point)) return;
+  press_on_ui_ = ui_.pointer_pressed(screen_point);
+  if (press_on_ui_) return;
   Camera* cam = main_camera();
   if (!cam) return;
   const Camera::Ray ray = cam->screen_ray(screen_point, ui_.screen_size());

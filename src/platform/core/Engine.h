@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClipLengths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
@@ -80,6 +81,8 @@ class Engine {
   const GameTime& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& main_thread() { return main_thread_; }
+  /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
+  AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
@@ -121,6 +124,8 @@ class Engine {
   Camera* main_camera() const;
   /// Sends a tap at a screen point: UI first, else the nearest collider under the pointer.
   void tap(const Vec2& screen_point);
+  /// The UI took the last press (so a drag that follows is no drag on the empty screen).
+  bool press_on_ui() const { return press_on_ui_; }
 
   // Lifecycle plumbing, called by SceneObject and Component.
   void refresh_activation(SceneObject& root);
@@ -153,6 +158,7 @@ class Engine {
   GameTime time_;
   Scheduler scheduler_;
   SceneManager scenes_;
+  AudioClipLengths clip_lengths_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
@@ -163,6 +169,7 @@ class Engine {
   std::vector<SceneObject*> to_destroy_;
   double physics_time_ = 0;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
+  bool press_on_ui_ = false;
 };
 
 }  // namespace engine

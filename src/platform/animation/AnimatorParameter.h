@@ -1,0 +1,37 @@
+#pragma once
+// A parameter that an AnimationController declares in scene data:
+//   {"name": "isWalking", "kind": "bool", "default": false}
+//   {"name": "Sit", "kind": "trigger"}
+#include <cstdint>
+#include <string>
+
+#include "platform/reflect/FieldTypes.h"
+
+namespace engine {
+
+enum class AnimatorParameterKind : std::int32_t { Bool, Trigger };
+
+}  // namespace engine
+
+BARBER_ENUM_NAMES(engine::AnimatorParameterKind, {"bool", 0}, {"trigger", 1});
+
+namespace engine {
+
+struct AnimatorParameter {
+  static constexpr const char* kStructName = "AnimatorParameter";
+  static void describe(StructBuilder<AnimatorParameter>& s) {
+    s.field("name", &AnimatorParameter::name)
+        .field("kind", &AnimatorParameter::kind)
+        .field("default", &AnimatorParameter::default_value)
+        .state("value", &AnimatorParameter::value);
+  }
+
+  std::string name;
+  AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+  /// The value a bool starts with and returns to on rebind; triggers always start cleared.
+  bool default_value = false;
+  /// The bool's value, or whether the trigger is set and not yet consumed.
+  bool value = false;
+};
+
+}  // namespace engine

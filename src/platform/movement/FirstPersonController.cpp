@@ -1,0 +1,94 @@
+#include "platform/movement/FirstPersonController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+BARBER_REGISTER(FirstPersonController);
+
+namespace {
+Vec2 clamp_axes(const Vec2& v) { return glm::clamp(v, Vec2(-1), Vec2(1)); }
+}  // namespace
+
+void FirstPersonController::on_create() {
+  // Start from the pitch the scene gives the camera, read as -180..180.
+  if (const SceneObject* cam = camera.get()) {
+    const float x = cam->transform().local_euler_angles().x;
+    pitch_ = x > 180 ? x - 360 : x;
+  }
+  apply_pitch();
+}
+
+void FirstPersonController::set_move_input(const Vec2& input) {
+  move_input_ = std::isfinite(input.x) && std::isfinite(input.y) ? clamp_axes(input) : Vec2(0);
+}
+
+void FirstPersonController::on_update() {
+  walk(key_input() + move_input_, static_cast<float>(engine().time().delta()));
+  const Vec2 delta = pointer_look_delta();
+  if (delta != Vec2(0)) look(delta.x * look_speed, delta.y * look_speed);
+}
+
+Vec2 FirstPersonController::key_input() const {
+  const Input& in = engine().input();
+  Vec2 v{0, 0};
+  if (in.key_held(Key::W) || in.key_held(Key::Up)) v.y += 1;
+  if (in.key_held(Key::S) || in.key_held(Key::Down)) v.y -= 1;
+  if (in.key_held(Key::D) || in.key_held(Key::Right)) v.x += 1;
+  if (in.key_held(Key::A) || in.key_held(Key::Left)) v.x -= 1;
+  return v;
+}
+
+Vec2 FirstPersonController::pointer_look_delta() {
+  Engine& e = engine();
+  const Input& in = e.input();
+  if (e.cursor().lock_mode() == CursorLockMode::Locked) {
+    dragging_ = false;
+    return in.pointer_delta();
+  }
+  // A drag looks only when its press went to no UI control (a press on a button or the stick is theirs).
+  if (in.pointer_went_down()) {
+    dragging_ = !e.press_on_ui();
+    drag_last_ = in.pointer();
+  }
+  if (!dragging_ || !in.pointer_held()) {
+    dragging_ = false;
+    return {0, 0};
+  }
+  const Vec2 delta = in.pointer() - drag_last_;
+  drag_last_ = in.pointer();
+  return delta;
+}
+
+void FirstPersonController::look(float yaw_degrees, float pitch_degrees) {
+  if (!std::isfinite(yaw_degrees) || !std::isfinite(pitch_degrees)) return;
+  transform().rotate_about_up(yaw_degrees);
+  pitch_ += pitch_degrees;
+  apply_pitch();
+}
+
+void FirstPersonController::apply_pitch() {
+  // Limits from data may come in either order; never let a bad pair flip the clamp.
+  pitch_ = std::clamp(pitch_, std::min(min_pitch, max_pitch), std::max(min_pitch, max_pitch));
+  if (SceneObject* cam = camera.get()) cam->transform().set_local_rotation(glm::angleAxis(glm::radians(pitch_), kRight));
+}
+
+void FirstPersonController::walk(const Vec2& direction, float seconds) {
+  if (!std::isfinite(direction.x) || !std::isfinite(direction.y)) return;
+  Vec2 d = clamp_axes(direction);
+  const float length = glm::length(d);
+  if (length > 1) d /= length;
+  if (d == Vec2(0) || !(seconds > 0)) return;
+  Transform& t = transform();
+  Vec3 forward = t.forward();
+  forward.y = 0;
+  if (glm::length(forward) < 1e-4f) return;  // a rig pitched straight up or down has no ground heading
+  forward = glm::normalize(forward);
+  const Vec3 right{forward.z, 0, -forward.x};
+  t.set_position(t.position() + (right * d.x + forward * d.y) * (move_speed * seconds));
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// First-person movement of the player rig: walking with W/A/S/D, the arrow
+// keys and a held move input (the on-screen stick feeds it), and looking with
+// the pointer while the cursor is locked or while a drag on the empty screen
+// is held. The rig turns about its up axis; its camera child only pitches.
+// No collision: the rig goes where it is walked.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/reflect/ClassBuilder.h"
+
+namespace engine {
+
+class FirstPersonController : public Component {
+ public:
+  static void describe(ClassBuilder<FirstPersonController>& c) {
+    c.field("move_speed", &FirstPersonController::move_speed)
+        .field("look_speed", &FirstPersonController::look_speed)
+        .field("camera", &FirstPersonController::camera)
+        .field("min_pitch", &FirstPersonController::min_pitch)
+        .field("max_pitch", &FirstPersonController::max_pitch)
+        .state("pitch", &FirstPersonController::pitch_)
+        .state("move_input", &FirstPersonController::move_input_);
+  }
+
+  /// Scene units per second at full input.
+  float move_speed = 2;
+  /// Degrees of turn per pixel of pointer motion.
+  float look_speed = 0.15f;
+  /// The child that pitches; without one, looking only turns the rig.
+  Ref<SceneObject> camera;
+  /// Pitch limits in degrees; positive pitch looks down.
+  float min_pitch = -80;
+  float max_pitch = 80;
+
+  /// Held walking input (x strafe right, y forward, each -1..1), added to the keys until changed.
+  void set_move_input(const Vec2& input);
+  /// The held move input, as clamped.
+  const Vec2& move_input() const { return move_input_; }
+  /// Turns the rig by `yaw_degrees` (positive turns right) and pitches the camera, within the limits.
+  void look(float yaw_degrees, float pitch_degrees);
+  /// Walks along the ground for `seconds` at move_speed: x strafes right, y goes forward; longer than 1 counts as 1.
+  void walk(const Vec2& direction, float seconds);
+  /// The camera's pitch in degrees.
+  float pitch() const { return pitch_; }
+
+  void on_create() override;
+  void on_update() override;
+
+ private:
+  Vec2 key_input() const;
+  Vec2 pointer_look_delta();
+  void apply_pitch();
+
+  Vec2 move_input_{0, 0};
+  float pitch_ = 0;
+  bool dragging_ = false;
+  Vec2 drag_last_{0, 0};
+};
+
+}  // namespace engine

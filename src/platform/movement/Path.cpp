@@ -1,0 +1,14 @@
+#include "platform/movement/Path.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+BARBER_REGISTER(Path);
+
+std::optional<Vec3> Path::point(std::size_t index) const {
+  if (index >= waypoints.size() || !waypoints[index]) return std::nullopt;
+  return waypoints[index]->transform().position();
+}
+
+}  // namespace engine

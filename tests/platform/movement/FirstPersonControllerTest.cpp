@@ -1,0 +1,182 @@
+// First-person walking and looking: keys, held move input, pointer look, pitch limits.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/movement/FirstPersonController.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 0.05;
+
+class FirstPersonControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig = &engine.create_object("Player");
+    eye = &engine.create_object("Eye", rig);
+    eye->transform().set_local_position({0, 1.6f, 0});
+    fps = &rig->add_component<FirstPersonController>();
+    fps->camera = eye;
+  }
+  Vec3 position() const { return rig->transform().position(); }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.step(kFrame);
+  }
+  static void expect_near(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+  }
+  Engine engine;
+  SceneObject* rig = nullptr;
+  SceneObject* eye = nullptr;
+  FirstPersonController* fps = nullptr;
+};
+
+TEST_F(FirstPersonControllerTest, KeysWalkAlongTheGroundRelativeToTheRig) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    Vec3 rig_euler;  // the rig's rotation before walking
+    Vec3 moved;      // after 1 s at 2 units per second
+  };
+  const float diagonal = 2 / std::sqrt(2.0f);
+  const Case cases[] = {
+      {"W", {Key::W}, {0, 0, 0}, {0, 0, 2}},
+      {"Up arrow", {Key::Up}, {0, 0, 0}, {0, 0, 2}},
+      {"S", {Key::S}, {0, 0, 0}, {0, 0, -2}},
+      {"Down arrow", {Key::Down}, {0, 0, 0}, {0, 0, -2}},
+      {"D", {Key::D}, {0, 0, 0}, {2, 0, 0}},
+      {"Right arrow", {Key::Right}, {0, 0, 0}, {2, 0, 0}},
+      {"A", {Key::A}, {0, 0, 0}, {-2, 0, 0}},
+      {"Left arrow", {Key::Left}, {0, 0, 0}, {-2, 0, 0}},
+      {"W and D together: no faster", {Key::W, Key::D}, {0, 0, 0}, {diagonal, 0, diagonal}},
+      {"W and its arrow do not add up", {Key::W, Key::Up}, {0, 0, 0}, {0, 0, 2}},
+      {"W and S cancel", {Key::W, Key::S}, {0, 0, 0}, {0, 0, 0}},
+      {"W turned right", {Key::W}, {0, 90, 0}, {2, 0, 0}},
+      {"D turned right", {Key::D}, {0, 90, 0}, {0, 0, -2}},
+      {"W on a rig tilted down stays on the ground", {Key::W}, {30, 0, 0}, {0, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig->transform().set_position({0, 0, 0});
+    rig->transform().set_euler_angles(c.rig_euler);
+    for (Key k : c.keys) engine.input().key_pressed(k);
+    run(20);
+    for (Key k : c.keys) engine.input().key_released(k);
+    expect_near(position(), c.moved);
+  }
+}
+
+TEST_F(FirstPersonControllerTest, HeldMoveInputAddsToKeysUntilChanged) {
+  fps->set_move_input({1, 0});
+  run(10);
+  expect_near(position(), {1, 0, 0});
+  engine.input().key_pressed(Key::W);
+  run(10);  // strafe and forward: diagonal at full speed
+  const float d = 1 / std::sqrt(2.0f);
+  expect_near(position(), {1 + d, 0, d});
+  engine.input().key_released(Key::W);
+  fps->set_move_input({0, -7});  // out of range: counts as -1
+  EXPECT_EQ(fps->move_input(), Vec2(0, -1));
+  run(10);
+  expect_near(position(), {1 + d, 0, d - 1});
+  fps->set_move_input({0, 0});
+  run(10);
+  expect_near(position(), {1 + d, 0, d - 1});
+}
+
+TEST_F(FirstPersonControllerTest, WalkingFollowsScaledTime) {
+  engine.input().key_pressed(Key::W);
+  engine.time().set_time_scale(0.5);
+  run(20);
+  expect_near(position(), {0, 0, 1});
+  engine.time().set_time_scale(0);
+  run(20);
+  expect_near(position(), {0, 0, 1});
+}
+
+TEST_F(FirstPersonControllerTest, LockedCursorLooksWithPointerMotion) {
+  engine.cursor().set_lock_mode(CursorLockMode::Locked);
+  engine.input().pointer_motion({100, 0});
+  run(1);
+  // 100 px at 0.15 degrees per pixel: 15 degrees to the right.
+  expect_near(rig->transform().forward(), {std::sin(glm::radians(15.0f)), 0, std::cos(glm::radians(15.0f))});
+  engine.input().pointer_motion({0, 100});
+  run(1);
+  EXPECT_NEAR(fps->pitch(), 15, 1e-4);
+  // Positive pitch looks down; the rig itself stays level.
+  EXPECT_LT(eye->transform().forward().y, -0.2f);
+  expect_near(rig->transform().up(), {0, 1, 0});
+  run(3);
+  EXPECT_NEAR(fps->pitch(), 15, 1e-4) << "motion is per frame, not held";
+}
+
+TEST_F(FirstPersonControllerTest, UnlockedPointerLooksOnlyWhileADragIsHeld) {
+  engine.input().pointer_motion({100, 0});
+  engine.input().pointer_moved({500, 300});
+  run(1);
+  expect_near(rig->transform().forward(), {0, 0, 1});
+
+  engine.input().pointer_pressed({500, 300});
+  run(1);
+  engine.input().pointer_moved({520, 310});
+  run(1);
+  // 20 px right, 10 px down.
+  expect_near(rig->transform().forward(), {std::sin(glm::radians(3.0f)), 0, std::cos(glm::radians(3.0f))});
+  EXPECT_NEAR(fps->pitch(), 1.5f, 1e-4);
+
+  engine.input().pointer_released();
+  run(1);
+  engine.input().pointer_moved({900, 700});
+  run(1);
+  EXPECT_NEAR(fps->pitch(), 1.5f, 1e-4) << "no look after the drag ended";
+}
+
+TEST_F(FirstPersonControllerTest, PitchStaysWithinItsLimits) {
+  struct Case {
+    float min_pitch, max_pitch, look, expected;
+  };
+  const Case cases[] = {
+      {-80, 80, 200, 80},
+      {-80, 80, -500, -80},
+      {-80, 80, 30, 30},
+      {-10, 45, 60, 45},
+      {-10, 45, -60, -10},
+      {45, -10, 60, 45},  // limits given the wrong way round still hold
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    fps->min_pitch = c.min_pitch;
+    fps->max_pitch = c.max_pitch;
+    fps->look(0, -fps->pitch());
+    fps->look(0, c.look);
+    EXPECT_NEAR(fps->pitch(), c.expected, 1e-4);
+    const Quat expected = glm::angleAxis(glm::radians(c.expected), kRight);
+    EXPECT_NEAR(std::abs(glm::dot(eye->transform().local_rotation(), expected)), 1, 1e-5);
+  }
+}
+
+TEST_F(FirstPersonControllerTest, ScriptsWalkAndLookDirectly) {
+  fps->look(90, 0);
+  fps->walk({0, 1}, 1.5f);
+  expect_near(position(), {3, 0, 0});
+  fps->walk({-3, 0}, 0.5f);  // longer than 1: full speed only
+  expect_near(position(), {3, 0, 1});
+}
+
+TEST_F(FirstPersonControllerTest, StartsFromTheCameraPitchOfTheScene) {
+  SceneObject& rig2 = engine.create_object("Player2");
+  rig2.set_active(false);
+  SceneObject& eye2 = engine.create_object("Eye2", &rig2);
+  eye2.transform().set_local_euler_angles({-20, 0, 0});
+  auto& c = rig2.add_component<FirstPersonController>();
+  c.camera = &eye2;
+  rig2.set_active(true);
+  EXPECT_NEAR(c.pitch(), -20, 1e-3);
+  c.look(0, 5);
+  EXPECT_NEAR(c.pitch(), -15, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine

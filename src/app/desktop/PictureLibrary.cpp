@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/desktop/NameHash.h"
+#include "platform/animation/StringHash.h"
 #include "app/desktop/NameWords.h"
 
 namespace app::desktop {
@@ -395,7 +395,7 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Placeholder: {
       // A card that says what is missing: striped, framed, with the name on it.
       Image card(256, 160, {0, 0, 0, 0});
-      const std::uint32_t h = name_hash(name);
+      const std::uint32_t h = static_cast<std::uint32_t>(engine::string_hash(name));
       const Rgba tint{static_cast<std::uint8_t>(150 + h % 80), static_cast<std::uint8_t>(150 + (h >> 8) % 80),
                       static_cast<std::uint8_t>(150 + (h >> 16) % 80), 255};
       card.fill_rounded_rect(0, 0, 256, 160, 18, tint);

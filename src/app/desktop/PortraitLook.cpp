@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "app/desktop/NameHash.h"
+#include "platform/animation/StringHash.h"
 #include "app/desktop/NameWords.h"
 
 namespace app::desktop {
@@ -52,7 +52,7 @@ bool PortraitLook::describes_portrait(std::string_view name) {
 
 PortraitLook PortraitLook::from_name(std::string_view name) {
   const NameWords n(name);
-  std::uint32_t h = name_hash(name);
+  std::uint32_t h = static_cast<std::uint32_t>(engine::string_hash(name));
   auto pick = [&](std::uint32_t count) {
     const std::uint32_t v = h % count;
     h = h / count ^ (h * 2654435761u);

@@ -15,7 +15,7 @@
 namespace app::desktop {
 
 struct Lighting {
-  engine::Vec3 to_light = glm::normalize(engine::Vec3(-0.4f, 0.9f, -0.5f));
+  engine::Vec3 to_light = glm::normalize(engine::Vec3(0.35f, 0.9f, -0.45f));
   engine::Colour light{0.75f, 0.72f, 0.66f, 1};
   engine::Colour sky_ambient{0.48f, 0.5f, 0.55f, 1};
   engine::Colour ground_ambient{0.3f, 0.28f, 0.26f, 1};

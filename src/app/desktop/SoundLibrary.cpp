@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/desktop/NameHash.h"
+#include "platform/animation/StringHash.h"
 
 namespace app::desktop {
 
@@ -145,7 +145,7 @@ SoundLibrary::Recipe SoundLibrary::recipe_for(std::string_view clip_name) {
 
 std::shared_ptr<const SoundBuffer> SoundLibrary::sound(const std::string& clip_name) {
   if (auto it = cache_.find(clip_name); it != cache_.end()) return it->second;
-  auto made = std::make_shared<const SoundBuffer>(synthesise(recipe_for(clip_name), name_hash(clip_name)));
+  auto made = std::make_shared<const SoundBuffer>(synthesise(recipe_for(clip_name), static_cast<std::uint32_t>(engine::string_hash(clip_name))));
   cache_.emplace(clip_name, made);
   return made;
 }

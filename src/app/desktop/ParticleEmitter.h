@@ -1,0 +1,34 @@
+#pragma once
+// The particles of a playing particle system, worked out from the time since
+// it started playing rather than simulated step by step: the same time always
+// gives the same particles, and a spray starts at its nozzle when switched on.
+// The system's object name picks the look: confetti, coins, or a spray of
+// droplets in the start colour along the cone.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "app/desktop/DrawList.h"
+
+namespace app::desktop {
+
+struct Emitter {
+  engine::Vec3 origin{0, 0, 0};
+  /// Unit axis of the cone (the object's forward).
+  engine::Vec3 forward{0, 0, 1};
+  float cone_degrees = 15;
+  float range = 1.5f;
+  engine::Colour colour;
+  ParticleLook look = ParticleLook::Dot;
+  std::uint32_t seed = 0;
+};
+
+class ParticleEmitter {
+ public:
+  /// The look an object's name asks for ("Confetti", "CoinBurst"), else droplets.
+  static ParticleLook look_for(std::string_view object_name);
+  /// Appends the particles alive `seconds` after the system started playing.
+  static void emit(const Emitter& emitter, double seconds, std::vector<Particle>& out);
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,85 @@
+// The front end end to end: options, and frames run and written as a screenshot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/desktop/DemoScene.h"
+#include "app/desktop/DesktopApp.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+namespace {
+
+TEST(DesktopOptionsTest, DesktopOptionsAreTakenOutAndTheRestLeftForTheApp) {
+  std::vector<std::string> args = {"barbershop", "--seed", "4", "--windowed", "800x600", "--screenshot", "a.png",
+                                   "--frames", "3"};
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(DesktopOptions::extract(args, o, error)) << error;
+  EXPECT_EQ(args, (std::vector<std::string>{"barbershop", "--seed", "4", "--frames", "3"}));
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_FALSE(o.fullscreen);
+  std::vector<std::string> full = {"--fullscreen"};
+  ASSERT_TRUE(DesktopOptions::extract(full, o, error));
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_TRUE(full.empty());
+  for (const char* bad : {"800", "800x", "x600", "10x10", "800x600x2", "abcxdef"}) {
+    std::vector<std::string> a = {"--windowed", bad};
+    DesktopOptions d;
+    error.clear();
+    EXPECT_FALSE(DesktopOptions::extract(a, d, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  std::vector<std::string> missing = {"--screenshot"};
+  EXPECT_FALSE(DesktopOptions::extract(missing, o, error));
+}
+
+TEST(DesktopAppTest, RunsFramesOfASceneAndWritesTheLastAsAPng) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("desktop_shot_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  DesktopOptions options;
+  options.width = 480;
+  options.height = 270;
+  options.screenshot = dir / "shot.png";
+  {
+    desktop::DesktopApp app(options);
+    ASSERT_TRUE(app.ok()) << app.error();
+    engine::Engine engine;
+    desktop::DemoScene scene;
+    scene.build(engine);
+    EXPECT_EQ(app.run(engine, 12, 1.0 / 60), 0);
+    EXPECT_EQ(engine.time().frame(), 12u);
+    EXPECT_EQ(engine.ui().screen_size(), engine::Vec2(480, 270));
+    EXPECT_GT(app.renderer().last_draw_list().items.size(), 10u);
+    // The music the scene plays got its length, and the walk is drawn in motion.
+    EXPECT_TRUE(engine.clip_lengths().find("music_loop").has_value());
+  }
+  std::ifstream png(options.screenshot, std::ios::binary);
+  ASSERT_TRUE(png.good());
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(options.screenshot), 10000u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopAppTest, AnEngineThatQuitsEndsTheRun) {
+  DesktopOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.screenshot = "";
+  desktop::DesktopApp app(options);
+  ASSERT_TRUE(app.ok()) << app.error();
+  engine::Engine engine;
+  engine.quit();
+  EXPECT_EQ(app.run(engine, 100, 1.0 / 60), 0);
+  EXPECT_EQ(engine.time().frame(), 1u);
+}
+
+}  // namespace
+}  // namespace app

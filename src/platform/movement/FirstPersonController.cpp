@@ -27,7 +27,8 @@ void FirstPersonController::set_move_input(const Vec2& input) {
 }
 
 void FirstPersonController::on_update() {
-  walk(key_input() + move_input_, static_cast<float>(engine().time().delta()));
+  const Vec2 stick = joystick && joystick->is_active_and_enabled() ? joystick->value() : Vec2(0);
+  walk(key_input() + move_input_ + stick, static_cast<float>(engine().time().delta()));
   const Vec2 delta = pointer_look_delta();
   if (delta != Vec2(0)) look(delta.x * look_speed, delta.y * look_speed);
 }
@@ -67,6 +68,13 @@ void FirstPersonController::look(float yaw_degrees, float pitch_degrees) {
   if (!std::isfinite(yaw_degrees) || !std::isfinite(pitch_degrees)) return;
   transform().rotate_about_up(yaw_degrees);
   pitch_ += pitch_degrees;
+  apply_pitch();
+}
+
+void FirstPersonController::set_view(float yaw_degrees, float pitch_degrees) {
+  if (!std::isfinite(yaw_degrees) || !std::isfinite(pitch_degrees)) return;
+  transform().set_rotation(glm::angleAxis(glm::radians(yaw_degrees), kUp));  // upright, facing that heading
+  pitch_ = pitch_degrees;
   apply_pitch();
 }
 

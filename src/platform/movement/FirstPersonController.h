@@ -1,12 +1,13 @@
 #pragma once
 // First-person movement of the player rig: walking with W/A/S/D, the arrow
-// keys and a held move input (the on-screen stick feeds it), and looking with
+// keys, the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
 // is held. The rig turns about its up axis; its camera child only pitches.
 // No collision: the rig goes where it is walked.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/reflect/ClassBuilder.h"
+#include "platform/ui/Joystick.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class FirstPersonController : public Component {
     c.field("move_speed", &FirstPersonController::move_speed)
         .field("look_speed", &FirstPersonController::look_speed)
         .field("camera", &FirstPersonController::camera)
+        .field("joystick", &FirstPersonController::joystick)
         .field("min_pitch", &FirstPersonController::min_pitch)
         .field("max_pitch", &FirstPersonController::max_pitch)
         .state("pitch", &FirstPersonController::pitch_)
@@ -28,6 +30,8 @@ class FirstPersonController : public Component {
   float look_speed = 0.15f;
   /// The child that pitches; without one, looking only turns the rig.
   Ref<SceneObject> camera;
+  /// The on-screen stick; its value walks the rig like the keys do.
+  Ref<Joystick> joystick;
   /// Pitch limits in degrees; positive pitch looks down.
   float min_pitch = -80;
   float max_pitch = 80;
@@ -38,6 +42,8 @@ class FirstPersonController : public Component {
   const Vec2& move_input() const { return move_input_; }
   /// Turns the rig by `yaw_degrees` (positive turns right) and pitches the camera, within the limits.
   void look(float yaw_degrees, float pitch_degrees);
+  /// Faces the world heading `yaw_degrees` (0 looks along +Z) with the camera at `pitch_degrees`, within the limits.
+  void set_view(float yaw_degrees, float pitch_degrees);
   /// Walks along the ground for `seconds` at move_speed: x strafes right, y goes forward; longer than 1 counts as 1.
   void walk(const Vec2& direction, float seconds);
   /// The camera's pitch in degrees.

@@ -1,6 +1,73 @@
-// STUB - replaced by the scene loader work
 #include "platform/scene/SceneLoader.h"
+
+#include <new>
+
+#include "platform/scene/JsonText.h"
+#include "platform/scene/LoadErrors.h"
+#include "platform/scene/PrefabLibrary.h"
+#include "platform/scene/SceneBuilder.h"
+
 namespace engine {
-SceneLoadResult SceneLoader::load_file(const std::filesystem::path& f) { return {nullptr, {f.string() + ": not implemented"}}; }
-SceneLoadResult SceneLoader::load_text(const std::string&, const std::filesystem::path& f) { return load_file(f); }
+
+namespace {
+
+SceneLoadResult build(const std::string& text, const std::filesystem::path& file) {
+  const std::string file_name = file.string();
+  LoadErrors errors;
+  SceneLoadResult result;
+  nlohmann::json doc;
+  std::string fault;
+  if (!parse_json(text, doc, fault)) {
+    errors.add(file_name, "", fault);
+  } else if (!doc.is_object()) {
+    errors.add(file_name, "", "expected one object {\"materials\", \"prefabs\", \"objects\"} at the top");
+  } else {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "materials" && it.key() != "prefabs" && it.key() != "objects")
+        errors.add(file_name, it.key(), "unknown key '" + it.key() + "'");
+    PrefabLibrary prefabs(errors);
+    prefabs.read(doc, file);
+    auto scene = std::make_unique<StagedScene>();
+    scene->name = file.stem().string();
+    scene->file = file_name;
+    {
+      SceneBuilder builder(file_name, errors, prefabs, *scene);
+      if (const auto objects = doc.find("objects"); objects != doc.end())
+        builder.build_scene(*objects, "objects");
+      builder.check_unused_prefabs();
+      builder.finish();
+    }
+    if (errors.empty()) result.scene = std::move(scene);
+  }
+  result.errors = errors.take();
+  return result;
+}
+
+/// Runs a load so that nothing escapes it: scene data is never a reason to throw or abort.
+template <class Load>
+SceneLoadResult guarded(const std::filesystem::path& file, Load&& load) {
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    return {nullptr, {file.string() + ": out of memory while loading"}};
+  } catch (const std::exception& e) {
+    return {nullptr, {file.string() + ": cannot load: " + e.what()}};
+  }
+}
+
+}  // namespace
+
+SceneLoadResult SceneLoader::load_file(const std::filesystem::path& file) {
+  return guarded(file, [&file] {
+    std::string text;
+    if (!read_text_file(file, text))
+      return SceneLoadResult{nullptr, {file.string() + ": cannot read the file"}};
+    return build(text, file);
+  });
+}
+
+SceneLoadResult SceneLoader::load_text(const std::string& text, const std::filesystem::path& file) {
+  return guarded(file, [&] { return build(text, file); });
+}
+
 }  // namespace engine

@@ -180,3 +180,30 @@ TEST_F(FirstPersonControllerTest, StartsFromTheCameraPitchOfTheScene) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FirstPersonControllerTest, OnScreenStickWalksOnlyWhileShown) {
+  SceneObject& stick_object = engine.create_object("PlayerJoyStick");
+  Joystick& stick = stick_object.add_component<Joystick>();
+  fps->joystick = &stick;
+  stick.set_value({0, 1});
+  run(20);
+  expect_near(position(), {0, 0, 2});
+  stick_object.set_active(false);
+  run(20);
+  expect_near(position(), {0, 0, 2});
+}
+
+TEST_F(FirstPersonControllerTest, SetViewFacesAWorldHeadingFromAnyStart) {
+  rig->transform().set_euler_angles({0, 123, 0});
+  fps->set_view(-11, 20);
+  EXPECT_NEAR(rig->transform().euler_angles().y, 349, 1e-3);
+  EXPECT_NEAR(fps->pitch(), 20, 1e-4);
+  fps->set_view(0, 200);
+  EXPECT_NEAR(fps->pitch(), 80, 1e-4) << "the limits hold";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "app/GameSession.h"
+
+namespace app {
+
+bool GameSession::launch(const std::string& scene, std::vector<std::string>& errors) {
+  engine_.reset();  // the previous run commits its store and ends before the next one reads it
+  manual_clock_ = nullptr;
+
+  engine::EngineSetup setup;
+  setup.data_dir = options_.data_dir;
+  setup.seed = options_.seed;
+  setup.log_to_terminal = !options_.quiet;
+  setup.deterministic = options_.mode != AppOptions::Mode::Play;
+  if (setup.deterministic) {
+    auto clock = std::make_unique<engine::ManualClock>();
+    manual_clock_ = clock.get();
+    setup.clock = std::move(clock);
+  }
+  engine_ = std::make_unique<engine::Engine>(std::move(setup));
+
+  engine::SceneManager& scenes = engine_->scenes();
+  if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
+  if (scenes.build_list().empty()) {
+    errors.push_back((options_.scenes_dir / "build.json").string() + ": the build list is empty");
+    return false;
+  }
+  std::filesystem::path file;
+  if (scene.empty()) {
+    file = scenes.build_list().front();
+  } else if (const int index = scenes.build_index(scene); index >= 0) {
+    file = scenes.build_list()[static_cast<std::size_t>(index)];
+  } else {
+    file = scene;  // a scene file outside the build list, such as a designer's draft
+  }
+  return scenes.load_file_now(file, &errors);
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// One run of the app: an engine configured from the command line, started on
+// the build list. The headless runner, scripts and the desktop game all start
+// the game through this, so they start it the same way.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+class GameSession {
+ public:
+  explicit GameSession(AppOptions options) : options_(std::move(options)) {}
+
+  /// (Re)starts the app with the data directory as it is: a fresh engine, the build list, and
+  /// `scene` (a build-list name or a scene file; empty: build index 0). False with `errors` filled.
+  bool launch(const std::string& scene, std::vector<std::string>& errors);
+
+  /// The running engine, or nullptr before the first launch.
+  engine::Engine* engine() const { return engine_.get(); }
+  /// The wall clock of a headless run, which scripts move; nullptr on the desktop.
+  engine::ManualClock* manual_clock() const { return manual_clock_; }
+  const AppOptions& options() const { return options_; }
+
+  /// One frame of the configured frame time.
+  void step() { engine_->step(options_.frame_time); }
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::ManualClock* manual_clock_ = nullptr;
+};
+
+}  // namespace app

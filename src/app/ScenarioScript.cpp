@@ -1,0 +1,82 @@
+#include "app/ScenarioScript.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+bool ScenarioScript::read_file(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot read the script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return read_text(text.str(), file.string(), error);
+}
+
+bool ScenarioScript::read_text(const std::string& text, const std::string& name, std::string& error) {
+  name_ = name;
+  lines_.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    ScriptLine line;
+    line.number = number;
+    std::string word;
+    bool in_word = false, in_quotes = false, was_quoted = false;
+    std::size_t end_of_code = raw.size();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (in_quotes) {
+        if (c == '\\' && i + 1 < raw.size() && (raw[i + 1] == '"' || raw[i + 1] == '\\')) {
+          word += raw[++i];
+        } else if (c == '"') {
+          in_quotes = false;
+        } else {
+          word += c;
+        }
+        continue;
+      }
+      if (c == '#') {
+        end_of_code = i;
+        break;
+      }
+      if (c == ' ' || c == '\t') {
+        if (in_word) {
+          line.words.push_back(word);
+          line.quoted.push_back(was_quoted);
+          word.clear();
+          in_word = was_quoted = false;
+        }
+        continue;
+      }
+      if (c == '"') {
+        in_quotes = was_quoted = true;
+      } else {
+        word += c;
+      }
+      in_word = true;
+    }
+    if (in_quotes) {
+      error = name + ":" + std::to_string(number) + ": unclosed quote";
+      return false;
+    }
+    if (in_word) {
+      line.words.push_back(word);
+      line.quoted.push_back(was_quoted);
+    }
+    if (line.words.empty()) continue;
+    line.text = raw.substr(0, end_of_code);
+    while (!line.text.empty() && (line.text.back() == ' ' || line.text.back() == '\t')) line.text.pop_back();
+    while (!line.text.empty() && (line.text.front() == ' ' || line.text.front() == '\t')) line.text.erase(0, 1);
+    lines_.push_back(std::move(line));
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+// The mission table and the tutorial objects: types each seated customer's
+// objective, performs the mission completion step, and leads on to the next
+// customer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gameplay/Mission.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/render/Material.h"
+#include "platform/time/Routine.h"
+
+namespace engine {
+class AudioSource;
+class UiText;
+}  // namespace engine
+
+class ShaveSystem;
+class ClientSystem;
+
+class MissionManager : public engine::Component {
+ public:
+  using ObjectRef = engine::Ref<engine::SceneObject>;
+  static void describe(engine::ClassBuilder<MissionManager>& c);
+
+  engine::Ref<ShaveSystem> shaveSystem;
+  engine::Ref<ClientSystem> clientSystem;
+  /// When enabled with Testing on, "MissionNumber" is set to levelno.
+  bool Testing = false;
+  std::int32_t levelno = 0;
+  std::vector<Mission> mission;
+  ObjectRef ObjectivePanel;
+  engine::Ref<engine::UiText> MissoinText;
+  /// The part of the objective typed so far.
+  std::string currentobject;
+  /// Seconds of game time between two typed characters.
+  float typingspeed = 0.05f;
+  engine::Ref<engine::AudioSource> typingsound;
+  ObjectRef CompleteParticles;
+  ObjectRef CoinParticle;
+  // Reaction pictures; no operation switches them.
+  ObjectRef HappyEmoji;
+  ObjectRef AngryEmoji;
+  ObjectRef CryEmoji;
+  ObjectRef ThinkEmoji;
+  ObjectRef CompletePanel;
+  engine::Ref<engine::Material> bodymaterial;
+  /// Tutorial objects of the first mission (at least six).
+  std::vector<ObjectRef> LevelOnTutorial;
+  /// Tutorial objects of the second and third missions (at least five each).
+  std::vector<ObjectRef> LeveltwoTutorial;
+  std::vector<ObjectRef> LevelthreeTutorial;
+
+  void on_enable() override;
+
+  /// Opens the objective panel and starts typing the objective.
+  void Objective();
+  /// The objective panel's OK control.
+  void Objectiveok();
+  /// The mission completion step: 100 coins, the counters advance, the complete panel opens.
+  void CompleteFun();
+  /// Loads the gameplay scene again for the next customer.
+  void Next();
+
+ private:
+  /// Types the objective one 16-bit text unit at a time.
+  engine::Routine ShowText();
+  /// The mission entry the objective comes from, or nullptr (logged) when the table has none.
+  const Mission* objective_entry();
+};

@@ -1,0 +1,17 @@
+#include "gameplay/MouseClick.h"
+
+#include "gameplay/ShaveSystem.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/core/Engine.h"
+
+void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) { c.state("shaveSystem", &MouseClick::shaveSystem); }
+
+BARBER_REGISTER(MouseClick);
+
+void MouseClick::on_enable() { shaveSystem = engine().find_single<ShaveSystem>(); }
+
+void MouseClick::on_tap() {
+  if (object().name() != "Finish") return;
+  if (shaveSystem) shaveSystem->CheckMissionComplete();
+  if (auto* anim = object().get_component<engine::AnimationController>()) anim->rebind();
+}

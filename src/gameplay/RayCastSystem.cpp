@@ -1,0 +1,311 @@
+#include "gameplay/RayCastSystem.h"
+
+#include <array>
+#include <string_view>
+
+#include "gameplay/ClientSystem.h"
+#include "gameplay/Customer.h"
+#include "gameplay/MissionManager.h"
+#include "gameplay/ShaveSystem.h"
+#include "gameplay/SoundSystem.h"
+#include "gameplay/ToolID.h"
+#include "gameplay/ToolTrigerSystem.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/core/Checked.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
+#include "state/PrefKeys.h"
+
+using engine::SceneObject;
+
+void RayCastSystem::describe(engine::ClassBuilder<RayCastSystem>& c) {
+  c.state("shaveSystem", &RayCastSystem::shaveSystem)
+      .state("clientSystem", &RayCastSystem::clientSystem)
+      .state("soundSystem", &RayCastSystem::soundSystem)
+      .state("missionManager", &RayCastSystem::missionManager)
+      .field("fpsCamera", &RayCastSystem::fpsCamera)
+      .field("raycastDistance", &RayCastSystem::raycastDistance)
+      .state("outlines", &RayCastSystem::outlines)
+      .state("current", &RayCastSystem::current)
+      .field("pickRange", &RayCastSystem::pickRange)
+      .state("ToolSave", &RayCastSystem::ToolSave)
+      .field("punchparticle", &RayCastSystem::punchparticle)
+      .state("currenttool", &RayCastSystem::currenttool)
+      .operation("PickCall", &RayCastSystem::PickCall)
+      .operation("ToolThrow", &RayCastSystem::ToolThrow)
+      .operation("punch", &RayCastSystem::punch)
+      .operation("posset", &RayCastSystem::posset);
+}
+
+BARBER_REGISTER(RayCastSystem);
+
+namespace {
+
+// Which tool each stand item is, by its exact name; the hand copy comes from its ToolID alone.
+struct PickEntry {
+  std::string_view name;
+  ToolUse tool;
+};
+constexpr std::array<PickEntry, 14> kPickTable = {{
+    {"scissor0", ToolUse::scissor},
+    {"razor1", ToolUse::razor},
+    {"shaverazor2", ToolUse::shaverazor},
+    {"comb3", ToolUse::comb},
+    {"bodyspray4", ToolUse::bodyspray},
+    {"hairspray5", ToolUse::hairspray},
+    {"hairdryer6", ToolUse::hairdry},
+    {"cutter7", ToolUse::cutter},
+    {"cutter8", ToolUse::cutter},
+    {"cutter9", ToolUse::cutter},
+    {"cutter10", ToolUse::cutter},
+    {"shirtspray11", ToolUse::shirtspray},
+    {"aniface", ToolUse::animalface},
+    {"ShaveGlasses", ToolUse::glasses},
+}};
+
+bool is_spray(ToolUse t) { return t == ToolUse::bodyspray || t == ToolUse::hairspray || t == ToolUse::shirtspray; }
+
+}  // namespace
+
+void RayCastSystem::on_enable() {
+  shaveSystem = engine().find_single<ShaveSystem>();
+  clientSystem = engine().find_single<ClientSystem>();
+  missionManager = engine().find_single<MissionManager>();
+  soundSystem = engine().find_single<SoundSystem>();
+}
+
+void RayCastSystem::on_update() {
+  if (shaveSystem && shaveSystem->Player && shaveSystem->Player->active_in_hierarchy()) Raycasthit();
+}
+
+bool RayCastSystem::cast(float length, engine::RaycastHit& hit) const {
+  const engine::Camera* camera = fpsCamera.get();
+  if (!camera) return false;
+  const engine::Transform& t = camera->transform();
+  const auto found = engine().physics().raycast(t.position(), t.forward(), length);
+  if (!found) return false;
+  hit = *found;
+  return true;
+}
+
+SceneObject* RayCastSystem::current_customer() { return clientSystem ? clientSystem->current_customer() : nullptr; }
+
+void RayCastSystem::highlight(SceneObject& hit) {
+  if (hit.layer() != kHighlightLayer) {
+    // Looking away only dims the outline: looking back lights the same one.
+    if (current) current->set_enabled(false);
+    return;
+  }
+  if (auto* existing = hit.get_component<engine::Outline>()) {
+    if (current) current->set_enabled(false);
+    current.reset();
+    existing->set_enabled(true);
+    current = existing;
+    return;
+  }
+  if (current) current->set_enabled(false);
+  current.reset();
+  engine::Outline& outline = hit.add_component<engine::Outline>();
+  outlines = &outline;
+  auto* renderer = hit.get_component<engine::Renderer>();
+  if (renderer && renderer->skinned) {
+    for (engine::Renderer* r : hit.get_components_in_children<engine::Renderer>())
+      if (r->skinned) outline.add_renderer(*r);
+    engine().log().info("SkinMeshRendr");
+  } else if (renderer) {
+    if (hit.name() != "ShaveGlasses")
+      for (engine::Renderer* r : hit.get_components_in_children<engine::Renderer>())
+        if (!r->skinned) outline.add_renderer(*r);
+    engine().log().info("MeshRendr");
+  }
+  current = outlines;
+}
+
+void RayCastSystem::Raycasthit() {
+  if (ToolSave) return;  // nothing is aimed at while something is held
+  engine::RaycastHit hit;
+  if (!cast(raycastDistance, hit)) return;
+  SceneObject& target = hit.object();
+  highlight(target);
+  if (!shaveSystem) return;
+  const std::string& tag = target.tag();
+  if (tag == "Pick") {
+    engine::set_active(shaveSystem->PickButton, true);
+    if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
+      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 3, "MissionManager.LevelOnTutorial",
+                                             engine().log()),
+                         true);
+  } else if (tag == "animal") {
+    engine::set_active(shaveSystem->PickButton, true);
+  } else if (tag == "complete") {
+    engine::set_active(shaveSystem->UseButton, true);
+    currenttool = ToolUse::complete;
+  } else {
+    engine::set_active(shaveSystem->PickButton, false);
+    engine::set_active(shaveSystem->UseButton, false);
+  }
+  engine::set_active(shaveSystem->GlassesStandRotate, target.name() == "stand");
+}
+
+void RayCastSystem::PickCall() {
+  if (!ToolSave) TryPickObject();
+}
+
+void RayCastSystem::pick_tool(SceneObject& item, ToolUse tool) {
+  ToolID* id = item.get_component<ToolID>();
+  if (!id) {
+    engine().log().error("RayCastSystem: stand item '" + item.name() + "' has no ToolID");
+    return;
+  }
+  engine().prefs().set_int(PrefKeys::Tool, id->toolid);
+  currenttool = tool;
+  item.set_active(false);
+  if (is_spray(tool)) {
+    pick_spray(item, tool);
+    return;
+  }
+  engine::set_active(engine::checked_ref(shaveSystem->PlayerTool, id->toolid, "ShaveSystem.PlayerTool", engine().log()),
+                     true);
+}
+
+void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
+  engine::Log& log = engine().log();
+  SceneObject* hand = engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
+                                          "ShaveSystem.PlayerTool", log);
+  if (!hand) return;
+  // The hand can shows the colour of the can that was picked.
+  auto* hand_renderer = hand->get_component<engine::Renderer>();
+  auto* can_renderer = can.get_component<engine::Renderer>();
+  engine::Material* hand_material = nullptr;
+  if (hand_renderer && !hand_renderer->own_materials().empty()) hand_material = hand_renderer->own_materials()[0].get();
+  const engine::Material* can_material = can_renderer ? can_renderer->material_for_drawing(0) : nullptr;
+  if (hand_material && can_material) hand_material->set_colour(can_material->colour());
+  else log.error("RayCastSystem: spray '" + can.name() + "' or its hand copy has no material");
+  hand->set_active(true);
+
+  auto* work = hand->get_component<ToolTrigerSystem>();
+  SceneObject* customer = current_customer();
+  Customer* look = customer ? customer->get_component<Customer>() : nullptr;
+  if (!work || !look) {
+    log.error("RayCastSystem: the spray needs a ToolTrigerSystem on its hand copy and a current Customer");
+    return;
+  }
+  const engine::Ref<engine::Material>& target =
+      tool == ToolUse::bodyspray ? look->DefaultBodyMat : tool == ToolUse::hairspray ? look->DefaultHairMat
+                                                                                     : look->DefaultShirtMat;
+  if (target) work->originalColor = target->colour();
+  if (hand_material) work->targetColor = hand_material->colour();
+}
+
+void RayCastSystem::TryPickObject() {
+  engine::RaycastHit hit;
+  if (!cast(pickRange, hit) || !shaveSystem) return;
+  SceneObject& target = hit.object();
+  engine::PreferenceStore& prefs = engine().prefs();
+  engine::Log& log = engine().log();
+
+  if (target.tag() == "Pick") {
+    ToolSave = &target;
+    engine::set_active(shaveSystem->UseButton, true);
+    engine::set_active(shaveSystem->ThrowButton, prefs.get_int(PrefKeys::TutorialComplete) == 1);
+    engine::set_active(shaveSystem->PickButton, false);
+
+    ToolUse tool = ToolUse::None;
+    for (const PickEntry& e : kPickTable)
+      if (e.name == target.name()) tool = e.tool;
+    if (tool == ToolUse::animalface || tool == ToolUse::glasses) {
+      if (ToolID* id = target.get_component<ToolID>()) {
+        currenttool = tool;
+        target.set_active(false);
+        if (tool == ToolUse::animalface)
+          engine::set_active(
+              engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log),
+              true);
+        else
+          engine::set_active(
+              engine::checked_ref(shaveSystem->HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log), true);
+      } else {
+        log.error("RayCastSystem: stand item '" + target.name() + "' has no ToolID");
+      }
+    } else if (tool != ToolUse::None) {
+      pick_tool(target, tool);
+    }  // any other name is held all the same and stays visible
+
+    if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
+      for (int i = 0; i < 3; ++i)
+        engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
+                           false);
+      if (SceneObject* guide = engine::checked_ref(missionManager->LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log))
+        if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
+      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial", log),
+                         true);
+      if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
+    }
+  }
+
+  if (target.tag() == "animal") {
+    ToolID* id = target.get_component<ToolID>();
+    if (!id) {
+      log.error("RayCastSystem: worn mask '" + target.name() + "' has no ToolID");
+      return;
+    }
+    target.set_active(false);
+    engine::set_active(
+        engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log), true);
+    engine::set_active(shaveSystem->UseButton, true);
+    engine::set_active(shaveSystem->ThrowButton, true);
+    engine::set_active(shaveSystem->PickButton, false);
+    ToolSave = &target;
+    id->animalgrab = true;
+  }
+}
+
+void RayCastSystem::ToolThrow() {
+  if (!shaveSystem) return;
+  SceneObject* held = ToolSave.get();
+  ToolID* id = held ? held->get_component<ToolID>() : nullptr;
+  if (held && id && id->animalgrab) {
+    // A mask taken off the customer stays off: it is gone.
+    if (auto* outline = held->get_component<engine::Outline>()) outline->set_enabled(false);
+    id->animalgrab = false;
+  } else {
+    if (held) {
+      held->set_active(true);
+      if (auto* outline = held->get_component<engine::Outline>()) outline->set_enabled(false);
+    }
+    engine::set_active(engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
+                                           "ShaveSystem.PlayerTool", engine().log()),
+                       false);
+  }
+  ToolSave.reset();
+  engine::set_active(shaveSystem->UseButton, false);
+  engine::set_active(shaveSystem->ThrowButton, false);
+  for (const auto& m : shaveSystem->HandAnimalFace) engine::set_active(m, false);
+  for (const auto& g : shaveSystem->HandGlasses) engine::set_active(g, false);
+}
+
+void RayCastSystem::punch() {
+  engine::RaycastHit hit;
+  if (!cast(raycastDistance, hit) || hit.object().tag() != "Player") return;
+  if (shaveSystem && shaveSystem->Playerhand) shaveSystem->Playerhand->play("rightpunch");
+  SceneObject* customer = current_customer();
+  if (customer) {
+    if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("punch");
+    if (soundSystem) {
+      if (customer->name() == "male") soundSystem->PlayOneTime(8);
+      else if (customer->name() == "female") soundSystem->PlayOneTime(7);
+    }
+  }
+  engine::set_active(punchparticle, true);
+}
+
+void RayCastSystem::posset() {
+  SceneObject* customer = current_customer();
+  if (customer && clientSystem && clientSystem->ChairPos) {
+    customer->transform().set_position(clientSystem->ChairPos->transform().position());
+    customer->transform().set_rotation(clientSystem->ChairPos->transform().rotation());
+  }
+  cancel_invokes();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The player's hand: every frame with an empty hand, the aim ray outlines what
+// the player looks at and shows the control that fits it; Pick takes a stand
+// item or a worn mask, Throw puts it back. Also the punch.
+#include "gameplay/ToolUse.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/ClassBuilder.h"
+
+namespace engine {
+class Camera;
+class Outline;
+struct RaycastHit;
+}  // namespace engine
+
+class ShaveSystem;
+class ClientSystem;
+class SoundSystem;
+class MissionManager;
+
+class RayCastSystem : public engine::Component {
+ public:
+  static void describe(engine::ClassBuilder<RayCastSystem>& c);
+
+  /// The layer whose objects get the aim outline.
+  static constexpr int kHighlightLayer = 6;
+
+  engine::Ref<ShaveSystem> shaveSystem;
+  engine::Ref<ClientSystem> clientSystem;
+  engine::Ref<SoundSystem> soundSystem;
+  engine::Ref<MissionManager> missionManager;
+  /// Origin and direction of every ray.
+  engine::Ref<engine::Camera> fpsCamera;
+  /// Length of the aim ray and of the punch ray.
+  float raycastDistance = 2;
+  /// The outline most recently attached by the aim test.
+  engine::Ref<engine::Outline> outlines;
+  /// The outline lit now, or none.
+  engine::Ref<engine::Outline> current;
+  /// Length of the pick ray.
+  float pickRange = 2;
+  /// The held object; none while the hand is empty.
+  engine::Ref<engine::SceneObject> ToolSave;
+  /// Effect shown by a punch that lands.
+  engine::Ref<engine::SceneObject> punchparticle;
+  /// The last pick, or complete after the aim met the finish object.
+  ToolUse currenttool = ToolUse::None;
+
+  void on_enable() override;
+  void on_update() override;
+
+  /// The Pick control: takes what the pick ray meets, with an empty hand only.
+  void PickCall();
+  /// The Throw control, also run when a task completes: the held object goes back, the hand empties.
+  void ToolThrow();
+  /// Punches what the aim ray meets, if it is tagged "Player".
+  void punch();
+  /// Puts the current customer on the chair pose.
+  void posset();
+  ToolUse GetCurrentTool() const { return currenttool; }
+
+ private:
+  void Raycasthit();
+  void TryPickObject();
+  void highlight(engine::SceneObject& hit);
+  void pick_tool(engine::SceneObject& item, ToolUse tool);
+  void pick_spray(engine::SceneObject& item, ToolUse tool);
+  /// The ray from the camera along its forward axis, or nothing without a camera.
+  bool cast(float length, engine::RaycastHit& hit) const;
+  engine::SceneObject* current_customer();
+};

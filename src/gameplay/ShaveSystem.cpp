@@ -1,0 +1,316 @@
+#include "gameplay/ShaveSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "gameplay/ClientSystem.h"
+#include "gameplay/Customer.h"
+#include "gameplay/MissionManager.h"
+#include "gameplay/RayCastSystem.h"
+#include "gameplay/SoundSystem.h"
+#include "gameplay/ToolID.h"
+#include "menus/Loadingscene.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Checked.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "state/PrefKeys.h"
+
+using engine::SceneObject;
+
+void ShaveSystem::describe(engine::ClassBuilder<ShaveSystem>& c) {
+  c.state("rayCastSystem", &ShaveSystem::rayCastSystem)
+      .state("soundSystem", &ShaveSystem::soundSystem)
+      .state("clientSystem", &ShaveSystem::clientSystem)
+      .state("missionManager", &ShaveSystem::missionManager)
+      .field("PickButton", &ShaveSystem::PickButton)
+      .field("UseButton", &ShaveSystem::UseButton)
+      .field("ThrowButton", &ShaveSystem::ThrowButton)
+      .field("GlassesStandRotate", &ShaveSystem::GlassesStandRotate)
+      .field("TaskFillObject", &ShaveSystem::TaskFillObject)
+      .field("TaskFillImage", &ShaveSystem::TaskFillImage)
+      .field("taskfillText", &ShaveSystem::taskfillText)
+      .field("cointtext", &ShaveSystem::cointtext)
+      .field("Player", &ShaveSystem::Player)
+      .field("Playerhand", &ShaveSystem::Playerhand)
+      .field("PlayerJoyStick", &ShaveSystem::PlayerJoyStick)
+      .field("PlayerStartPos", &ShaveSystem::PlayerStartPos)
+      .field("PlayerTutorialPos", &ShaveSystem::PlayerTutorialPos)
+      .field("Cutscene", &ShaveSystem::Cutscene)
+      .field("HandAnimalFace", &ShaveSystem::HandAnimalFace)
+      .field("HandGlasses", &ShaveSystem::HandGlasses)
+      .field("PlayerTool", &ShaveSystem::PlayerTool)
+      .field("PlayerToolPos", &ShaveSystem::PlayerToolPos)
+      .field("Frame", &ShaveSystem::Frame)
+      .field("pictureimage", &ShaveSystem::pictureimage)
+      .field("ApprovePng", &ShaveSystem::ApprovePng)
+      .field("moveSpeed", &ShaveSystem::moveSpeed)
+      .field("minHeight", &ShaveSystem::minHeight)
+      .field("maxHeight", &ShaveSystem::maxHeight)
+      .field("Chair", &ShaveSystem::Chair)
+      .field("Stand", &ShaveSystem::Stand)
+      .field("rotationSpeed", &ShaveSystem::rotationSpeed)
+      .field("PausePanel", &ShaveSystem::PausePanel)
+      .field("SceneLoading", &ShaveSystem::SceneLoading)
+      .field("InterstialLoading", &ShaveSystem::InterstialLoading)
+      .field("PlayerMain", &ShaveSystem::PlayerMain)
+      .field("PlayerCamera", &ShaveSystem::PlayerCamera)
+      .field("PlayerUi", &ShaveSystem::PlayerUi)
+      .field("CompletePanel", &ShaveSystem::CompletePanel)
+      .operation("startpos", &ShaveSystem::startpos)
+      .operation("UpdateEconomy", &ShaveSystem::UpdateEconomy)
+      .operation("ToolUseFunction", &ShaveSystem::ToolUseFunction)
+      .operation("CheckMissionComplete", &ShaveSystem::CheckMissionComplete)
+      .operation("completePanel", &ShaveSystem::completePanel)
+      .operation("Punch", &ShaveSystem::Punch)
+      .operation("MoveChairUP", &ShaveSystem::MoveChairUP)
+      .operation("MoveChairDown", &ShaveSystem::MoveChairDown)
+      .operation("RotateLeft", &ShaveSystem::RotateLeft)
+      .operation("RotateRight", &ShaveSystem::RotateRight)
+      .operation("PausePanelFun", &ShaveSystem::PausePanelFun)
+      .operation("AdCall", &ShaveSystem::AdCall)
+      .operation("back", &ShaveSystem::back)
+      .operation("Restart", &ShaveSystem::Restart);
+}
+
+BARBER_REGISTER(ShaveSystem);
+
+void ShaveSystem::on_enable() {
+  ins = this;
+  engine().cursor().set_lock_mode(engine::CursorLockMode::None);
+  engine().cursor().set_visible(true);
+  rayCastSystem = engine().find_single<RayCastSystem>();
+  clientSystem = engine().find_single<ClientSystem>();
+  missionManager = engine().find_single<MissionManager>();
+  soundSystem = engine().find_single<SoundSystem>();
+  engine::set_active(Cutscene, true);
+  startpos();
+  if (cointtext) cointtext->text = std::to_string(engine().prefs().get_int(PrefKeys::Coin));
+}
+
+void ShaveSystem::on_disable() {
+  if (ins == this) ins = nullptr;  // a static must not outlive the behaviour it names
+}
+
+void ShaveSystem::startpos() {
+  SceneObject* pose = engine().prefs().get_int(PrefKeys::Tutorial) == 0 ? PlayerTutorialPos.get() : PlayerStartPos.get();
+  if (!Player || !pose) return;
+  Player->transform().set_position(pose->transform().position());
+  Player->transform().set_rotation(pose->transform().rotation());
+}
+
+void ShaveSystem::UpdateEconomy(int economy) {
+  engine::PreferenceStore& prefs = engine().prefs();
+  // Saturate rather than wrap: a balance past the 32-bit range must not turn negative.
+  const std::int64_t sum = static_cast<std::int64_t>(prefs.get_int(PrefKeys::Coin)) + economy;
+  prefs.set_int(PrefKeys::Coin, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                    sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+  if (cointtext) cointtext->text = std::to_string(prefs.get_int(PrefKeys::Coin));
+}
+
+SceneObject* ShaveSystem::current_customer() {
+  if (!clientSystem) return nullptr;
+  return engine::checked_ref(clientSystem->Client, clientSystem->ClientSpawnRandom, "ClientSystem.Client",
+                             engine().log());
+}
+
+void ShaveSystem::reaction_sound(int male, int female) {
+  SceneObject* customer = current_customer();
+  if (!customer || !soundSystem) return;
+  if (customer->name() == "male") soundSystem->PlayOneTime(male);
+  else if (customer->name() == "female") soundSystem->PlayOneTime(female);
+}
+
+void ShaveSystem::ToolUseFunction() {
+  const ToolUse tool = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
+  if (is_hand_tool(tool)) {
+    const int index = engine().prefs().get_int(PrefKeys::Tool);
+    if (SceneObject* pose = engine::checked_ref(PlayerToolPos, index, "ShaveSystem.PlayerToolPos", engine().log())) {
+      if (Player) {
+        Player->transform().set_position(pose->transform().position());
+        Player->transform().set_rotation(pose->transform().rotation());
+      }
+      engine::set_active(PlayerJoyStick, false);
+      engine::set_active(UseButton, false);
+      engine::set_active(ThrowButton, false);
+    }
+  } else if (tool == ToolUse::animalface) {
+    put_on_mask();
+  } else if (tool == ToolUse::glasses) {
+    put_on_glasses();
+  } else if (tool == ToolUse::complete) {
+    CheckMissionComplete();
+  }
+  if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
+    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial",
+                                           engine().log()),
+                       false);
+}
+
+void ShaveSystem::put_on_mask() {
+  SceneObject* held = rayCastSystem ? rayCastSystem->ToolSave.get() : nullptr;
+  ToolID* id = held ? held->get_component<ToolID>() : nullptr;
+  SceneObject* customer = current_customer();
+  Customer* look = customer ? customer->get_component<Customer>() : nullptr;
+  if (!id || !look) {
+    engine().log().error("ShaveSystem.ToolUseFunction: a mask needs a held object with a ToolID and a customer");
+    return;
+  }
+  engine::Log& log = engine().log();
+  SceneObject* worn = engine::checked_ref(look->animalface, id->animalfaceid, "Customer.animalface", log);
+  SceneObject* hand = engine::checked_ref(HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log);
+  if (!worn || !hand) return;
+  for (const ObjectRef& m : look->animalface) engine::set_active(m, false);
+  worn->set_active(true);
+  hand->set_active(false);
+  held->set_active(true);  // the stand mask shows on the stand again; a mask taken off is the worn one
+  engine::set_active(UseButton, false);
+  engine::set_active(ThrowButton, false);
+  if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("clap");
+  if (id->animalgrab) id->animalgrab = false;
+  reaction_sound(4, 3);
+  rayCastSystem->ToolSave.reset();
+}
+
+void ShaveSystem::put_on_glasses() {
+  SceneObject* held = rayCastSystem ? rayCastSystem->ToolSave.get() : nullptr;
+  ToolID* id = held ? held->get_component<ToolID>() : nullptr;
+  SceneObject* customer = current_customer();
+  Customer* look = customer ? customer->get_component<Customer>() : nullptr;
+  if (!id || !look) {
+    engine().log().error("ShaveSystem.ToolUseFunction: glasses need a held object with a ToolID and a customer");
+    return;
+  }
+  engine::Log& log = engine().log();
+  SceneObject* worn = engine::checked_ref(look->glasses, id->glassesid, "Customer.glasses", log);
+  SceneObject* hand = engine::checked_ref(HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log);
+  if (!worn || !hand) return;
+  for (const ObjectRef& g : look->glasses) engine::set_active(g, false);
+  worn->set_active(true);
+  hand->set_active(false);
+  held->set_active(true);
+  engine::set_active(UseButton, false);
+  engine::set_active(ThrowButton, false);
+  rayCastSystem->ToolSave.reset();
+  if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("clap");
+  reaction_sound(4, 3);
+}
+
+void ShaveSystem::CheckMissionComplete() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  if (SceneObject* customer = current_customer()) {
+    if (auto* anim = customer->get_component<engine::AnimationController>()) {
+      anim->set_bool("sitman", false);
+      anim->set_bool("complete", true);
+    } else {
+      engine().log().error("ShaveSystem.CheckMissionComplete: customer '" + customer->name() +
+                           "' has no animation controller");
+    }
+  }
+  reaction_sound(2, 1);
+
+  bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
+  if (!completes && missionManager) {
+    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
+                                           "MissionManager.mission", engine().log()))
+      completes = m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
+  }
+  if (completes && missionManager) {
+    engine::set_active(missionManager->CompleteParticles, true);
+    engine::set_active(missionManager->CoinParticle, true);
+    engine::set_active(ApprovePng, true);
+    invoke("completePanel", 3);
+  }
+
+  if (!missionManager) return;
+  engine::Log& log = engine().log();
+  switch (prefs.get_int(PrefKeys::Tutorial)) {
+    case 0:
+      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
+                         false);
+      break;
+    case 1:
+      engine::set_active(
+          engine::checked_ref(missionManager->LeveltwoTutorial, 4, "MissionManager.LeveltwoTutorial", log), false);
+      break;
+    case 2:
+      engine::set_active(
+          engine::checked_ref(missionManager->LevelthreeTutorial, 4, "MissionManager.LevelthreeTutorial", log), false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ShaveSystem::completePanel() {
+  if (missionManager) missionManager->CompleteFun();
+  engine::set_active(ApprovePng, false);
+}
+
+void ShaveSystem::Punch() {
+  if (Playerhand) Playerhand->play("rightpunch");
+}
+
+void ShaveSystem::MoveChair(const engine::Vec3& direction) {
+  if (!Chair) return;
+  const engine::Vec3 p = transform().position();
+  const float z = std::clamp(p.z + direction.z * moveSpeed * static_cast<float>(engine().time().delta()),
+                             minHeight, maxHeight);
+  Chair->transform().set_position({p.x, p.y, z});
+}
+
+void ShaveSystem::MoveChairUP() {
+  MoveChair({0, 1, 0});
+  if (Chair) {
+    if (auto* sound = Chair->get_component<engine::AudioSource>()) sound->play();
+    if (auto* anim = Chair->get_component<engine::AnimationController>()) anim->set_trigger("chairup");
+  }
+  engine().log().info("Click2");
+}
+
+void ShaveSystem::MoveChairDown() {
+  MoveChair({0, -1, 0});
+  if (Chair) {
+    if (auto* sound = Chair->get_component<engine::AudioSource>()) sound->play();
+    if (auto* anim = Chair->get_component<engine::AnimationController>()) anim->set_trigger("chairdown");
+  }
+  engine().log().info("Click3");
+}
+
+void ShaveSystem::RotateLeft() {
+  if (Stand) Stand->transform().rotate_about_up(rotationSpeed * static_cast<float>(engine().time().delta()));
+}
+
+void ShaveSystem::RotateRight() {
+  if (Stand) Stand->transform().rotate_about_up(-rotationSpeed * static_cast<float>(engine().time().delta()));
+}
+
+void ShaveSystem::PausePanelFun(int pause) {
+  if (pause == 0) {
+    engine::set_active(PausePanel, true);
+    AdCall();
+  } else if (pause == 1) {
+    engine::set_active(PausePanel, false);
+  }
+}
+
+void ShaveSystem::AdCall() {
+  if (engine().prefs().get_int(PrefKeys::RemoveAds) != 1) engine::set_active(InterstialLoading, true);
+}
+
+void ShaveSystem::load_through_loading_screen(bool main_menu) {
+  Loadingscene* loading = SceneLoading ? SceneLoading->get_component<Loadingscene>() : nullptr;
+  if (!loading) {
+    engine().log().error("ShaveSystem.SceneLoading: no loading screen with a Loadingscene");
+    return;
+  }
+  (main_menu ? loading->mainmenu : loading->gameplay) = true;
+  SceneLoading->set_active(true);
+}
+
+void ShaveSystem::back() { load_through_loading_screen(true); }
+
+void ShaveSystem::Restart() { load_through_loading_screen(false); }

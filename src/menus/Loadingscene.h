@@ -1,0 +1,34 @@
+#pragma once
+// The loading screen: activated with one destination flag set, it loads the
+// main menu or the gameplay scene while its bar and percentage fill up.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/reflect/ClassBuilder.h"
+#include "platform/time/Routine.h"
+
+namespace engine {
+class UiText;
+}
+
+class Loadingscene : public engine::Component {
+ public:
+  static void describe(engine::ClassBuilder<Loadingscene>& c);
+
+  /// Scene data; the loading code never reads it.
+  engine::Ref<engine::SceneObject> loading;
+  engine::Ref<engine::UiText> loadingText;
+  /// Carries the filled image that is the bar.
+  engine::Ref<engine::SceneObject> loadingBar;
+  bool gameplay = false;
+  bool chapter = false;
+  bool mainmenu = false;
+  /// The scene chosen when enabled.
+  std::string GameScene;
+
+  void on_enable() override;
+
+ private:
+  engine::Routine LoadScene();
+};

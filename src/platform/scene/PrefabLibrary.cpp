@@ -1,0 +1,164 @@
+#include "platform/scene/PrefabLibrary.h"
+
+#include "platform/reflect/FieldTypes.h"
+#include "platform/scene/JsonText.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+/// Material tables hold colours only: any reference met there is an error of the data.
+class TableContext : public LoadContext {
+ public:
+  TableContext(LoadErrors& errors, const std::string& file) : errors_(errors), file_(file) {}
+  void error(const std::string& path, const std::string& message) override {
+    errors_.add(file_, path, message);
+  }
+  void resolve_object(const json&, const std::string& path, std::function<void(SceneObject&)>) override {
+    error(path, "a material cannot refer to objects");
+  }
+  Material* material(const std::string&, const std::string& path) override {
+    error(path, "a material cannot refer to materials");
+    return nullptr;
+  }
+
+ private:
+  LoadErrors& errors_;
+  const std::string& file_;
+};
+
+}  // namespace
+
+void PrefabLibrary::read(const json& top, const std::filesystem::path& file) {
+  read_tables(top, file);
+  // Files found while reading files join the end of the list.
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    const PendingFile pending = pending_[i];
+    read_prefab_file(pending);
+  }
+  for (PrefabDef& def : prefabs_) {
+    if (def.source.empty()) continue;
+    const auto it = files_.find(def.source);
+    if (it != files_.end()) def.object = it->second.get();
+  }
+}
+
+PrefabDef* PrefabLibrary::find(std::string_view name) {
+  const auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+void PrefabLibrary::read_tables(const json& tables, const std::filesystem::path& file) {
+  const std::string file_name = file.string();
+  if (const auto m = tables.find("materials"); m != tables.end()) {
+    if (!m->is_object()) {
+      errors_.add(file_name, "materials", "expected an object of materials by name");
+    } else {
+      for (auto it = m->begin(); it != m->end(); ++it)
+        add_material(it.key(), it.value(), file_name, "materials." + it.key());
+    }
+  }
+  if (const auto p = tables.find("prefabs"); p != tables.end()) {
+    if (!p->is_object()) {
+      errors_.add(file_name, "prefabs", "expected an object of prefabs by name");
+    } else {
+      for (auto it = p->begin(); it != p->end(); ++it)
+        add_prefab(it.key(), it.value(), file, "prefabs." + it.key());
+    }
+  }
+}
+
+void PrefabLibrary::add_material(const std::string& name, const json& value, const std::string& file,
+                                 const std::string& path) {
+  if (!value.is_object()) {
+    errors_.add(file, path, "expected a material {\"colour\": ...}");
+    return;
+  }
+  TableContext ctx(errors_, file);
+  MaterialDef def{name, Colour{}, file, path};
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.key() == "colour") {
+      colour_type().load(it.value(), &def.colour, ctx, path + ".colour");
+    } else {
+      errors_.add(file, path + "." + it.key(), "unknown key '" + it.key() + "'");
+    }
+  }
+  const auto [at, added] = material_index_.try_emplace(name, materials_.size());
+  if (added) {
+    materials_.push_back(std::move(def));
+    return;
+  }
+  const MaterialDef& first = materials_[at->second];
+  if (!(first.colour == def.colour))
+    errors_.add(file, path,
+                "material '" + name + "' is defined twice with different colours (first at " + first.file +
+                    ": " + first.path + ")");
+}
+
+void PrefabLibrary::add_prefab(const std::string& name, const json& value, const std::filesystem::path& file,
+                               const std::string& path) {
+  const std::string file_name = file.string();
+  PrefabDef def;
+  def.name = name;
+  def.table_file = file_name;
+  def.table_path = path;
+  if (value.is_object()) {
+    def.object = &value;
+    def.file = file_name;
+    def.path = path;
+  } else if (value.is_string()) {
+    const std::filesystem::path target = (file.parent_path() / value.get<std::string>()).lexically_normal();
+    def.source = target.string();
+    def.file = def.source;
+  } else {
+    errors_.add(file_name, path, "expected the file name of a prefab or its object");
+    return;
+  }
+  if (PrefabDef* first = find(name)) {
+    // Two tables naming one file agree; anything else is ambiguous.
+    if (def.source.empty() || def.source != first->source)
+      errors_.add(file_name, path,
+                  "prefab '" + name + "' is defined twice (first at " + first->table_file + ": " +
+                      first->table_path + ")");
+    return;
+  }
+  if (!def.source.empty() && files_.try_emplace(def.source).second)
+    pending_.push_back({def.source, file_name, path});
+  prefabs_.push_back(std::move(def));
+  by_name_[name] = &prefabs_.back();
+}
+
+void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
+  const std::string file_name = pending.file.string();
+  std::string text;
+  if (!read_text_file(pending.file, text)) {
+    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "'");
+    return;
+  }
+  auto doc = std::make_unique<json>();
+  std::string fault;
+  if (!parse_json(text, *doc, fault)) {
+    errors_.add(file_name, "", fault);
+    return;
+  }
+  if (!doc->is_object()) {
+    errors_.add(file_name, "", "expected one object at the top of a prefab file");
+    return;
+  }
+  // The file's own tables are not keys of its object: take them out before anything points into it.
+  auto tables = std::make_unique<json>(json::object());
+  for (const char* key : {"materials", "prefabs"}) {
+    if (const auto it = doc->find(key); it != doc->end()) {
+      (*tables)[key] = std::move(*it);
+      doc->erase(key);
+    }
+  }
+  files_[file_name] = std::move(doc);
+  // Inline prefabs of the tables are pointed at until the load ends.
+  tables_.push_back(std::move(tables));
+  read_tables(*tables_.back(), pending.file);
+}
+
+}  // namespace engine

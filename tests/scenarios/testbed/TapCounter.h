@@ -1,0 +1,13 @@
+#pragma once
+// Counts the taps that reach its object through the engine's tap path.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/reflect/ClassBuilder.h"
+
+class TapCounter : public engine::Component {
+ public:
+  static void describe(engine::ClassBuilder<TapCounter>& c);
+  std::int32_t taps = 0;
+  void on_tap() override;
+};

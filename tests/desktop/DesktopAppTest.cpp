@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+
+#include <stb_image.h>
 
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopApp.h"
@@ -65,6 +68,58 @@ TEST(DesktopAppTest, RunsFramesOfASceneAndWritesTheLastAsAPng) {
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(options.screenshot), 10000u);
+  std::filesystem::remove_all(dir);
+}
+
+// A scene file on disk, started the way the game starts: build list, session, window, frames, screenshot.
+TEST(DesktopAppTest, RunDesktopStartsTheBuildListsFirstSceneAndDrawsIt) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("desktop_scene_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "build.json") << R"({ "scenes": ["Shop.json"] })";
+  std::ofstream(dir / "Shop.json") << R"({
+    "materials": { "Red": { "colour": "#e02020" } },
+    "objects": [
+      { "name": "Main Camera", "position": [0, 0, -3], "components": [{ "class": "Camera" }] },
+      { "name": "Box", "position": [1, 0, 1],
+        "components": [{ "class": "Renderer", "shape": "box", "materials": ["Red"] }] },
+      { "name": "Canvas", "children": [
+        { "name": "Title", "rect": { "anchor": "top-left", "offset": [0, 0], "size": [960, 300] },
+          "components": [{ "class": "UiText", "text": "<size=200>Hi</size>", "colour": [1, 1, 1, 1] }] } ] }
+    ]
+  })";
+  AppOptions options;
+  options.scenes_dir = dir;
+  options.data_dir = dir / "data";
+  options.quiet = true;
+  options.frames = 3;
+  DesktopOptions desktop;
+  desktop.width = 400;
+  desktop.height = 200;
+  desktop.screenshot = dir / "shot.png";
+  ASSERT_EQ(run_desktop(options, desktop), 0);
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(desktop.screenshot.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(w, 400);
+  ASSERT_EQ(h, 200);
+  auto pixel = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * 400 + static_cast<std::size_t>(x)) * 4; };
+  // The box, one unit right of the camera's line of sight, four units ahead.
+  const int box_x = static_cast<int>((1 + 1.0f / (4 * std::tan(glm::radians(30.0f)) * 2)) * 200);
+  const unsigned char* box = pixel(box_x, 100);
+  EXPECT_GT(box[0], 2 * box[1]);
+  EXPECT_GT(box[0], 80);
+  // White ink of the title in the top-left quarter.
+  int ink = 0;
+  for (int y = 0; y < 55; ++y)
+    for (int x = 0; x < 200; ++x) ink += pixel(x, y)[0] > 240 && pixel(x, y)[2] > 240 ? 1 : 0;
+  EXPECT_GT(ink, 50);
+  stbi_image_free(pixels);
+
+  // A missing build list is reported, not a crash.
+  options.scenes_dir = dir / "nowhere";
+  EXPECT_EQ(run_desktop(options, desktop), 2);
   std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/GameSession.h"
 #include "app/desktop/FrameCapture.h"
 #include "platform/core/Engine.h"
 
@@ -100,32 +101,18 @@ int run_desktop(const AppOptions& options, const DesktopOptions& desktop) {
     std::cerr << "cannot open the game window: " << app.error() << '\n';
     return 1;
   }
-  engine::EngineSetup setup;
-  setup.data_dir = options.data_dir;
-  setup.seed = options.seed;
-  setup.log_to_terminal = !options.quiet;
-  engine::Engine engine(std::move(setup));
+  // A screenshot is a reproducible run: started as a headless run is (background work awaited, a still
+  // clock) and stepped at the fixed frame time. Play steps with the time that really passes.
+  AppOptions session_options = options;
+  if (!desktop.screenshot.empty()) session_options.mode = AppOptions::Mode::Headless;
+  GameSession session(session_options);
   std::vector<std::string> errors;
-  if (!engine.scenes().read_build_list(options.scenes_dir / "build.json", errors)) {
+  if (!session.launch(options.scene, errors)) {
     for (const auto& e : errors) std::cerr << e << '\n';
     return 2;
   }
-  bool started = false;
-  if (options.scene.empty()) {
-    started = !engine.scenes().build_list().empty() &&
-              engine.scenes().load_file_now(engine.scenes().build_list().front(), &errors);
-  } else if (const int index = engine.scenes().build_index(options.scene); index >= 0) {
-    started = engine.scenes().load_file_now(engine.scenes().build_list()[static_cast<std::size_t>(index)], &errors);
-  } else {
-    started = engine.scenes().load_file_now(options.scene, &errors);
-  }
-  if (!started) {
-    for (const auto& e : errors) std::cerr << e << '\n';
-    return 2;
-  }
-  // Screenshots and counted runs step at the fixed frame time, so they are reproducible.
   const bool fixed = !desktop.screenshot.empty() || options.frames.has_value();
-  return app.run(engine, options.frames, fixed ? options.frame_time : 0.0);
+  return app.run(*session.engine(), options.frames, fixed ? options.frame_time : 0.0);
 }
 
 }  // namespace app

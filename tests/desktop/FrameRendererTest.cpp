@@ -156,5 +156,43 @@ TEST_F(FrameRendererTest, TheUiIsDrawnOverTheSceneAndAVibrationShakesTheCamera) 
   EXPECT_EQ(renderer.last_view().view, still);
 }
 
+// The same drawing code on the other kind of context.
+TEST(ContextTest, BothContextKindsBuildTheShadersAndDrawTheSameScene) {
+  std::vector<Image> frames;
+  for (const bool es : {true, false}) {
+    SCOPED_TRACE(es);
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    settings.hidden = true;
+    settings.try_es = es;
+    DesktopWindow window(settings);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ(window.is_es(), es);
+    EXPECT_EQ(window.shader_header().rfind(es ? "#version 300 es" : "#version 330 core", 0), 0u);
+    FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.init(window.shader_header(), error)) << error;
+    engine::Engine engine;
+    engine.create_object("Camera").add_component<engine::Camera>();
+    engine::Material red{"Red", {0.9f, 0.1f, 0.1f, 1}};
+    engine::SceneObject& box = engine.create_object("Box");
+    box.transform().set_local_position({0, 0, 3});
+    box.add_component<engine::Renderer>().set_materials({&red});
+    engine.ui().set_screen_size({160, 120});
+    renderer.render(engine, {160, 120}, 0);
+    frames.push_back(capture_frame(160, 120));
+    EXPECT_TRUE(reddish(frames.back().at(80, 60)));
+  }
+  ASSERT_EQ(frames.size(), 2u);
+  int differing = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const Rgba a = frames[0].at(x, y), b = frames[1].at(x, y);
+      differing += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3 ? 1 : 0;
+    }
+  EXPECT_LT(differing, 40);
+}
+
 }  // namespace
 }  // namespace app::desktop

@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/desktop/AudioOutput.h"
 #include "app/desktop/Mixer.h"
 #include "app/desktop/SoundLibrary.h"
 
@@ -97,6 +102,41 @@ TEST(SoundLibraryTest, EveryRecipeIsAudibleBoundedAndDeterministic) {
   EXPECT_EQ(library.sound("typing"), library.sound("typing"));
   EXPECT_LT(library.sound("typing")->seconds(), 0.2);
   EXPECT_GT(library.sound("music")->seconds(), 10.0);
+}
+
+}  // namespace
+}  // namespace app::desktop
+
+namespace app::desktop {
+namespace {
+
+// The sound card pulls from the mixer on its own thread: a one-shot is used up by it.
+TEST(AudioOutputTest, TheDeviceDrainsTheMixerAndNoDeviceMeansSilenceNotFailure) {
+  {
+    Mixer mixer;
+    AudioOutput out(mixer);
+    std::string error;
+    ASSERT_TRUE(out.open(error)) << error;  // the dummy driver in CTest
+    const Mixer::VoiceId v = mixer.play(constant(0.1f, 2000), 1, false);
+    for (int i = 0; i < 500 && mixer.is_playing(v); ++i) SDL_Delay(10);
+    EXPECT_FALSE(mixer.is_playing(v));
+  }
+  const char* previous = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  {
+    Mixer mixer;
+    AudioOutput out(mixer);
+    std::string error;
+    EXPECT_FALSE(out.open(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(out.is_open());
+    // The mixer still works for whoever asks it.
+    mixer.play(constant(0.25f, 10), 1, false);
+    EXPECT_NEAR(mix(mixer, 1)[0], 0.25f, 1e-6f);
+  }
+  if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -21,12 +21,14 @@ namespace app::desktop {
 
 /// A pose added to an object's own transform, in its parent's units, before its scale.
 struct PoseOffset {
+  /// Moves, then turns, the object in its parent's space.
   engine::Vec3 translation{0, 0, 0};
   engine::Quat rotation{1, 0, 0, 0};
 };
 
 class AnimationPoser {
  public:
+  /// The kinds of motion shown.
   enum class Motion { Idle, Walk, Sit, Cheer, Sad, Clap, Punch, Raise, Lower, Work };
 
   /// What a state or bool parameter name shows as.

@@ -21,6 +21,7 @@ namespace app::desktop {
 
 class AudioBridge {
  public:
+  /// Plays into `mixer` the sounds of `sounds`; both must outlive the bridge.
   AudioBridge(Mixer& mixer, SoundLibrary& sounds) : mixer_(mixer), sounds_(sounds) {}
 
   /// Registers clip lengths and starts, updates and stops voices to match the sources.

@@ -9,6 +9,7 @@ namespace app::desktop {
 
 class AudioOutput {
  public:
+  /// Plays what `mixer` mixes; the mixer must outlive the output.
   explicit AudioOutput(Mixer& mixer) : mixer_(mixer) {}
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
@@ -16,6 +17,7 @@ class AudioOutput {
 
   /// Opens the default device and starts playing; false (silent) with `error` set.
   bool open(std::string& error);
+  /// A device is playing.
   bool is_open() const { return device_ != 0; }
 
  private:

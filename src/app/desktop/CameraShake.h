@@ -8,12 +8,14 @@ namespace app::desktop {
 
 class CameraShake {
  public:
+  /// Seconds a shake lasts; it fades out over them.
   static constexpr double kDuration = 0.35;
 
   /// Starts a shake when the vibration count grew since the last call.
   void update(int vibrations, double now);
   /// The view moved by the shake at `now` (the same view when no shake is running).
   CameraView apply(const CameraView& view, double now) const;
+  /// A shake is under way.
   bool shaking(double now) const { return started_ >= 0 && now - started_ < kDuration; }
 
  private:

@@ -12,14 +12,18 @@ class Camera;
 namespace app::desktop {
 
 struct CameraView {
+  /// World to eye space, and eye to clip space.
   engine::Mat4 view{1.0f};
   engine::Mat4 projection{1.0f};
+  /// Where the eye is (for fog), and its right and up axes in the world (for particles facing it).
   engine::Vec3 eye{0, 0, 0};
   engine::Vec3 right{1, 0, 0};
   engine::Vec3 up{0, 1, 0};
+  /// Pixels drawn into.
   engine::Vec2 viewport{1280, 720};
   float far_clip = 100;
 
+  /// World to clip space.
   engine::Mat4 view_projection() const { return projection * view; }
 
   /// A view from a world pose; `fov` is the vertical field of view in degrees.

@@ -56,7 +56,7 @@ void DemoScene::build(engine::Engine& engine) {
   solid(engine, "LeftWall", box, {-4, 1.5f, 3}, {0.2f, 3, 12}, wall);
   solid(engine, "Mirror", box, {0, 1.6f, 6.85f}, {2.2f, 1.2f, 0.05f}, glass);
 
-  chair = &engine.create_object("Chair");
+  SceneObject* chair = &engine.create_object("Chair");
   chair->transform().set_local_position({0.8f, 0, 4});
   solid(engine, "Base", cylinder, {0, 0.05f, 0}, {0.7f, 0.1f, 0.7f}, chrome, chair);
   solid(engine, "Post", cylinder, {0, 0.3f, 0}, {0.15f, 0.5f, 0.15f}, chrome, chair);
@@ -67,7 +67,7 @@ void DemoScene::build(engine::Engine& engine) {
   engine::Outline& outline = chair->add_component<engine::Outline>();
   for (auto* r : chair->get_components_in_children<engine::Renderer>()) outline.add_renderer(*r);
 
-  customer = &engine.create_object("Customer");
+  SceneObject* customer = &engine.create_object("Customer");
   customer->transform().set_local_position({-1.2f, 0, 4.5f});
   customer->transform().set_local_euler_angles({0, 90, 0});
   solid(engine, "Body", capsule, {0, 1.15f, 0}, {0.5f, 0.8f, 0.35f}, shirt, customer);
@@ -101,7 +101,7 @@ void DemoScene::build(engine::Engine& engine) {
   source.set_volume(0.5f);
   source.play();
 
-  camera = &engine.create_object("Camera");
+  SceneObject* camera = &engine.create_object("Camera");
   camera->transform().set_local_position({0, 1.6f, 0.5f});
   camera->transform().set_local_euler_angles({8, 0, 0});
   camera->add_component<engine::Camera>();
@@ -141,7 +141,7 @@ void DemoScene::build(engine::Engine& engine) {
   fill.filled = true;
   fill.set_fill_amount(0.6f);
 
-  button = &ui("DoneButton", UiRect::Anchor::BottomRight, {-40, -40}, {300, 110});
+  SceneObject* button = &ui("DoneButton", UiRect::Anchor::BottomRight, {-40, -40}, {300, 110});
   button->add_component<engine::UiButton>().colour = {0.95f, 0.6f, 0.15f, 1};
   SceneObject& label = engine.create_object("Label", button);
   auto& label_text = label.add_component<engine::UiText>();

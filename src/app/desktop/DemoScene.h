@@ -23,11 +23,6 @@ class DemoScene {
   /// long as the engine draws the scene.
   void build(engine::Engine& engine);
 
-  engine::SceneObject* camera = nullptr;
-  engine::SceneObject* customer = nullptr;
-  engine::SceneObject* chair = nullptr;
-  engine::SceneObject* button = nullptr;
-
  private:
   engine::Material& material(const std::string& name, const engine::Colour& colour);
   engine::SceneObject& solid(engine::Engine& engine, const std::string& name, int shape, const engine::Vec3& at,

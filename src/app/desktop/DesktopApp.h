@@ -41,6 +41,7 @@ class DesktopApp {
   explicit DesktopApp(const DesktopOptions& options);
   /// The window and renderer work (sound may still be missing: then the game is silent).
   bool ok() const { return ok_; }
+  /// Why the window or renderer could not be made.
   const std::string& error() const { return error_; }
 
   /// Runs frames until the engine quits, the window closes or `frames` have run; each frame lasts
@@ -50,9 +51,8 @@ class DesktopApp {
   /// One frame: events into the engine's input, the step, sound, drawing. False when the app should stop.
   bool frame(engine::Engine& engine, double seconds);
 
-  Mixer& mixer() { return mixer_; }
+  /// What draws the frames (tests read what was drawn).
   FrameRenderer& renderer() { return renderer_; }
-  DesktopWindow& window() { return *window_; }
 
  private:
   void apply_cursor(engine::Engine& engine);

@@ -9,6 +9,7 @@
 namespace app {
 
 struct DesktopOptions {
+  /// The window's size, or the whole screen.
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
@@ -18,6 +19,7 @@ struct DesktopOptions {
   /// Removes --windowed WxH, --fullscreen and --screenshot FILE from `args` into `out`; false with `error`
   /// set on a bad value.
   static bool extract(std::vector<std::string>& args, DesktopOptions& out, std::string& error);
+  /// Lines for the program's --help.
   static std::string usage();
 };
 

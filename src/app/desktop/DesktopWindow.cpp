@@ -17,6 +17,7 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The attributes are read when the window is made, so each context kind gets its own window.
   for (const bool es : {true, false}) {
+    if (es && !settings.try_es) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

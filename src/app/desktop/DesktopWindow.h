@@ -11,12 +11,17 @@ struct SDL_Window;
 namespace app::desktop {
 
 struct WindowSettings {
+  /// Size in window coordinates, and whether to start on the whole screen.
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
   /// Never shown: screenshots, tests and benchmarks.
   bool hidden = false;
+  /// Wait for the display between frames.
   bool vsync = true;
+  /// Off: go straight to the desktop 3.3 core context (tests of that path).
+  bool try_es = true;
+  /// The window's caption.
   std::string title = "Barber Shop";
 };
 
@@ -25,6 +30,7 @@ class DesktopWindow {
   /// Opens the window and makes its context current; see ok() and error().
   explicit DesktopWindow(const WindowSettings& settings);
   ~DesktopWindow();
+  // One owner per window and context.
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
@@ -33,6 +39,7 @@ class DesktopWindow {
   /// Why the window or context could not be made.
   const std::string& error() const { return error_; }
 
+  /// The SDL window, for the front end's cursor and focus queries.
   SDL_Window* sdl() const { return window_; }
   /// The context is OpenGL ES (else desktop core).
   bool is_es() const { return es_; }
@@ -45,7 +52,9 @@ class DesktopWindow {
   engine::Vec2 drawable_size() const;
   /// Size in window coordinates, which mouse events use.
   engine::Vec2 window_size() const;
+  /// Between a window and the desktop's full screen (F11).
   void toggle_fullscreen();
+  /// Shows the frame drawn.
   void swap();
 
  private:

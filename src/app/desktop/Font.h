@@ -15,9 +15,11 @@ namespace app::desktop {
 
 /// One glyph's coverage bitmap and how it sits on the baseline, in pixels.
 struct GlyphBitmap {
+  /// Size of the bitmap; zero for a glyph with no ink (a space).
   int width = 0, height = 0;
   /// From the pen position on the baseline to the bitmap's top-left corner (y down).
   int offset_x = 0, offset_y = 0;
+  /// Pen movement to the next glyph.
   float advance = 0;
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
 };
@@ -28,17 +30,19 @@ class Font {
   static std::filesystem::path default_file();
 
   Font();
+  // The font file's bytes live as long as the font.
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   /// Reads the file; false with `error` set when it is missing or not a font.
   bool load(const std::filesystem::path& file, std::string& error);
-  bool loaded() const { return loaded_; }
 
   /// Whether the font has a glyph for the code point (else '?' stands in).
   bool has_glyph(char32_t codepoint) const;
+  /// The glyph's coverage at a pixel height (the font's full height from descender to ascender).
   GlyphBitmap rasterise(char32_t codepoint, float pixel_height) const;
+  /// How far the pen moves after the glyph, and the extra step between a pair of glyphs.
   float advance(char32_t codepoint, float pixel_height) const;
   float kerning(char32_t left, char32_t right, float pixel_height) const;
   /// Distance from the top of a line to its baseline, and the full line height.

@@ -24,8 +24,6 @@ namespace app::desktop {
 
 class FrameRenderer {
  public:
-  FrameRenderer() = default;
-
   /// Loads the font and builds shaders for the current context; false with `error` set.
   bool init(const std::string& shader_header, std::string& error);
   /// Draws the engine's scene and UI into a `viewport`-sized framebuffer; `now` is the front end's clock.
@@ -33,8 +31,8 @@ class FrameRenderer {
 
   /// What the last frame drew, for tests.
   const DrawList& last_draw_list() const { return list_; }
+  /// The view the last frame was drawn with, shake included.
   const CameraView& last_view() const { return view_; }
-  PictureLibrary& pictures() { return *pictures_; }
 
  private:
   Font font_;

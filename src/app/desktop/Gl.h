@@ -10,18 +10,14 @@ namespace app::desktop {
 #define BARBER_GL_FUNCTIONS(X)                                                              \
   X(ActiveTexture, ACTIVETEXTURE)                                                           \
   X(AttachShader, ATTACHSHADER)                                                             \
-  X(BindAttribLocation, BINDATTRIBLOCATION)                                                 \
   X(BindBuffer, BINDBUFFER)                                                                 \
-  X(BindFramebuffer, BINDFRAMEBUFFER)                                                       \
   X(BindTexture, BINDTEXTURE)                                                               \
   X(BindVertexArray, BINDVERTEXARRAY)                                                       \
   X(BlendFuncSeparate, BLENDFUNCSEPARATE)                                                   \
   X(BufferData, BUFFERDATA)                                                                 \
-  X(BufferSubData, BUFFERSUBDATA)                                                           \
   X(Clear, CLEAR)                                                                           \
   X(ClearColor, CLEARCOLOR)                                                                 \
   X(ClearStencil, CLEARSTENCIL)                                                             \
-  X(ColorMask, COLORMASK)                                                                   \
   X(CompileShader, COMPILESHADER)                                                           \
   X(CreateProgram, CREATEPROGRAM)                                                           \
   X(CreateShader, CREATESHADER)                                                             \
@@ -43,9 +39,6 @@ namespace app::desktop {
   X(GenBuffers, GENBUFFERS)                                                                 \
   X(GenTextures, GENTEXTURES)                                                               \
   X(GenVertexArrays, GENVERTEXARRAYS)                                                       \
-  X(GenerateMipmap, GENERATEMIPMAP)                                                         \
-  X(GetError, GETERROR)                                                                     \
-  X(GetIntegerv, GETINTEGERV)                                                               \
   X(GetProgramInfoLog, GETPROGRAMINFOLOG)                                                   \
   X(GetProgramiv, GETPROGRAMIV)                                                             \
   X(GetShaderInfoLog, GETSHADERINFOLOG)                                                     \
@@ -55,7 +48,6 @@ namespace app::desktop {
   X(LinkProgram, LINKPROGRAM)                                                               \
   X(PixelStorei, PIXELSTOREI)                                                               \
   X(ReadPixels, READPIXELS)                                                                 \
-  X(Scissor, SCISSOR)                                                                       \
   X(ShaderSource, SHADERSOURCE)                                                             \
   X(StencilFunc, STENCILFUNC)                                                               \
   X(StencilMask, STENCILMASK)                                                               \

@@ -12,18 +12,21 @@ namespace app::desktop {
 
 class GlyphAtlas {
  public:
+  /// Where a glyph sits in the texture and how it sits on the baseline (pixels, y down).
   struct Entry {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int width = 0, height = 0;
     int offset_x = 0, offset_y = 0;
   };
 
+  /// An empty square atlas of `size` texels on a side; the font must outlive it.
   explicit GlyphAtlas(const Font& font, int size = 1024);
 
   /// The glyph at that pixel height, rasterised now if it is new.
   const Entry& glyph(char32_t codepoint, int pixel_size);
   /// Starts over when the last frame filled the texture (text changes size a lot).
   void begin_frame();
+  /// The texture every glyph is drawn from.
   const Texture& texture() const { return *texture_; }
 
  private:

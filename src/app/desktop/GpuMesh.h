@@ -11,11 +11,14 @@ class GpuMesh {
   /// Attribute slots the shaders read.
   static constexpr GLuint kPosition = 0, kNormal = 1, kSmoothNormal = 2;
 
+  /// Uploads the mesh to the current context.
   explicit GpuMesh(const MeshData& data);
   ~GpuMesh();
+  // One owner per set of GL buffers.
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
+  /// One draw call with whatever program and uniforms are set.
   void draw() const;
 
  private:

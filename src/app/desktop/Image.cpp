@@ -152,11 +152,6 @@ void Image::fill_polygon(const std::vector<Vec2>& points, Rgba c) {
   });
 }
 
-void Image::draw_image(const Image& other, int x, int y) {
-  for (int j = 0; j < other.height(); ++j)
-    for (int i = 0; i < other.width(); ++i) blend(x + i, y + j, other.at(i, j), 1.0f);
-}
-
 void Image::flip_vertically() {
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)

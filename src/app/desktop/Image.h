@@ -10,6 +10,7 @@
 namespace app::desktop {
 
 struct Rgba {
+  /// Channels 0..255, straight (not premultiplied) alpha.
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
   bool operator==(const Rgba&) const = default;
   /// From an engine colour (channels 0..1, clamped).
@@ -21,14 +22,17 @@ struct Rgba {
 class Image {
  public:
   Image() = default;
+  /// A picture of that size filled with one colour (transparent by default).
   Image(int width, int height, Rgba fill = {0, 0, 0, 0});
 
+  // Size in pixels; an empty image has none.
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
   /// Row-major RGBA bytes, top row first.
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t>& bytes() { return bytes_; }
+  /// Writes one pixel; a point outside is ignored.
   /// The pixel; a point outside reads as transparent black.
   Rgba at(int x, int y) const;
   void set(int x, int y, Rgba c);
@@ -45,8 +49,6 @@ class Image {
   void line(float x0, float y0, float x1, float y1, float thickness, Rgba c);
   /// A convex or concave polygon (even-odd rule).
   void fill_polygon(const std::vector<engine::Vec2>& points, Rgba c);
-  /// Pastes `other` with its alpha at (x, y).
-  void draw_image(const Image& other, int x, int y);
 
   /// The image turned upside down (GL reads the bottom row first).
   void flip_vertically();

@@ -11,6 +11,7 @@
 namespace app::desktop {
 
 struct MeshVertex {
+  /// Position and face normal in the shape's own space.
   engine::Vec3 position;
   engine::Vec3 normal;
   /// The average normal of every vertex at this position: outlines push the
@@ -19,9 +20,11 @@ struct MeshVertex {
 };
 
 struct MeshData {
+  /// Vertices and triangles (three indices each).
   std::vector<MeshVertex> vertices;
   std::vector<std::uint16_t> indices;
 
+  /// A cube with a flat normal per face.
   static MeshData box();
   /// Up to 32 slices and 16 stacks; fewer are clamped to a usable minimum.
   static MeshData sphere(int slices = 24, int stacks = 16);

@@ -14,16 +14,20 @@ namespace app::desktop {
 class Mixer {
  public:
   using VoiceId = std::uint64_t;
+  /// What play() returns for a sound with no samples.
   static constexpr VoiceId kNoVoice = 0;
 
   /// Starts the sound from its first sample; the id names the voice from then on.
   VoiceId play(std::shared_ptr<const SoundBuffer> sound, float volume, bool loop);
+  /// Silences a voice at once; an id that has ended already is ignored.
   void stop(VoiceId voice);
   void stop_all();
+  /// Volume 0..1 (NaN is 0) and looping of a voice still sounding.
   void set_volume(VoiceId voice, float volume);
   void set_loop(VoiceId voice, bool loop);
   /// Still sounding: a one-shot voice ends by itself after its last sample.
   bool is_playing(VoiceId voice) const;
+  /// Voices sounding now.
   std::size_t voice_count() const;
   /// Scales everything (0..1).
   void set_master_volume(float volume);

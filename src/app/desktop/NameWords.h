@@ -11,10 +11,11 @@ namespace app::desktop {
 
 class NameWords {
  public:
+  /// Splits the name into its words.
   explicit NameWords(std::string_view name);
 
-  /// A word of the name starts with `word` ("blonde" has "blond", "beard" does not have "bear"... unless
-  /// asked for a prefix of it: use is() for whole words).
+  /// A word of the name starts with `word` ("blonde" has "blond"; "beard" has "bear" too, so whole words
+  /// that are prefixes of others go through is()).
   bool has(std::string_view word) const;
   /// Any of the words is a prefix of a word of the name.
   bool has_any(std::initializer_list<std::string_view> words) const;
@@ -22,6 +23,7 @@ class NameWords {
   bool is(std::string_view word) const;
   /// The word is negated: "no" before it, or glued to it ("nobeard", "no_beard").
   bool negated(std::string_view word) const;
+  /// The words in order, and whether there are none.
   const std::vector<std::string>& words() const { return words_; }
   bool empty() const { return words_.empty(); }
 

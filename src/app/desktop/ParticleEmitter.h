@@ -13,13 +13,17 @@
 namespace app::desktop {
 
 struct Emitter {
+  /// The nozzle, in the world.
   engine::Vec3 origin{0, 0, 0};
   /// Unit axis of the cone (the object's forward).
   engine::Vec3 forward{0, 0, 1};
+  /// Half-angle of the cone and how far the particles reach.
   float cone_degrees = 15;
   float range = 1.5f;
+  /// Colour of droplets (confetti and coins have their own).
   engine::Colour colour;
   ParticleLook look = ParticleLook::Dot;
+  /// Varies the pattern between systems.
   std::uint32_t seed = 0;
 };
 

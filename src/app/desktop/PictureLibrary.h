@@ -16,6 +16,7 @@ namespace app::desktop {
 
 class PictureLibrary {
  public:
+  /// What a picture is painted as.
   enum class Kind {
     Portrait, Scissors, Razor, Clipper, Spray, Dryer, Comb, Coin, Star, Heart, Lock, Gear, Pause, Play, Sound,
     Music, Home, Close, Check, Arrow, Hand, Logo, Circle, Panel, Placeholder
@@ -29,7 +30,9 @@ class PictureLibrary {
   /// The picture of that name, painted on first use and kept.
   const Image& picture(const std::string& name);
 
+  /// A customer's face with that look, `size` pixels square.
   static Image paint_portrait(const PortraitLook& look, int size = 256);
+  /// A picture of a kind; `name` fills in a portrait's look or a placeholder card's text.
   Image paint(Kind kind, std::string_view name) const;
 
  private:

@@ -15,10 +15,13 @@
 namespace app::desktop {
 
 struct Lighting {
+  /// Unit vector towards the sun, from above, front and a little right of a camera looking along +Z.
   engine::Vec3 to_light = glm::normalize(engine::Vec3(0.35f, 0.9f, -0.45f));
+  /// Warm direct light, and ambient light that is cooler from above than from below.
   engine::Colour light{0.75f, 0.72f, 0.66f, 1};
   engine::Colour sky_ambient{0.48f, 0.5f, 0.55f, 1};
   engine::Colour ground_ambient{0.3f, 0.28f, 0.26f, 1};
+  /// Fog colour (also the clear colour) and the distances it starts and is complete at.
   engine::Colour fog{0.62f, 0.7f, 0.78f, 1};
   float fog_start = 18;
   float fog_end = 60;
@@ -27,6 +30,7 @@ struct Lighting {
 class SceneRenderer {
  public:
   SceneRenderer() = default;
+  // Owns GL objects of the context it was made in.
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -35,7 +39,6 @@ class SceneRenderer {
   bool init(const std::string& shader_header, std::string& error);
   /// Clears to the fog colour and draws the list.
   void draw(const DrawList& list, const CameraView& view);
-  Lighting& lighting() { return lighting_; }
 
  private:
   const GpuMesh& mesh(const DrawItem& item);

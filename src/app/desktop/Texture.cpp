@@ -33,9 +33,5 @@ void Texture::update(int x, int y, const Image& image) {
                      image.bytes().data());
 }
 
-void Texture::bind(GLenum unit) const {
-  gl().ActiveTexture(unit);
-  gl().BindTexture(GL_TEXTURE_2D, id_);
-}
 
 }  // namespace app::desktop

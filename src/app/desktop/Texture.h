@@ -12,12 +12,13 @@ class Texture {
   /// A blank (transparent) texture of that size.
   Texture(int width, int height);
   ~Texture();
+  // One owner per GL texture.
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   /// Replaces a rectangle of texels with `image`.
   void update(int x, int y, const Image& image);
-  void bind(GLenum unit = GL_TEXTURE0) const;
+  // Size in texels, and the GL name that draws bind.
   int width() const { return width_; }
   int height() const { return height_; }
   GLuint id() const { return id_; }

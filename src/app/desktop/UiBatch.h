@@ -16,10 +16,12 @@ namespace app::desktop {
 class UiBatch {
  public:
   UiBatch() = default;
+  // Owns GL objects of the context it was made in.
   ~UiBatch();
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
+  /// Builds the program and buffers for the current context; false with `error` set.
   bool init(const std::string& shader_header, std::string& error);
   /// Starts a frame of UI over a screen of that many pixels.
   void begin(const engine::Vec2& screen);
@@ -28,6 +30,7 @@ class UiBatch {
             const engine::Colour& tint);
   /// A solid rectangle.
   void rect(engine::Vec2 min, engine::Vec2 size, const engine::Colour& colour);
+  /// Laid-out text, its glyphs from the atlas.
   void text(GlyphAtlas& atlas, const TextLayout& layout, const engine::Colour& colour);
   /// Draws whatever is still gathered.
   void flush();

@@ -29,6 +29,7 @@ namespace app::desktop {
 
 class UiDrawer {
  public:
+  /// Draws through `batch` with text from `atlas`; every argument must outlive the drawer.
   UiDrawer(UiBatch& batch, GlyphAtlas& atlas, const Font& font, PictureLibrary& pictures)
       : batch_(batch), atlas_(atlas), font_(font), pictures_(pictures) {}
 

@@ -77,12 +77,7 @@ bool parse_list(const std::string& text, std::vector<double>& out) {
 int ScenarioRunner::run(const ScenarioScript& script) {
   script_name_ = script.name();
   for (const ScriptLine& line : script.lines()) {
-    if (trace_) {
-      const double t = session_.engine() ? session_.engine()->time().time() : 0.0;
-      char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "[%10.4f] ", t);
-      out_ << stamp << line.number << ": " << line.text << std::endl;
-    }
+    if (trace_) trace(line);
     const Outcome outcome = execute(line);
     if (outcome == Outcome::Failed) return 1;
     if (outcome == Outcome::ScriptError) return 2;
@@ -107,6 +102,19 @@ void ScenarioRunner::step_frame() {
   session_.step();
   for (engine::Key k : keys_to_release_) session_.engine()->input().key_released(k);
   keys_to_release_.clear();
+}
+
+ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line, const std::string& source) {
+  script_name_ = source;
+  if (trace_) trace(line);
+  return execute(line);
+}
+
+void ScenarioRunner::trace(const ScriptLine& line) {
+  const double t = session_.engine() ? session_.engine()->time().time() : 0.0;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%10.4f] ", t);
+  out_ << stamp << line.number << ": " << line.text << std::endl;
 }
 
 ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {

@@ -22,10 +22,15 @@ class ScenarioRunner {
   ScenarioRunner(GameSession& session, std::ostream& out, std::ostream& err, bool trace)
       : session_(session), out_(out), err_(err), trace_(trace) {}
 
+  /// Runs a whole script; returns the exit code.
   int run(const ScenarioScript& script);
 
- private:
   enum class Outcome { Ok, Failed, ScriptError };
+  /// Runs one line (for drivers that generate their lines as they go, such as autoplay);
+  /// failures are reported under `source` as the script's name.
+  Outcome execute(const ScriptLine& line, const std::string& source);
+
+ private:
   /// The result of a check: holds or not, with both sides for the message; or why it could not be checked.
   struct Check {
     enum class State { Holds, DoesNotHold, NotFound, Invalid } state = State::Invalid;
@@ -33,6 +38,7 @@ class ScenarioRunner {
   };
 
   Outcome execute(const ScriptLine& line);
+  void trace(const ScriptLine& line);
   Check evaluate(const std::vector<std::string>& words, std::size_t first, std::size_t end, bool consume_log);
   Check check_field(const ScriptTarget& t, const std::string& op, const std::string& literal);
   Check check_colour(const ScriptTarget& t, const std::string& op, const std::vector<std::string>& words,

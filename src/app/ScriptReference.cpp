@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/ui/UiButton.h"
+
 namespace app {
 
 using engine::ClassDescription;
@@ -134,6 +136,28 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
   std::string error;
   std::size_t first = 0;
 
+  if (text.starts_with("control:")) {
+    // The control a player would press to run that operation: found by its wiring, not by its name.
+    const std::string_view wanted = text.substr(8);
+    const std::size_t dot = wanted.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == wanted.size())
+      return invalid("a control is named by what it runs: control:Class.Operation");
+    const std::string_view cls = wanted.substr(0, dot), op = wanted.substr(dot + 1);
+    for (bool want_active : {true, false}) {
+      for_each_object(engine, [&](SceneObject& o) {
+        if (o.active_in_hierarchy() != want_active) return true;
+        for (const engine::UiButton* b : o.get_components<engine::UiButton>())
+          for (const engine::Wiring& w : b->on_press)
+            if (w.operation && w.operation->name == op && w.target && w.target->description().name == cls) {
+              t.object = &o;
+              return false;
+            }
+        return true;
+      });
+      if (t.object) return {Status::Found, t, {}};
+    }
+    return not_found("no control runs " + std::string(wanted));
+  }
   if (text.starts_with("/")) {
     const std::size_t dot = text.find('.');
     const std::string_view path = text.substr(0, dot);

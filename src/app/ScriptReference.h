@@ -5,6 +5,7 @@
 //   name:scissor0          the object of that name (active ones first, inactive ones too)
 //   tag:Beard              the object with that tag (likewise)
 //   /Canvas/ObjectivePanel an object by its path of names
+//   control:MissionManager.Objectiveok   the button whose press runs that operation
 //   ...chained: ClientSystem.Client[0].Customer.DefaultHair — after an object, a class
 //   name picks its component; after a component, a field; a reference field leads on to
 //   the object it names.

@@ -1,14 +1,23 @@
 #pragma once
 // Colliders: box, sphere and capsule, solid or trigger, on any object. Their
-// shapes follow the object's world pose and scale.
+// shapes follow the object's world pose and scale: a box scales along each of
+// its axes, a sphere's radius by the largest axis scale, a capsule's height by
+// its axis' scale and its radius by the larger of the other two.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Geometry.h"
 #include "platform/reflect/ClassBuilder.h"
 
 namespace engine {
 
 class Collider : public Component {
  public:
+  /// The fields every collider class describes, ahead of its own.
   template <class T>
   static void describe_base(ClassBuilder<T>& c) {
     c.field("center", &Collider::center).field("trigger", &Collider::trigger);
@@ -19,20 +28,56 @@ class Collider : public Component {
   /// Triggers report overlaps (stay, exit) and do not block; both kinds stop rays.
   bool trigger = false;
 
-  /// World-space bounds of the shape.
+  /// An axis-aligned box in world space.
   struct Bounds {
     Vec3 min, max;
   };
-  virtual Bounds world_bounds() const = 0;
+  /// World-space bounds of the shape.
+  Bounds world_bounds() const;
+  /// The shape in world space; rebuilt only when the object's pose or a shape field changed since the last
+  /// read.
+  const geometry::Shape& world_shape() const;
   /// Distance along the unit `direction` at which the ray enters the shape, with the surface normal there;
   /// false when it misses within `max_distance` or starts inside the shape.
-  virtual bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, float& distance,
-                       Vec3& normal) const = 0;
-  /// True when this shape and `other` overlap.
+  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, float& distance,
+               Vec3& normal) const;
+  /// True when this shape and `other` touch or overlap.
   bool overlaps(const Collider& other) const;
 
+  /// Registers with the physics while active and enabled, so that it is invisible otherwise.
   void on_enable() override;
   void on_disable() override;
+
+ protected:
+  /// Each shape class names its kind, so that shape code needs no virtual call per collider and cast.
+  explicit Collider(geometry::ShapeKind kind) : kind_(kind) {}
+
+ private:
+  friend class Physics;  // keeps the stamp each collider's bounds were copied at, to skip unchanged ones
+
+  /// What the world shape depends on: the pose's version, `center` and the shape's own fields.
+  struct Stamp {
+    std::uint64_t version = 0;
+    std::array<float, 6> fields{};
+  };
+  /// The stamp now; `pose` is this collider's object's transform, which callers may hold already.
+  Stamp stamp(const Transform& pose) const;
+  /// Whether `stamp(pose)` would equal `s`, bit for bit (a field holding NaN is not a change), read straight
+  /// from the fields: this check runs for every collider on every cast.
+  bool matches(const Transform& pose, const Stamp& s) const;
+  /// The world shape around the world position of `center`, for the object's world frame.
+  geometry::Shape build_shape(const Vec3& world_center, const geometry::Frame& frame) const;
+
+  struct Cache {
+    Stamp stamp;
+    geometry::Shape shape;
+  };
+
+  const geometry::ShapeKind kind_;
+  mutable bool shape_built_ = false;
+  mutable bool direction_reported_ = false;  // a bad capsule direction is logged once, not every rebuild
+  // Held apart, so that the fields the per-cast check reads share the collider's first cache lines.
+  std::unique_ptr<Cache> cache_ = std::make_unique<Cache>();
 };
 
 class BoxCollider : public Collider {
@@ -41,11 +86,9 @@ class BoxCollider : public Collider {
     describe_base(c);
     c.field("size", &BoxCollider::size);
   }
+  BoxCollider() : Collider(geometry::ShapeKind::Box) {}
+  /// Edge lengths along the object's local axes, before scaling.
   Vec3 size{1, 1, 1};
-
-  Bounds world_bounds() const override;
-  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, float& distance,
-               Vec3& normal) const override;
 };
 
 class SphereCollider : public Collider {
@@ -54,11 +97,9 @@ class SphereCollider : public Collider {
     describe_base(c);
     c.field("radius", &SphereCollider::radius);
   }
+  SphereCollider() : Collider(geometry::ShapeKind::Sphere) {}
+  /// Before scaling by the object's largest axis scale.
   float radius = 0.5f;
-
-  Bounds world_bounds() const override;
-  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, float& distance,
-               Vec3& normal) const override;
 };
 
 /// A capsule along its local axis `direction` (0 = X, 1 = Y, 2 = Z); `height` includes both caps.
@@ -70,13 +111,60 @@ class CapsuleCollider : public Collider {
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
   }
+  CapsuleCollider() : Collider(geometry::ShapeKind::Capsule) {}
+  /// Before scaling by the larger scale of the two axes across the capsule.
   float radius = 0.5f;
+  /// End to end, caps included, before scaling by the scale of its own axis.
   float height = 2.0f;
+  /// Axis index; a value outside 0 to 2 is logged and taken as 1.
   std::int32_t direction = 1;
-
-  Bounds world_bounds() const override;
-  bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, float& distance,
-               Vec3& normal) const override;
 };
+
+inline Collider::Stamp Collider::stamp(const Transform& pose) const {
+  Stamp s{pose.version(), {center.x, center.y, center.z, 0, 0, 0}};
+  switch (kind_) {
+    case geometry::ShapeKind::Box: {
+      const Vec3& size = static_cast<const BoxCollider*>(this)->size;
+      s.fields[3] = size.x;
+      s.fields[4] = size.y;
+      s.fields[5] = size.z;
+      break;
+    }
+    case geometry::ShapeKind::Sphere:
+      s.fields[3] = static_cast<const SphereCollider*>(this)->radius;
+      break;
+    case geometry::ShapeKind::Capsule: {
+      const auto* c = static_cast<const CapsuleCollider*>(this);
+      s.fields[3] = c->radius;
+      s.fields[4] = c->height;
+      s.fields[5] = static_cast<float>(c->direction);
+      break;
+    }
+  }
+  return s;
+}
+
+inline bool Collider::matches(const Transform& pose, const Stamp& s) const {
+  auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  if (pose.version() != s.version || !same(center.x, s.fields[0]) || !same(center.y, s.fields[1]) ||
+      !same(center.z, s.fields[2]))
+    return false;
+  switch (kind_) {
+    case geometry::ShapeKind::Box: {
+      const Vec3& size = static_cast<const BoxCollider*>(this)->size;
+      return same(size.x, s.fields[3]) && same(size.y, s.fields[4]) && same(size.z, s.fields[5]);
+    }
+    case geometry::ShapeKind::Sphere:
+      return same(static_cast<const SphereCollider*>(this)->radius, s.fields[3]);
+    case geometry::ShapeKind::Capsule: {
+      const auto* c = static_cast<const CapsuleCollider*>(this);
+      return same(c->radius, s.fields[3]) && same(c->height, s.fields[4]) &&
+             same(static_cast<float>(c->direction), s.fields[5]);
+    }
+  }
+  return false;
+}
 
 }  // namespace engine

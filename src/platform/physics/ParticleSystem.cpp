@@ -1,8 +1,50 @@
-// STUB - replaced by the physics work
 #include "platform/physics/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/core/Engine.h"
+
 namespace engine {
+
 BARBER_REGISTER(ParticleSystem);
-void ParticleSystem::on_enable() { if (play_on_enable) playing_ = true; engine().physics().add(*this); }
-void ParticleSystem::on_disable() { engine().physics().remove(*this); }
+
+void ParticleSystem::on_enable() {
+  if (play_on_enable) playing_ = true;
+  engine().physics().add(*this);
+}
+
+void ParticleSystem::on_disable() {
+  engine().physics().remove(*this);
+}
+
+std::vector<Vec3> ParticleSystem::ray_directions() const {
+  if (!std::isfinite(cone_angle) || !std::isfinite(range)) {
+    if (!bad_fields_reported_ && object().engine())
+      object().engine()->log().error("ParticleSystem on '" + object().name() +
+                                     "': cone_angle and range must be numbers");
+    bad_fields_reported_ = true;
+    return {};
+  }
+  if (range <= 0) return {};
+  const float rim = glm::radians(std::clamp(cone_angle, 0.0f, 90.0f));
+  const Quat rotation = transform().rotation();
+  std::vector<Vec3> out;
+  out.reserve(kRayCount);
+  out.push_back(rotation * kForward);
+  auto ring = [&](float tilt, int count, float turn_offset) {
+    const float s = std::sin(tilt), c = std::cos(tilt);
+    for (int i = 0; i < count; ++i) {
+      const float turn =
+          turn_offset + 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+      out.push_back(rotation * Vec3(s * std::cos(turn), s * std::sin(turn), c));
+    }
+  };
+  // Inner rays turn half a rim gap from the rim rays, so that the pattern covers the cone evenly.
+  ring(rim * 0.5f, kInnerRays, std::numbers::pi_v<float> / kRimRays);
+  ring(rim, kRimRays, 0);
+  return out;
+}
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A particle system: sprays particles of its start colour in a cone along its
 // object's forward axis while playing, and reports the colliders the spray
 // reaches (on_particle_hit on both sides), once per physics step.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -18,22 +20,37 @@ class ParticleSystem : public Component {
         .state("playing", &ParticleSystem::playing_);
   }
 
+  /// Rays cast per physics step: one along the axis, a ring at half the cone angle and one at its rim.
+  static constexpr int kInnerRays = 4;
+  static constexpr int kRimRays = 8;
+  static constexpr int kRayCount = 1 + kInnerRays + kRimRays;
+
+  /// Colour of new particles, for drawing.
   Colour start_colour{1, 1, 1, 1};
-  /// Half-angle of the spray cone, in degrees.
+  /// Half-angle of the spray cone, in degrees (0 to 90).
   float cone_angle = 15;
   /// How far the spray reaches, in scene units.
   float range = 1.5f;
+  /// Starts playing each time it is enabled.
   bool play_on_enable = true;
 
+  /// Sprays (and hits) from the next physics step on, while live.
   void play() { playing_ = true; }
+  /// Stops spraying; disabling only pauses it.
   void stop() { playing_ = false; }
   bool playing() const { return playing_; }
 
+  /// World directions (unit length) of the rays the spray casts this step, the same pattern every step so
+  /// that runs repeat; empty when the range is not positive or a field is not a finite number.
+  std::vector<Vec3> ray_directions() const;
+
+  /// Registers with the physics while active and enabled.
   void on_enable() override;
   void on_disable() override;
 
  private:
   bool playing_ = false;
+  mutable bool bad_fields_reported_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ using engine::Vec3;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+constexpr int kGrid = 6;  // cells along each side of a flat face
 }
 
 void MeshData::add_quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
@@ -34,21 +35,33 @@ void MeshData::fill_smooth_normals() {
 
 MeshData MeshData::box() {
   MeshData m;
-  // Each face: its normal and two in-plane axes u, v with u x v = normal.
+  // Each face: its normal and two in-plane axes u, v with u x v = normal. Faces are split into a grid
+  // so that light and fog, worked out per vertex, stay right across a large wall or floor.
   const Vec3 faces[6][3] = {
       {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
       {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
       {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
-  for (const auto& f : faces) {
-    const Vec3 n = f[0], u = f[1], v = f[2];
-    const auto base = static_cast<std::uint16_t>(m.vertices.size());
-    for (const auto& [su, sv] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
-      m.vertices.push_back({(n + u * su + v * sv) * 0.5f, n, n});
-    m.add_quad(base, base + 1, base + 2, base + 3);
-  }
+  for (const auto& f : faces) m.add_grid(f[0] * 0.5f, f[1], f[2], f[0], kGrid);
   m.fill_smooth_normals();
   return m;
+}
+
+void MeshData::add_grid(const Vec3& centre, const Vec3& u, const Vec3& v, const Vec3& normal, int cells) {
+  const auto base = static_cast<std::uint16_t>(vertices.size());
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      const float su = static_cast<float>(i) / static_cast<float>(cells) - 0.5f;
+      const float sv = static_cast<float>(j) / static_cast<float>(cells) - 0.5f;
+      vertices.push_back({centre + u * su + v * sv, normal, normal});
+    }
+  const int row = cells + 1;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const auto a = static_cast<std::uint16_t>(base + j * row + i);
+      add_quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1 + row),
+               static_cast<std::uint16_t>(a + row));
+    }
 }
 
 MeshData MeshData::sphere(int slices, int stacks) {
@@ -69,7 +82,7 @@ MeshData MeshData::sphere(int slices, int stacks) {
       const auto a = static_cast<std::uint16_t>(i * row + j);
       const auto b = static_cast<std::uint16_t>(a + row);
       // Going down (b) and round (+1) gives an outward face in this order.
-      m.add_quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1), b);
+      m.add_band_quad(a, b, i == 0, i == stacks - 1);
     }
   m.fill_smooth_normals();
   return m;
@@ -125,24 +138,34 @@ MeshData MeshData::capsule(float height, int slices, int stacks) {
       m.vertices.push_back({n * 0.5f + Vec3(0, offset, 0), n, n});
     }
   const int row = slices + 1;
-  for (std::size_t i = 0; i + 1 < rings.size(); ++i)
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    if (half_body <= 0 && i == static_cast<std::size_t>(stacks)) continue;  // no straight part: a sphere
     for (int j = 0; j < slices; ++j) {
       const auto a = static_cast<std::uint16_t>(static_cast<int>(i) * row + j);
       const auto b = static_cast<std::uint16_t>(a + row);
-      m.add_quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1), b);
+      m.add_band_quad(a, b, i == 0, i + 2 == rings.size());
     }
+  }
   m.fill_smooth_normals();
   return m;
+}
+
+void MeshData::add_band_quad(std::uint16_t a, std::uint16_t b, bool top_pole, bool bottom_pole) {
+  // At a pole one edge of the quad has collapsed to a point: only its other triangle has area.
+  const auto a1 = static_cast<std::uint16_t>(a + 1), b1 = static_cast<std::uint16_t>(b + 1);
+  if (!top_pole) indices.insert(indices.end(), {a, a1, b1});
+  if (!bottom_pole) indices.insert(indices.end(), {a, b1, b});
 }
 
 MeshData MeshData::plane() {
   MeshData m;
   const Vec3 n{0, 1, 0};
-  for (const auto& [x, z] : {std::pair{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}})
-    m.vertices.push_back({Vec3(x, 0, z), n, n});
-  m.add_quad(0, 1, 2, 3);
+  m.add_grid(Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, -1), n, kGrid);
   // A flat square has no silhouette normal of its own: push its rim outward in the plane instead.
-  for (MeshVertex& v : m.vertices) v.smooth_normal = glm::normalize(v.position);
+  for (MeshVertex& v : m.vertices) {
+    const float length = glm::length(v.position);
+    v.smooth_normal = length > 1e-6f ? v.position / length : n;
+  }
   return m;
 }
 

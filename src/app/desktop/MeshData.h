@@ -37,6 +37,11 @@ struct MeshData {
 
  private:
   void add_quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);
+  /// A quad of a band between rings, from `a` on the upper ring and `b` below it.
+  void add_band_quad(std::uint16_t a, std::uint16_t b, bool top_pole, bool bottom_pole);
+  /// A flat square face of cells x cells quads, one unit across along u and v about `centre`.
+  void add_grid(const engine::Vec3& centre, const engine::Vec3& u, const engine::Vec3& v,
+                const engine::Vec3& normal, int cells);
   void fill_smooth_normals();
 };
 

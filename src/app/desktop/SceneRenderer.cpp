@@ -13,6 +13,8 @@ using engine::Vec3;
 
 namespace {
 
+// Lighting and fog are worked out per vertex: the shapes are flat-faced or smooth and the light is
+// directional, so this looks the same as per pixel and leaves software rasterisers little per-pixel work.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -22,26 +24,6 @@ uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 uniform float u_outline;
 uniform vec2 u_viewport;
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
-  vec4 clip = u_view_projection * world;
-  if (u_outline > 0.0) {
-    vec4 push = u_view_projection * vec4(normalize(u_normal_matrix * a_smooth_normal), 0.0);
-    // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
-    // diagonally still moves each side by the full width.
-    vec2 pixels = push.xy * u_viewport;
-    float len = max(abs(pixels.x), abs(pixels.y));
-    if (len > 1e-6) clip.xy += pixels / len * (2.0 * u_outline / u_viewport) * clip.w;
-  }
-  gl_Position = clip;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
 uniform vec4 u_colour;
 uniform float u_unlit;
 uniform vec3 u_to_light;
@@ -51,20 +33,36 @@ uniform vec3 u_ground;
 uniform vec3 u_eye;
 uniform vec3 u_fog;
 uniform vec2 u_fog_range;
-in vec3 v_normal;
-in vec3 v_world;
-out vec4 frag_colour;
+out vec4 v_colour;
 void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 clip = u_view_projection * world;
   vec3 c = u_colour.rgb;
+  if (u_outline > 0.0) {
+    vec4 push = u_view_projection * vec4(normalize(u_normal_matrix * a_smooth_normal), 0.0);
+    // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
+    // diagonally still moves each side by the full width.
+    vec2 pixels = push.xy * u_viewport;
+    float len = max(abs(pixels.x), abs(pixels.y));
+    if (len > 1e-6) clip.xy += pixels / len * (2.0 * u_outline / u_viewport) * clip.w;
+  }
   if (u_unlit < 0.5) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = normalize(u_normal_matrix * a_normal);
+    // Faces seen from behind (a plane from below) are lit as their front.
+    if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     c *= ambient + u_light * max(dot(n, u_to_light), 0.0);
   }
-  float f = clamp((length(v_world - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  frag_colour = vec4(mix(c, u_fog, f), u_colour.a);
+  float f = clamp((length(world.xyz - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  v_colour = vec4(mix(c, u_fog, f), u_colour.a);
+  gl_Position = clip;
 }
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec4 v_colour;
+out vec4 frag_colour;
+void main() { frag_colour = v_colour; }
 )";
 
 constexpr const char* kParticleVertex = R"(

@@ -85,6 +85,7 @@ TEST_F(InputMapperTest, MouseLookSendsMotionAndClicksAtTheCentreUntilEscapeLeave
   EXPECT_TRUE(mapper.wants_mouse_look(engine));
   send(motion(10, 10, 5, -3));
   EXPECT_EQ(engine.input().pointer_delta(), Vec2(5, -3));
+  EXPECT_EQ(engine.input().pointer(), screen * 0.5f);
   send(mouse_button(SDL_MOUSEBUTTONDOWN, 10, 10));
   EXPECT_EQ(engine.input().pointer(), screen * 0.5f);
   send(mouse_button(SDL_MOUSEBUTTONUP, 10, 10));

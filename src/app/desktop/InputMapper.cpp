@@ -77,9 +77,11 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       if (!looking_paused)
         input.pointer_motion(Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
                              pixels_per_point);
-      if (!wants_mouse_look(engine))
-        input.pointer_moved(Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
-                            pixels_per_point);
+      // In mouse look the pointer is the crosshair at the centre, for hovering as for pressing.
+      input.pointer_moved(wants_mouse_look(engine)
+                              ? screen * 0.5f
+                              : Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
+                                    pixels_per_point);
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:

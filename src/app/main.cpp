@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
@@ -20,6 +21,7 @@ int run_headless(const app::AppOptions& options) {
     }
     return app::ScenarioRunner(session, std::cout, std::cerr, options.trace).run(script);
   }
+  if (options.autoplay > 0) return app::Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
   std::vector<std::string> errors;
   if (!session.launch(options.scene, errors)) {
     for (const auto& e : errors) std::cerr << e << '\n';

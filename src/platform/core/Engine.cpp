@@ -309,9 +309,31 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
   const std::size_t first_root = roots_.size();
   for (auto& o : scene->objects) adopt_object(std::move(o), current_scene_);
   for (auto& m : scene->materials) materials_.push_back(std::move(m));
-  // Every field and reference is filled already; creation runs root by root, in scene order.
+  // Every field and reference is filled already. The whole scene is active before the first
+  // callback, so that a behaviour looking up a partner when enabled finds it wherever it stands.
   const std::vector<SceneObject*> new_roots(roots_.begin() + static_cast<std::ptrdiff_t>(first_root), roots_.end());
-  for (SceneObject* r : new_roots) refresh_activation(*r);
+  std::vector<SceneObject*> order;
+  for (SceneObject* r : new_roots) collect_subtree(*r, order);
+  for (SceneObject* o : order) {
+    const SceneObject* parent = o->parent();
+    o->active_in_hierarchy_ = o->active_self_ && (parent ? parent->active_in_hierarchy_ : true);
+  }
+  // Then creation and enabling, object by object in scene order; callbacks may switch objects.
+  const std::vector<Ref<SceneObject>> alive(order.begin(), order.end());
+  for (const Ref<SceneObject>& ref : alive) {
+    SceneObject* o = ref.get();
+    if (!o) continue;
+    const std::size_t count = o->components_.size();
+    for (std::size_t i = 0; i < count && i < o->components_.size() && o->active_in_hierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      if (!c.created_) {
+        c.created_ = true;
+        c.on_create();
+      }
+      if (c.enabled_ && !c.live_ && o->active_in_hierarchy_) deliver_enable(c);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- frame

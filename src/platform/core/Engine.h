@@ -68,6 +68,7 @@ class Engine {
 
   // Services.
   Log& log() { return log_; }
+  const Log& log() const { return log_; }
   PreferenceStore& prefs() { return prefs_; }
   Random& random() { return random_; }
   const Clock& clock() const { return *clock_; }

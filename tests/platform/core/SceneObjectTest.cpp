@@ -16,6 +16,15 @@ class Marker : public Component {
 };
 BARBER_REGISTER(Marker);
 
+// Looks up a Marker when enabled, as game behaviours find their partners.
+class Seeker : public Component {
+ public:
+  static void describe(ClassBuilder<Seeker>&) {}
+  void on_enable() override { found = engine().find_single<Marker>(); }
+  Marker* found = nullptr;
+};
+BARBER_REGISTER(Seeker);
+
 std::unique_ptr<StagedScene> scene_with(const std::string& object_name) {
   auto s = std::make_unique<StagedScene>();
   s->name = "Next";
@@ -71,6 +80,19 @@ TEST(SceneObjectTest, SceneSwitchReplacesEverythingButSurvivors) {
   engine.adopt(scene_with("again"));
   EXPECT_EQ(engine.find_object("fresh"), nullptr);
   EXPECT_TRUE(keeper_ref);
+}
+
+TEST(SceneObjectTest, ABehaviourEnabledFirstFindsAPartnerLaterInTheScene) {
+  Engine engine;
+  auto s = std::make_unique<StagedScene>();
+  auto seeker = std::make_unique<SceneObject>("seeker");
+  Seeker& c = static_cast<Seeker&>(seeker->add_component(*ClassRegistry::instance().of<Seeker>()));
+  s->objects.push_back(std::move(seeker));
+  auto marker = std::make_unique<SceneObject>("marker");
+  marker->add_component(*ClassRegistry::instance().of<Marker>());
+  s->objects.push_back(std::move(marker));
+  engine.adopt(std::move(s));
+  EXPECT_NE(c.found, nullptr);
 }
 
 TEST(SceneObjectTest, ChildOutsideTheChildrenIsNull) {

@@ -1,0 +1,121 @@
+#include "app/Autoplay.h"
+
+#include <array>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "state/PrefKeys.h"
+
+namespace app {
+
+namespace {
+
+// The stand items that work on the customer, by their names on the stand.
+constexpr std::array<const char*, 12> kTools = {"scissor0",  "razor1",  "shaverazor2", "comb3",
+                                                "bodyspray4", "hairspray5", "hairdryer6", "cutter7",
+                                                "cutter8",   "cutter9", "cutter10",    "shirtspray11"};
+
+}  // namespace
+
+bool Autoplay::step(const std::string& text) {
+  ScenarioScript script;
+  std::string error;
+  if (!script.read_text(text, "autoplay", error) || script.lines().empty()) return false;
+  ScriptLine line = script.lines().front();
+  line.number = ++line_;
+  return runner_.execute(line, "autoplay") == ScenarioRunner::Outcome::Ok;
+}
+
+bool Autoplay::pick(const std::string& item) {
+  return step("walk-to name:" + item) && step("aim name:" + item) && step("frames 2") &&
+         step("expect active ShaveSystem.PickButton == true") && step("press ShaveSystem.PickButton");
+}
+
+bool Autoplay::work_with(const std::string& tool) {
+  const std::string zone = tool == "shirtspray11" ? "tag:shirt" : "tag:Beard";
+  if (!pick(tool) || !step("expect active ShaveSystem.UseButton == true") || !step("press ShaveSystem.UseButton"))
+    return false;
+  // From the working pose, look at the zone until the bar is full and the tool is back on the stand.
+  if (!step("aim " + zone) || !step("until active name:" + tool + " == true 20")) return false;
+  used_.push_back(tool);
+  return true;
+}
+
+bool Autoplay::put_on(const std::string& item) {
+  if (!pick(item) || !step("press ShaveSystem.UseButton") || !step("frames 1")) return false;
+  used_.push_back(item);
+  return step("expect active name:" + item + " == true");  // the stand item shows again
+}
+
+bool Autoplay::take_mask_off() {
+  return step("aim tag:animal") && step("frames 2") && step("expect active ShaveSystem.PickButton == true") &&
+         step("press ShaveSystem.PickButton") && step("press ShaveSystem.ThrowButton") &&
+         step("expect active ShaveSystem.ThrowButton == false");
+}
+
+bool Autoplay::throw_back(const std::string& tool) {
+  return pick(tool) && step("press ShaveSystem.ThrowButton") && step("expect active name:" + tool + " == true");
+}
+
+bool Autoplay::serve(int number) {
+  engine::Engine& engine = *session_.engine();
+  used_.clear();
+  if (!step("until active MissionManager.ObjectivePanel == true 60")) return false;
+  const double start = engine.time().time();
+  const bool tutorial = engine.prefs().get_int(PrefKeys::TutorialComplete) != 1;
+  if (!step("seconds 1") || !step("press control:MissionManager.Objectiveok")) return false;
+
+  if (tutorial) {
+    if (!work_with("scissor0")) return false;  // what the first mission's prompts ask for
+  } else {
+    const int count = 1 + static_cast<int>(random_() % 3);
+    for (int i = 0; i < count; ++i)
+      if (!work_with(kTools[random_() % kTools.size()])) return false;
+    if (chance(0.5)) {
+      if (!put_on("aniface")) return false;
+      if (chance(0.5) && !take_mask_off()) return false;
+    }
+    if (chance(0.5) && !put_on("ShaveGlasses")) return false;
+    if (chance(0.3) && !throw_back(kTools[random_() % kTools.size()])) return false;
+  }
+
+  if (!step("walk-to name:Finish") || !step("aim name:Finish") || !step("tap name:Finish") ||
+      !step("until active MissionManager.CompletePanel == true 10"))
+    return false;
+
+  std::string who = "?";
+  if (auto r = ScriptReference::resolve(engine, "ClientSystem.ClientSpawnRandom"); r.status == ScriptReference::Status::Found) {
+    const auto index = r.target.type->to_json(r.target.value).dump();
+    if (auto c = ScriptReference::resolve(engine, "ClientSystem.Client[" + index + "]");
+        c.status == ScriptReference::Status::Found && c.target.as_object())
+      who = c.target.as_object()->name() + " (Client[" + index + "])";
+  }
+  std::string tools;
+  for (const std::string& t : used_) tools += (tools.empty() ? "" : ", ") + t;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
+  out_ << "customer " << number << ": " << who << ", tools " << tools << ", " << seconds << " s, coins "
+       << engine.prefs().get_int(PrefKeys::Coin) << std::endl;
+  return step("press control:MissionManager.Next");
+}
+
+int Autoplay::run(int customers) {
+  if (!step("launch")) return 2;
+  const double start = session_.engine()->time().time();
+  for (int i = 1; i <= customers; ++i) {
+    if (!serve(i)) {
+      out_ << "customer " << i << " could not be served" << std::endl;
+      return 1;
+    }
+  }
+  step("frames 15");  // the loading screen of the last Next, so that the save is written
+  engine::Engine& engine = *session_.engine();
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
+  out_ << "served " << customers << " customers in " << seconds << " s of game time, coins "
+       << engine.prefs().get_int(PrefKeys::Coin) << std::endl;
+  return 0;
+}
+
+}  // namespace app

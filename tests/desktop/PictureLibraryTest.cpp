@@ -37,7 +37,7 @@ TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSa
 TEST_F(PictureLibraryTest, NamesChooseTheirKind) {
   const std::vector<std::pair<const char*, Kind>> cases = {
       {"Scissors", Kind::Scissors},        {"icon_razor", Kind::Razor},        {"BeardTrimmer", Kind::Clipper},
-      {"customer_3", Kind::Portrait},      {"TargetLook", Kind::Portrait},     {"blond_beard", Kind::Portrait},
+      {"customer_3", Kind::Portrait},      {"mission one", Kind::Portrait},      {"TargetLook", Kind::Portrait},     {"blond_beard", Kind::Portrait},
       {"coin_icon", Kind::Coin},           {"PauseButton", Kind::Pause},       {"joystick_knob", Kind::Circle},
       {"PanelBackground", Kind::Panel},    {"splash_logo", Kind::Logo},        {"qwzx", Kind::Placeholder},
       {"", Kind::Placeholder},

@@ -45,9 +45,9 @@ const std::array<Rgba, 5> kBackgrounds = {{{200, 225, 240, 255}, {240, 220, 200,
 }  // namespace
 
 bool PortraitLook::describes_portrait(std::string_view name) {
-  return NameWords(name).has_any({"customer", "client", "portrait", "face", "target", "look", "person", "avatar",
-                                  "beard", "glasses", "mask", "hair", "mohawk", "bald", "man", "woman", "girl",
-                                  "boy", "lady", "guy", "male", "female"});
+  return NameWords(name).has_any({"customer", "client", "portrait", "face", "target", "mission", "look", "person",
+                                  "avatar", "beard", "glasses", "mask", "hair", "mohawk", "bald", "man", "woman",
+                                  "girl", "boy", "lady", "guy", "male", "female"});
 }
 
 PortraitLook PortraitLook::from_name(std::string_view name) {

@@ -141,3 +141,20 @@ TEST(AudioOutputTest, TheDeviceDrainsTheMixerAndNoDeviceMeansSilenceNotFailure) 
 
 }  // namespace
 }  // namespace app::desktop
+
+namespace app::desktop {
+namespace {
+
+// A looping clip must not click where it starts over.
+TEST(SoundLibraryTest, LoopingSoundsJoinWithoutAJump) {
+  for (const Recipe r : {Recipe::Music, Recipe::Buzz, Recipe::Dryer}) {
+    SCOPED_TRACE(static_cast<int>(r));
+    const std::vector<float> s = SoundLibrary::synthesise(r, 3).samples;
+    float largest_step = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), largest_step);
+  }
+}
+
+}  // namespace
+}  // namespace app::desktop

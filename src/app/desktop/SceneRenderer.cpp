@@ -143,6 +143,12 @@ bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   return true;
 }
 
+engine::Vec2 SceneRenderer::fog_distances(const CameraView& view) const {
+  // Fog is complete by the far clip, so nothing pops out of sight while still clear.
+  const float end = std::min(lighting_.fog_end, view.far_clip);
+  return {std::min(lighting_.fog_start, end * 0.5f), end};
+}
+
 const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
   switch (item.shape) {
     case PrimitiveShape::Box: return *box_;
@@ -195,7 +201,8 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
   set_colour(u_.ground, lighting_.ground_ambient);
   gl().Uniform3f(u_.eye, view.eye.x, view.eye.y, view.eye.z);
   set_colour(u_.fog, fog);
-  gl().Uniform2f(u_.fog_range, lighting_.fog_start, lighting_.fog_end);
+  const engine::Vec2 fog_range = fog_distances(view);
+  gl().Uniform2f(u_.fog_range, fog_range.x, fog_range.y);
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
@@ -268,7 +275,8 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
   gl().UniformMatrix4fv(pu_.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
   gl().Uniform3f(pu_.eye, view.eye.x, view.eye.y, view.eye.z);
   set_colour(pu_.fog, lighting_.fog);
-  gl().Uniform2f(pu_.fog_range, lighting_.fog_start, lighting_.fog_end);
+  const engine::Vec2 fog_range = fog_distances(view);
+  gl().Uniform2f(pu_.fog_range, fog_range.x, fog_range.y);
   gl().Enable(GL_BLEND);
   gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl().Disable(GL_CULL_FACE);

@@ -42,6 +42,7 @@ class SceneRenderer {
 
  private:
   const GpuMesh& mesh(const DrawItem& item);
+  engine::Vec2 fog_distances(const CameraView& view) const;
   void draw_item(const DrawItem& item, float outline_pixels);
   void draw_particles(const std::vector<Particle>& particles, const CameraView& view);
 

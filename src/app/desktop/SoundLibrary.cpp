@@ -102,14 +102,31 @@ void add_syllable(std::vector<float>& s, float at, float length, float pitch_fro
   }
 }
 
-// A bell-like note: a sine with one bright partial, decaying.
-void add_bell(std::vector<float>& s, float at, float hz, float length, float gain) {
+// A bell-like note: a sine with one bright partial, decaying. In a loop (`wrap`) a tail that runs past
+// the end sounds on at the start, so the loop has no seam.
+void add_bell(std::vector<float>& s, float at, float hz, float length, float gain, bool wrap = false) {
   const std::size_t start = static_cast<std::size_t>(at * kRate);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && start + i < s.size(); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate); ++i) {
+    std::size_t at_sample = start + i;
+    if (at_sample >= s.size()) {
+      if (!wrap) break;
+      at_sample %= s.size();
+    }
     const float t = static_cast<float>(i) / kRate;
     const float env = std::min(1.0f, t * 200) * std::exp(-t * 4.0f / length);
-    s[start + i] += gain * env * (std::sin(2 * kPi * hz * t) + 0.3f * std::sin(2 * kPi * hz * 2.76f * t));
+    s[at_sample] += gain * env * (std::sin(2 * kPi * hz * t) + 0.3f * std::sin(2 * kPi * hz * 2.76f * t));
   }
+}
+
+// Blends the last `fade` samples into the first ones and drops them, so a loop of noise joins smoothly.
+void join_loop(std::vector<float>& s, std::size_t fade) {
+  if (s.size() <= fade * 2) return;
+  const std::size_t tail = s.size() - fade;
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(fade);
+    s[i] = s[i] * t + s[tail + i] * (1 - t);
+  }
+  s.resize(tail);
 }
 
 float note(int semitones_from_a4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitones_from_a4) / 12.0f); }
@@ -177,8 +194,8 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       break;
     }
     case Recipe::Buzz: {
-      // A whole number of motor cycles, so the loop has no seam.
-      const float hz = 110;
+      // A whole number of samples per motor cycle and of cycles per loop, so the loop has no seam.
+      const float hz = kRate / 400;
       s = silence(60.0f / hz);
       LowPass lp(3000);
       for (std::size_t i = 0; i < s.size(); ++i) {
@@ -187,6 +204,7 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
         const float saw = 2 * phase - 1;
         s[i] = lp(0.7f * saw + 0.25f * std::sin(2 * kPi * hz * 3 * t)) + 0.05f * noise.next();
       }
+      join_loop(s, 400);  // one motor cycle
       break;
     }
     case Recipe::Spray: {
@@ -199,13 +217,14 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       break;
     }
     case Recipe::Dryer: {
-      const float hz = 220;
+      const float hz = kRate / 200;
       s = silence(220.0f / hz);
       LowPass lp(900);
       for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         s[i] = 0.8f * lp(noise.next()) * 3 + 0.15f * std::sin(2 * kPi * hz * t) + 0.08f * std::sin(2 * kPi * hz * 2 * t);
       }
+      join_loop(s, 400);  // two cycles of the whine
       break;
     }
     case Recipe::Chair: {
@@ -228,10 +247,10 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
         const int root = roots[bar % 4];
         for (int b = 0; b < 4; ++b) {
           const float at = beat * static_cast<float>(bar * 4 + b);
-          add_bell(s, at, note(root - 24), beat * 0.9f, 0.35f);
+          add_bell(s, at, note(root - 24), beat * 0.9f, 0.35f, true);
           if (b % 2 == 1)
-            for (int k : {0, 4, 7}) add_bell(s, at, note(root + k - 12), beat * 0.5f, 0.12f);
-          add_bell(s, at + beat * 0.5f, note(root + melody[(bar * 4 + b) % 16] - 12), beat * 0.45f, 0.18f);
+            for (int k : {0, 4, 7}) add_bell(s, at, note(root + k - 12), beat * 0.5f, 0.12f, true);
+          add_bell(s, at + beat * 0.5f, note(root + melody[(bar * 4 + b) % 16] - 12), beat * 0.45f, 0.18f, true);
         }
       }
       break;

@@ -151,7 +151,15 @@ void UiDrawer::draw_text(engine::Engine& engine, const engine::UiText& text, con
   for (const engine::RichText::Run& run : text.rich_text().runs)
     runs.push_back({run.text, static_cast<float>(run.size) * scale});
   const TextLayout layout = TextLayout::lay_out(font_, runs, r.min, r.size, align_of(text.alignment));
-  batch_.text(atlas_, layout, clamp_colour(text.colour));
+  const Colour colour = clamp_colour(text.colour);
+  // Light text gets a soft dark shadow, so it stays readable over a bright 3D scene.
+  if (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b > 0.6f) {
+    TextLayout shadow = layout;
+    const float offset = std::max(1.0f, std::round(2 * scale));
+    for (PlacedGlyph& g : shadow.glyphs) g.pen += Vec2(offset, offset);
+    batch_.text(atlas_, shadow, {0, 0, 0, 0.45f * colour.a});
+  }
+  batch_.text(atlas_, layout, colour);
 }
 
 void UiDrawer::draw_button(const engine::UiButton& button, const Rect& r) {

@@ -102,6 +102,15 @@ TEST_F(InputMapperTest, MouseLookSendsMotionAndClicksAtTheCentreUntilEscapeLeave
   send(mouse_button(SDL_MOUSEBUTTONDOWN, 40, 50));
   EXPECT_TRUE(mapper.wants_mouse_look(engine));
   EXPECT_FALSE(engine.input().pointer_went_down());
+
+  // Out of mouse look again; then the game unlocks and locks by itself: looking resumes without a click.
+  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  EXPECT_FALSE(mapper.wants_mouse_look(engine));
+  engine.cursor().set_lock_mode(engine::CursorLockMode::None);
+  mapper.follow_cursor(engine);
+  engine.cursor().set_lock_mode(engine::CursorLockMode::Locked);
+  mapper.follow_cursor(engine);
+  EXPECT_TRUE(mapper.wants_mouse_look(engine));
 }
 
 TEST_F(InputMapperTest, ATouchIsThePointerAndLosingFocusLetsGoOfEverything) {

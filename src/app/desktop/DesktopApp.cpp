@@ -32,6 +32,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 }
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
+  input_.follow_cursor(engine);
   const bool look = input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);

@@ -33,6 +33,10 @@ bool InputMapper::wants_mouse_look(engine::Engine& engine) const {
   return engine.cursor().lock_mode() == engine::CursorLockMode::Locked && !left_look_;
 }
 
+void InputMapper::follow_cursor(engine::Engine& engine) {
+  if (engine.cursor().lock_mode() != engine::CursorLockMode::Locked) left_look_ = false;
+}
+
 void InputMapper::release_all(engine::Engine& engine) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k)
     if (engine.input().key_held(static_cast<Key>(k))) engine.input().key_released(static_cast<Key>(k));

@@ -31,6 +31,9 @@ class InputMapper {
   Action handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point, const engine::Vec2& screen);
   /// Whether the pointer should be in relative (mouse look) mode now.
   bool wants_mouse_look(engine::Engine& engine) const;
+  /// Called once a frame: when the game itself lets go of the cursor, leaving mouse look by Escape is
+  /// forgotten, so the game's next lock looks around at once.
+  void follow_cursor(engine::Engine& engine);
   /// Lets go of every held key and the pointer (the window lost focus), so nothing stays stuck.
   void release_all(engine::Engine& engine);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -264,6 +265,34 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     return verdict(engine.scenes().active_scene() == w[at + 1], "scene " + w[at + 1],
                    "scene " + engine.scenes().active_scene());
   }
+  if (kind == "anim") return check_animation(w, at, end);
+  if (kind == "parent") {
+    // parent CHILD == PARENT (or none): what a seated customer is attached to
+    if (end - at != 4) return invalid("usage: parent SUBJECT == OBJECT");
+    if (w[at + 2] != "==" && w[at + 2] != "!=") return invalid("parent compares with == or !=");
+    const auto child = ScriptReference::resolve(engine, w[at + 1]);
+    if (child.status == Status::Invalid) return invalid(child.message);
+    SceneObject* o = child.status == Status::Found ? child.target.as_object() : nullptr;
+    if (!o) {
+      c.state = Check::State::NotFound;
+      c.message = w[at + 1] + " finds nothing: " + child.message;
+      return c;
+    }
+    SceneObject* want = nullptr;
+    if (w[at + 3] != "none") {
+      const auto p = ScriptReference::resolve(engine, w[at + 3]);
+      if (p.status == Status::Invalid) return invalid(p.message);
+      want = p.status == Status::Found ? p.target.as_object() : nullptr;
+      if (!want) {
+        c.state = Check::State::NotFound;
+        c.message = w[at + 3] + " finds nothing: " + p.message;
+        return c;
+      }
+    }
+    const bool same = o->parent() == want;
+    return verdict(same == (w[at + 2] == "=="), "parent " + w[at + 2] + " " + (want ? want->path() : "none"),
+                   "parent " + (o->parent() ? o->parent()->path() : std::string("none")));
+  }
   if (kind != "pref" && kind != "active" && kind != "field" && kind != "text" && kind != "colour")
     return invalid("unknown check '" + kind + "'");
   if (end - at < 4) return invalid("usage: " + kind + " SUBJECT OPERATOR VALUE");
@@ -319,6 +348,53 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
   if (end - at != 4) return invalid("usage: field SUBJECT OPERATOR VALUE");
   if (!t.type) return invalid(subject + " is not a field");
   return check_field(t, op, w[at + 3]);
+}
+
+ScenarioRunner::Check ScenarioRunner::check_animation(const std::vector<std::string>& w, std::size_t at,
+                                                      std::size_t end) {
+  // anim SUBJECT state == NAME | anim SUBJECT BOOL == true | anim SUBJECT played STATE | anim SUBJECT triggered NAME
+  Check c;
+  auto invalid = [&](std::string m) {
+    c.state = Check::State::Invalid;
+    c.message = std::move(m);
+    return c;
+  };
+  if (end - at < 4) return invalid("usage: anim SUBJECT PARAMETER == VALUE, or anim SUBJECT played|triggered NAME");
+  const auto r = ScriptReference::resolve(*session_.engine(), w[at + 1]);
+  if (r.status == Status::Invalid) return invalid(r.message);
+  SceneObject* o = r.status == Status::Found ? r.target.as_object() : nullptr;
+  const auto* anim = dynamic_cast<const engine::AnimationController*>(r.target.component);
+  if (!anim && o) anim = o->get_component<engine::AnimationController>();
+  if (!anim) {
+    c.state = Check::State::NotFound;
+    c.message = w[at + 1] + " has no animation controller" + (r.message.empty() ? "" : ": " + r.message);
+    return c;
+  }
+  const std::string& what = w[at + 2];
+  if (what == "played" || what == "triggered") {
+    if (end - at != 4) return invalid("usage: anim SUBJECT " + what + " NAME");
+    const bool yes = what == "played" ? anim->was_played(w[at + 3]) : anim->was_triggered(w[at + 3]);
+    c.state = yes ? Check::State::Holds : Check::State::DoesNotHold;
+    c.expected = what + " " + w[at + 3];
+    c.found = "state " + anim->current_state() + ", not " + what;
+    return c;
+  }
+  if (end - at != 5) return invalid("usage: anim SUBJECT PARAMETER == VALUE");
+  const std::string& op = w[at + 3];
+  const std::string& value = w[at + 4];
+  if (op != "==" && op != "!=") return invalid("animation values compare with == or !=");
+  if (what == "state") {
+    c.state = (anim->current_state() == value) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+    c.expected = "state " + op + " " + value;
+    c.found = "state " + anim->current_state();
+    return c;
+  }
+  if (value != "true" && value != "false") return invalid("a bool parameter compares with true or false");
+  const bool is = anim->get_bool(what);
+  c.state = (is == (value == "true")) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+  c.expected = what + " " + op + " " + value;
+  c.found = what + " = " + (is ? "true" : "false");
+  return c;
 }
 
 ScenarioRunner::Check ScenarioRunner::check_field(const ScriptTarget& t, const std::string& op,

@@ -88,15 +88,17 @@ TEST(DesktopAppTest, RunDesktopStartsTheBuildListsFirstSceneAndDrawsIt) {
           "components": [{ "class": "UiText", "text": "<size=200>Hi</size>", "colour": [1, 1, 1, 1] }] } ] }
     ]
   })";
-  AppOptions options;
-  options.scenes_dir = dir;
-  options.data_dir = dir / "data";
-  options.quiet = true;
-  options.frames = 3;
+  // The command line as main() takes it apart: desktop options first, the rest for the app.
+  std::vector<std::string> args = {"barbershop", "--scenes", dir.string(), "--data-dir", (dir / "data").string(),
+                                   "--quiet", "--frames", "3", "--windowed", "400x200",
+                                   "--screenshot", (dir / "shot.png").string()};
   DesktopOptions desktop;
-  desktop.width = 400;
-  desktop.height = 200;
-  desktop.screenshot = dir / "shot.png";
+  std::string error;
+  ASSERT_TRUE(DesktopOptions::extract(args, desktop, error)) << error;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  AppOptions options;
+  ASSERT_TRUE(options.parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
   ASSERT_EQ(run_desktop(options, desktop), 0);
 
   int w = 0, h = 0, channels = 0;

@@ -21,6 +21,8 @@ TEST(AnimationPoserTest, StateAndParameterNamesChooseTheirMotion) {
       {"Happy", Motion::Cheer},        {"MissionComplete", Motion::Cheer}, {"Clap", Motion::Clap},
       {"Punch", Motion::Punch},        {"ChairUp", Motion::Raise},      {"chair_down", Motion::Lower},
       {"UseScissors", Motion::Work},   {"isShaving", Motion::Work},     {"Sad", Motion::Sad},
+      {"sitman", Motion::Sit},         {"rightpunch", Motion::Punch},   {"chairup", Motion::Raise},
+      {"chairdown", Motion::Lower},    {"point", Motion::Punch},
       {"Idle", Motion::Idle},          {"", Motion::Idle},
   };
   for (const auto& [name, motion] : cases) EXPECT_EQ(AnimationPoser::motion_for(name), motion) << name;
@@ -80,17 +82,36 @@ TEST_F(PoserTest, SittingLowersAndASwitchedOffControllerHoldsStill) {
   EXPECT_EQ(poser.offset(*person), nullptr);
 }
 
+TEST_F(PoserTest, AChairGoesUpAndThenBackDownToRest) {
+  engine::SceneObject& chair = engine.create_object("Chair");
+  auto& lift = chair.add_component<engine::AnimationController>();
+  lift.states = {"idle", "chairup", "chairdown"};
+  lift.rebind();
+  auto height = [&](double at) {
+    poser.update(engine, at);
+    const PoseOffset* p = poser.offset(chair);
+    return p ? p->translation.y : 0.0f;
+  };
+  EXPECT_NEAR(height(0), 0, 1e-6f);
+  lift.play("chairup");
+  EXPECT_NEAR(height(1), 0, 1e-4f);  // just entered: still at rest
+  EXPECT_NEAR(height(3), 0.18f, 1e-4f);
+  lift.play("chairdown");
+  EXPECT_NEAR(height(4), 0.18f, 1e-4f);
+  EXPECT_NEAR(height(6), 0, 1e-4f);
+}
+
 TEST_F(PoserTest, ATrueBoolMovesTheObjectWhileTheStateIsIdle) {
   poser.update(engine, 0);
   poser.update(engine, 1);
-  const float idle_roll = glm::angle(poser.offset(*person)->rotation);
+  EXPECT_EQ(poser.offset(*person), nullptr) << "at rest";
   controller->set_bool("isHolding", true);
   float most = 0;
   for (int i = 0; i < 30; ++i) {
     poser.update(engine, 2 + i / 60.0);
     most = std::max(most, glm::degrees(glm::angle(poser.offset(*person)->rotation)));
   }
-  EXPECT_GT(most, glm::degrees(idle_roll) + 0.5f);
+  EXPECT_GT(most, 0.5f);
 }
 
 TEST(ParticleEmitterTest, ParticlesStayInTheConeAndRangeStartAtTheNozzleAndRepeatExactly) {

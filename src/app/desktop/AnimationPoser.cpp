@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "app/desktop/NameWords.h"
 #include "platform/animation/AnimationController.h"
@@ -43,19 +46,28 @@ bool is_arm(const NameWords& w) { return w.has_any({"arm", "hand", "fist", "elbo
 }  // namespace
 
 AnimationPoser::Motion AnimationPoser::motion_for(std::string_view name) {
-  const NameWords w(name);
-  if (w.has_any({"walk", "run", "move", "step"})) return Motion::Walk;
-  if (w.has_any({"sit", "seat"})) return Motion::Sit;
-  if (w.has_any({"clap", "applau"})) return Motion::Clap;
-  if (w.has_any({"punch", "hit", "angry", "fight", "slap"})) return Motion::Punch;
-  if (w.has_any({"happy", "cheer", "complete", "finish", "done", "celebrat", "jump", "win", "react", "like",
-                 "satisf", "dance", "thank"}))
+  // Scene authors glue words together ("sitman", "rightpunch", "chairup"), so keywords are found anywhere
+  // in the name; the order settles overlaps ("chairup" is the chair going up, not a tool at work).
+  std::string n(name);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto any = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (n.find(w) != std::string::npos) return true;
+    return false;
+  };
+  auto ends_with = [&](std::string_view tail) { return n.size() >= tail.size() && n.ends_with(tail); };
+  if (any({"walk", "run", "move", "step"})) return Motion::Walk;
+  if (any({"sit", "seat"})) return Motion::Sit;
+  if (any({"clap", "applau"})) return Motion::Clap;
+  if (any({"punch", "hit", "angry", "fight", "slap", "point", "poke", "hint"})) return Motion::Punch;
+  if (any({"happy", "cheer", "complete", "finish", "done", "celebrat", "jump", "win", "react", "like", "satisf",
+           "dance", "thank"}))
     return Motion::Cheer;
-  if (w.has_any({"sad", "unhappy", "disappoint", "cry", "fail", "upset"})) return Motion::Sad;
-  if (w.has_any({"raise", "lift"}) || w.is("up")) return Motion::Raise;
-  if (w.has_any({"lower", "drop"}) || w.is("down")) return Motion::Lower;
-  if (w.has_any({"use", "using", "work", "cut", "shave", "trim", "spray", "dry", "buzz", "snip", "comb", "brush",
-                 "active", "on", "is", "hold", "grab", "pose", "scissor", "razor", "clipper", "shaver", "dryer"}))
+  if (any({"sad", "unhappy", "disappoint", "cry", "fail", "upset"})) return Motion::Sad;
+  if (any({"raise", "lift"}) || ends_with("up")) return Motion::Raise;
+  if (any({"lower", "drop"}) || ends_with("down")) return Motion::Lower;
+  if (any({"use", "work", "cut", "shav", "trim", "spray", "dry", "drie", "buzz", "snip", "comb", "brush", "active",
+           "hold", "grab", "pose", "scissor", "razor", "clipper", "glasses", "mask", "hand", "tool"}))
     return Motion::Work;
   return Motion::Idle;
 }
@@ -78,35 +90,34 @@ void AnimationPoser::update(engine::Engine& engine, double now) {
     auto* controller = static_cast<engine::AnimationController*>(c);
     // A switched-off controller does not advance, so its object holds still.
     if (!controller->is_active_and_enabled()) continue;
-    Tracked t;
-    if (auto it = tracked_.find(controller); it != tracked_.end() && it->second.controller.get() == controller &&
-                                              it->second.state == controller->current_state())
-      t = it->second;
-    else
-      t = {controller, controller->current_state(), now};
+    Tracked t{controller, controller->current_state(), now, Motion::Idle};
+    if (auto it = tracked_.find(controller); it != tracked_.end() && it->second.controller.get() == controller) {
+      if (it->second.state == t.state) t = it->second;
+      else t.previous = motion_for(it->second.state);  // a chair goes down from where "up" left it
+    }
     const double in_state = now - t.since;
     const SceneObject& root = controller->object();
-    pose(root, motion_for(controller->current_state()), now, in_state, 1);
-    // True bools show too, smaller, so a hand pose or a running tool moves while the state is idle.
+    pose(root, motion_for(controller->current_state()), now, in_state, 1, t.previous);
+    // True bools (and triggers no state has taken) show too: a customer walks while "walk" is on, and a
+    // hand pose or a tool with a name of its own moves, a little, even while the state is idle.
     for (const engine::AnimatorParameter& p : controller->parameters)
-      if (p.kind == engine::AnimatorParameterKind::Bool && p.value) {
+      if (p.value) {
         const Motion m = motion_for(p.name);
-        pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, 0.6f);
+        pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, m == Motion::Idle ? 0.5f : 1.0f, Motion::Idle);
       }
     seen.emplace(controller, std::move(t));
   }
   tracked_ = std::move(seen);
 }
 
-void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, double in_state, float weight) {
+void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, double in_state, float weight,
+                          Motion previous) {
   const float t = static_cast<float>(now);
   const float ease = std::clamp(static_cast<float>(in_state) / 0.35f, 0.0f, 1.0f);  // settle into a state
   const float k = weight * ease * (3 - 2 * ease);
   switch (motion) {
-    case Motion::Idle: {
-      add(root, Vec3(0, 0.006f * weight * std::sin(kTwoPi * 0.35f * t), 0), Quat(1, 0, 0, 0));  // breathing
-      break;
-    }
+    case Motion::Idle:
+      break;  // at rest: chairs and hands hold still
     case Motion::Walk: {
       const float phase = kTwoPi * 1.8f * t;
       add(root, Vec3(0, 0.05f * k * std::abs(std::sin(phase)), 0), about({0, 0, 1}, 3 * k * std::sin(phase)));
@@ -167,9 +178,12 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     }
     case Motion::Raise:
     case Motion::Lower: {
+      // Up from rest, back down to rest after being up, else down below rest; eased over 0.8 s.
       const float travel = std::clamp(static_cast<float>(in_state) / 0.8f, 0.0f, 1.0f);
-      const float sign = motion == Motion::Raise ? 1.0f : -1.0f;
-      add(root, Vec3(0, sign * 0.18f * weight * travel * travel * (3 - 2 * travel), 0), Quat(1, 0, 0, 0));
+      const float eased = travel * travel * (3 - 2 * travel);
+      float height = 0.18f * eased;
+      if (motion == Motion::Lower) height = previous == Motion::Raise ? 0.18f * (1 - eased) : -0.12f * eased;
+      add(root, Vec3(0, weight * height, 0), Quat(1, 0, 0, 0));
       break;
     }
     case Motion::Work: {

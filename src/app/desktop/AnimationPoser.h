@@ -43,8 +43,10 @@ class AnimationPoser {
     engine::Ref<engine::AnimationController> controller;
     std::string state;
     double since = 0;
+    Motion previous = Motion::Idle;  // of the state before this one
   };
-  void pose(const engine::SceneObject& root, Motion motion, double t, double in_state, float weight);
+  void pose(const engine::SceneObject& root, Motion motion, double t, double in_state, float weight,
+            Motion previous);
   void add(const engine::SceneObject& object, const engine::Vec3& translation, const engine::Quat& rotation);
 
   std::unordered_map<const engine::AnimationController*, Tracked> tracked_;

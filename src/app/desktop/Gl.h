@@ -31,7 +31,7 @@ namespace app::desktop {
   X(DepthMask, DEPTHMASK)                                                                   \
   X(Disable, DISABLE)                                                                       \
   X(DrawArrays, DRAWARRAYS)                                                                 \
-  X(DrawElements, DRAWELEMENTS)                                                             \
+  X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)                                           \
   X(Enable, ENABLE)                                                                         \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY)                                       \
   X(Finish, FINISH)                                                                         \
@@ -63,6 +63,7 @@ namespace app::desktop {
   X(UniformMatrix3fv, UNIFORMMATRIX3FV)                                                     \
   X(UniformMatrix4fv, UNIFORMMATRIX4FV)                                                     \
   X(UseProgram, USEPROGRAM)                                                                 \
+  X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                                               \
   X(VertexAttribPointer, VERTEXATTRIBPOINTER)                                               \
   X(Viewport, VIEWPORT)
 

@@ -11,7 +11,6 @@ using engine::Vec3;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kGrid = 6;  // cells along each side of a flat face
 }
 
 void MeshData::add_quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
@@ -33,16 +32,15 @@ void MeshData::fill_smooth_normals() {
   }
 }
 
-MeshData MeshData::box() {
+MeshData MeshData::box(int cells) {
   MeshData m;
-  // Each face: its normal and two in-plane axes u, v with u x v = normal. Faces are split into a grid
-  // so that light and fog, worked out per vertex, stay right across a large wall or floor.
+  // Each face: its normal and two in-plane axes u, v with u x v = normal.
   const Vec3 faces[6][3] = {
       {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
       {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
       {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
-  for (const auto& f : faces) m.add_grid(f[0] * 0.5f, f[1], f[2], f[0], kGrid);
+  for (const auto& f : faces) m.add_grid(f[0] * 0.5f, f[1], f[2], f[0], std::clamp(cells, 1, 16));
   m.fill_smooth_normals();
   return m;
 }
@@ -157,10 +155,10 @@ void MeshData::add_band_quad(std::uint16_t a, std::uint16_t b, bool top_pole, bo
   if (!bottom_pole) indices.insert(indices.end(), {a, b1, b});
 }
 
-MeshData MeshData::plane() {
+MeshData MeshData::plane(int cells) {
   MeshData m;
   const Vec3 n{0, 1, 0};
-  m.add_grid(Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, -1), n, kGrid);
+  m.add_grid(Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, -1), n, std::clamp(cells, 1, 16));
   // A flat square has no silhouette normal of its own: push its rim outward in the plane instead.
   for (MeshVertex& v : m.vertices) {
     const float length = glm::length(v.position);

@@ -24,16 +24,16 @@ struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint16_t> indices;
 
-  /// A cube with a flat normal per face.
-  static MeshData box();
+  /// A cube with a flat normal per face, each face split into `cells` x `cells` quads.
+  static MeshData box(int cells = 1);
   /// Up to 32 slices and 16 stacks; fewer are clamped to a usable minimum.
   static MeshData sphere(int slices = 24, int stacks = 16);
   /// Axis along Y, with flat caps.
   static MeshData cylinder(int slices = 24);
   /// Axis along Y; `height` is the full height for a diameter of one (at least one: a sphere).
   static MeshData capsule(float height, int slices = 24, int stacks = 8);
-  /// A square in the XZ plane facing up.
-  static MeshData plane();
+  /// A square in the XZ plane facing up, split into `cells` x `cells` quads.
+  static MeshData plane(int cells = 1);
 
  private:
   void add_quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);

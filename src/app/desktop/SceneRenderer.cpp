@@ -1,6 +1,7 @@
 #include "app/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <vector>
 
@@ -19,12 +20,17 @@ constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_smooth_normal;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec3 i_normal0;
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
+layout(location = 10) in vec4 i_colour;
+layout(location = 11) in float i_outline;
 uniform mat4 u_view_projection;
-uniform float u_outline;
 uniform vec2 u_viewport;
-uniform vec4 u_colour;
 uniform float u_unlit;
 uniform vec3 u_to_light;
 uniform vec3 u_light;
@@ -35,26 +41,28 @@ uniform vec3 u_fog;
 uniform vec2 u_fog_range;
 out vec4 v_colour;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  mat3 normal_matrix = mat3(i_normal0, i_normal1, i_normal2);
+  vec4 world = model * vec4(a_position, 1.0);
   vec4 clip = u_view_projection * world;
-  vec3 c = u_colour.rgb;
-  if (u_outline > 0.0) {
-    vec4 push = u_view_projection * vec4(normalize(u_normal_matrix * a_smooth_normal), 0.0);
+  vec3 c = i_colour.rgb;
+  if (i_outline > 0.0) {
+    vec4 push = u_view_projection * vec4(normalize(normal_matrix * a_smooth_normal), 0.0);
     // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
     // diagonally still moves each side by the full width.
     vec2 pixels = push.xy * u_viewport;
     float len = max(abs(pixels.x), abs(pixels.y));
-    if (len > 1e-6) clip.xy += pixels / len * (2.0 * u_outline / u_viewport) * clip.w;
+    if (len > 1e-6) clip.xy += pixels / len * (2.0 * i_outline / u_viewport) * clip.w;
   }
   if (u_unlit < 0.5) {
-    vec3 n = normalize(u_normal_matrix * a_normal);
+    vec3 n = normalize(normal_matrix * a_normal);
     // Faces seen from behind (a plane from below) are lit as their front.
     if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     c *= ambient + u_light * max(dot(n, u_to_light), 0.0);
   }
   float f = clamp((length(world.xyz - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  v_colour = vec4(mix(c, u_fog, f), u_colour.a);
+  v_colour = vec4(mix(c, u_fog, f), i_colour.a);
   gl_Position = clip;
 }
 )";
@@ -105,6 +113,9 @@ void main() {
 }
 )";
 
+// Shapes more than this many units across get the finer meshes.
+constexpr float kLargeShape = 1.5f;
+
 void set_colour(GLint location, const engine::Colour& c) { gl().Uniform3f(location, c.r, c.g, c.b); }
 
 }  // namespace
@@ -112,21 +123,27 @@ void set_colour(GLint location, const engine::Colour& c) { gl().Uniform3f(locati
 SceneRenderer::~SceneRenderer() {
   if (particle_vao_) gl().DeleteVertexArrays(1, &particle_vao_);
   if (particle_vbo_) gl().DeleteBuffers(1, &particle_vbo_);
+  if (instance_vbo_) gl().DeleteBuffers(1, &instance_vbo_);
 }
 
 bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   if (!lit_.build(shader_header, kLitVertex, kLitFragment, error)) return false;
   if (!particle_.build(shader_header, kParticleVertex, kParticleFragment, error)) return false;
-  u_ = {lit_.uniform("u_model"), lit_.uniform("u_normal_matrix"), lit_.uniform("u_view_projection"),
-        lit_.uniform("u_colour"), lit_.uniform("u_outline"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
+  u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
         lit_.uniform("u_to_light"), lit_.uniform("u_light"), lit_.uniform("u_sky"), lit_.uniform("u_ground"),
         lit_.uniform("u_eye"), lit_.uniform("u_fog"), lit_.uniform("u_fog_range")};
   pu_ = {particle_.uniform("u_view_projection"), particle_.uniform("u_eye"), particle_.uniform("u_fog"),
          particle_.uniform("u_fog_range")};
-  box_ = std::make_unique<GpuMesh>(MeshData::box());
-  sphere_ = std::make_unique<GpuMesh>(MeshData::sphere());
-  cylinder_ = std::make_unique<GpuMesh>(MeshData::cylinder());
-  plane_ = std::make_unique<GpuMesh>(MeshData::plane());
+  gl().GenBuffers(1, &instance_vbo_);
+  auto upload = [&](const MeshData& m) { return std::make_unique<GpuMesh>(m, instance_vbo_); };
+  small_.box = upload(MeshData::box(1));
+  small_.sphere = upload(MeshData::sphere(14, 8));
+  small_.cylinder = upload(MeshData::cylinder(14));
+  small_.plane = upload(MeshData::plane(1));
+  large_.box = upload(MeshData::box(6));
+  large_.sphere = upload(MeshData::sphere(28, 16));
+  large_.cylinder = upload(MeshData::cylinder(28));
+  large_.plane = upload(MeshData::plane(8));
 
   gl().GenVertexArrays(1, &particle_vao_);
   gl().GenBuffers(1, &particle_vbo_);
@@ -150,29 +167,62 @@ engine::Vec2 SceneRenderer::fog_distances(const CameraView& view) const {
 }
 
 const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
+  const float extent = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                 glm::length(glm::vec3(item.model[2]))});
+  const bool large = extent > kLargeShape;
+  Detail& d = large ? large_ : small_;
   switch (item.shape) {
-    case PrimitiveShape::Box: return *box_;
-    case PrimitiveShape::Sphere: return *sphere_;
-    case PrimitiveShape::Cylinder: return *cylinder_;
-    case PrimitiveShape::Plane: return *plane_;
+    case PrimitiveShape::Box: return *d.box;
+    case PrimitiveShape::Sphere: return *d.sphere;
+    case PrimitiveShape::Cylinder: return *d.cylinder;
+    case PrimitiveShape::Plane: return *d.plane;
     case PrimitiveShape::Capsule: break;
   }
   const int eighths = std::clamp(static_cast<int>(std::lround(item.capsule_height * 8)), 8, 64);
-  auto& slot = capsules_[eighths];
-  if (!slot) slot = std::make_unique<GpuMesh>(MeshData::capsule(static_cast<float>(eighths) / 8.0f));
+  auto& slot = d.capsules[eighths];
+  if (!slot)
+    slot = std::make_unique<GpuMesh>(large ? MeshData::capsule(static_cast<float>(eighths) / 8.0f, 28, 8)
+                                           : MeshData::capsule(static_cast<float>(eighths) / 8.0f, 14, 4),
+                                     instance_vbo_);
   return *slot;
 }
 
-void SceneRenderer::draw_item(const DrawItem& item, float outline_pixels) {
-  gl().UniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+MeshInstance SceneRenderer::instance(const DrawItem& item, bool outline) {
+  MeshInstance in{};
+  std::copy_n(glm::value_ptr(item.model), 16, in.model);
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-  gl().UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-  // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around again.
-  gl().FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
-  gl().Uniform1f(u_.outline, outline_pixels);
-  const engine::Colour& c = outline_pixels > 0 ? item.outline_colour : item.colour;
-  gl().Uniform4f(u_.colour, c.r, c.g, c.b, outline_pixels > 0 ? 1.0f : c.a);
-  mesh(item).draw();
+  std::copy_n(glm::value_ptr(normal_matrix), 9, in.normal_matrix);
+  const engine::Colour& c = outline ? item.outline_colour : item.colour;
+  in.colour[0] = c.r;
+  in.colour[1] = c.g;
+  in.colour[2] = c.b;
+  in.colour[3] = outline ? 1.0f : c.a;
+  in.outline_pixels = outline ? item.outline_pixels : 0.0f;
+  return in;
+}
+
+void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order) {
+  // Objects sharing a mesh, a handedness and an outline mark are one instanced draw.
+  if (!keep_order)
+    std::stable_sort(batched.begin(), batched.end(), [](const Batched& a, const Batched& b) {
+      return std::tie(a.mesh, a.mirrored, a.outlined) < std::tie(b.mesh, b.mirrored, b.outlined);
+    });
+  std::vector<MeshInstance> instances;
+  for (std::size_t i = 0; i < batched.size();) {
+    std::size_t end = i;
+    instances.clear();
+    while (end < batched.size() && batched[end].mesh == batched[i].mesh && batched[end].mirrored == batched[i].mirrored &&
+           batched[end].outlined == batched[i].outlined)
+      instances.push_back(batched[end++].instance);
+    // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around again.
+    gl().FrontFace(batched[i].mirrored ? GL_CCW : GL_CW);
+    gl().StencilMask(batched[i].outlined ? 0xFF : 0x00);
+    gl().BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                    instances.data(), GL_STREAM_DRAW);
+    batched[i].mesh->draw(static_cast<int>(instances.size()));
+    i = end;
+  }
 }
 
 void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
@@ -206,40 +256,35 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
-  std::vector<const DrawItem*> transparent;
+  std::vector<Batched> opaque, transparent, outlines;
   for (const DrawItem& item : list.items) {
-    if (item.colour.a < 0.999f) {
-      transparent.push_back(&item);
-      continue;
-    }
-    gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
-    gl().StencilMask(item.outlined ? 0xFF : 0x00);
-    draw_item(item, 0);
+    const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined, instance(item, false)};
+    (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
+    if (item.outlined && item.outline_pixels > 0) outlines.push_back({b.mesh, false, false, instance(item, true)});
   }
+  gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
+  draw_batches(opaque, false);
   // Transparent colours back to front, over what is behind them, without hiding each other.
   if (!transparent.empty()) {
-    auto distance = [&](const DrawItem* i) { return glm::length(Vec3(i->model[3]) - view.eye); };
+    auto distance = [&](const Batched& b) {
+      return glm::length(Vec3(b.instance.model[12], b.instance.model[13], b.instance.model[14]) - view.eye);
+    };
     std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
+                     [&](const Batched& a, const Batched& b) { return distance(a) > distance(b); });
     gl().Enable(GL_BLEND);
     gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl().DepthMask(GL_FALSE);
-    for (const DrawItem* item : transparent) {
-      gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
-      gl().StencilMask(item->outlined ? 0xFF : 0x00);
-      draw_item(*item, 0);
-    }
+    draw_batches(transparent, true);
     gl().DepthMask(GL_TRUE);
     gl().Disable(GL_BLEND);
   }
   // Outlines: the pushed-out hull, both faces, only where the object itself is not.
-  gl().StencilMask(0x00);
   gl().StencilFunc(GL_NOTEQUAL, 1, 0xFF);
   gl().Disable(GL_CULL_FACE);
   gl().DepthMask(GL_FALSE);
   gl().Uniform1f(u_.unlit, 1);
-  for (const DrawItem& item : list.items)
-    if (item.outlined && item.outline_pixels > 0) draw_item(item, item.outline_pixels);
+  draw_batches(outlines, false);
+  gl().StencilMask(0x00);
   gl().Uniform1f(u_.unlit, 0);
   gl().Disable(GL_STENCIL_TEST);
 

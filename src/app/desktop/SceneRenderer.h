@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/CameraView.h"
 #include "app/desktop/DrawList.h"
@@ -41,19 +42,33 @@ class SceneRenderer {
   void draw(const DrawList& list, const CameraView& view);
 
  private:
+  /// An object ready to draw: its mesh, whether it is mirrored (turning its winding) or outlined, and its data.
+  struct Batched {
+    const GpuMesh* mesh;
+    bool mirrored;
+    bool outlined;
+    MeshInstance instance;
+  };
   const GpuMesh& mesh(const DrawItem& item);
+  static MeshInstance instance(const DrawItem& item, bool outline);
+  void draw_batches(std::vector<Batched>& batched, bool keep_order);
   engine::Vec2 fog_distances(const CameraView& view) const;
-  void draw_item(const DrawItem& item, float outline_pixels);
   void draw_particles(const std::vector<Particle>& particles, const CameraView& view);
 
   Lighting lighting_;
   ShaderProgram lit_;
   ShaderProgram particle_;
-  std::unique_ptr<GpuMesh> box_, sphere_, cylinder_, plane_;
-  std::map<int, std::unique_ptr<GpuMesh>> capsules_;  // by height in eighths of the diameter
+  // Each shape in two levels of detail: small things (tools, bottles, hands) are many and cheap, large
+  // ones (walls, floors) get finer faces so that light and fog, worked out per vertex, stay right on them.
+  struct Detail {
+    std::unique_ptr<GpuMesh> box, sphere, cylinder, plane;
+    std::map<int, std::unique_ptr<GpuMesh>> capsules;  // by height in eighths of the diameter
+  };
+  Detail small_, large_;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
+  GLuint instance_vbo_ = 0;
   struct Uniforms {
-    GLint model, normal_matrix, view_projection, colour, outline, viewport, unlit;
+    GLint view_projection, viewport, unlit;
     GLint to_light, light, sky, ground, eye, fog, fog_range;
   } u_{};
   struct ParticleUniforms {

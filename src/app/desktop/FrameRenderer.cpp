@@ -1,6 +1,5 @@
 #include "app/desktop/FrameRenderer.h"
 
-#include <cstdlib>
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -21,8 +20,8 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   else view_ = CameraView::look({0, 1.6f, -4}, engine::Quat(1, 0, 0, 0), 60, 0.05f, 100, viewport);
   view_ = shake_.apply(view_, now);
   collector_.collect(engine, now, viewport.y, list_);
-  if (!getenv("NO3D")) scene_.draw(list_, view_);
-  if (!getenv("NOUI")) ui_->draw(engine);
+  scene_.draw(list_, view_);
+  ui_->draw(engine);
 }
 
 }  // namespace app::desktop

@@ -66,9 +66,11 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
 int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step) {
   if (!ok_) return 1;
   engine.log().info("desktop: " + window_->describe() + (audio_.is_open() ? "" : "; " + audio_error_));
-  const std::uint64_t limit = frames.value_or(options_.screenshot.empty() ? 0 : 1);
+  // No count plays on until the game or the player quits; a screenshot alone takes one frame.
+  const bool counted = frames.has_value() || !options_.screenshot.empty();
+  const std::uint64_t limit = frames.value_or(1);
   Uint64 last = SDL_GetPerformanceCounter();
-  for (std::uint64_t n = 0; limit == 0 || n < limit; ++n) {
+  for (std::uint64_t n = 0; !counted || n < limit; ++n) {
     double seconds = fixed_step;
     if (!(fixed_step > 0)) {
       const Uint64 t = SDL_GetPerformanceCounter();
@@ -76,7 +78,7 @@ int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames,
       last = t;
     }
     const bool keep_going = frame(engine, seconds);
-    const bool last_frame = !keep_going || (limit != 0 && n + 1 == limit);
+    const bool last_frame = !keep_going || (counted && n + 1 == limit);
     if (last_frame && !options_.screenshot.empty()) {
       const engine::Vec2 size = window_->drawable_size();
       const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));

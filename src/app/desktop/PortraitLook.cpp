@@ -85,7 +85,7 @@ PortraitLook PortraitLook::from_name(std::string_view name) {
 
   look.sunglasses = n.has("sunglasses") || n.has("shades");
   const bool no_glasses = n.negated("glasses");
-  look.glasses = !no_glasses && (look.sunglasses || n.has("glasses") || n.has("specs"));
+  look.glasses = !no_glasses && (look.sunglasses || n.has("glasses") || n.has("eyeglass"));
   if (n.negated("mask")) return look;
   for (const auto& [word, mask] : kMasks)
     if (n.is(word)) {

@@ -36,6 +36,23 @@ int run_headless(const app::AppOptions& options) {
   return 0;
 }
 
+// Without a display there is no window to play in: show the game playing itself instead, on a
+// save of its own so that the player's real save is not touched.
+int play_without_display(app::AppOptions options) {
+  std::cout << "No display found: three customers are served headless below. On a machine with a\n"
+               "display, `make play` opens the game in a window.\n";
+  std::error_code ec;
+  const std::filesystem::path demo = std::filesystem::temp_directory_path(ec) / "barbershop-demo";
+  std::filesystem::remove_all(demo, ec);
+  options.data_dir = demo;
+  options.quiet = true;
+  options.mode = app::AppOptions::Mode::Headless;
+  app::GameSession session(options);
+  const int result = app::Autoplay(session, std::cout, std::cerr, options.seed, false).run(3);
+  std::filesystem::remove_all(demo, ec);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,8 +69,7 @@ int main(int argc, char** argv) {
     case app::AppOptions::Mode::Validate:
       return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
-      std::cout << "No desktop window yet: running the headless demo.\n";
-      return run_headless(options);
+      return play_without_display(options);
     case app::AppOptions::Mode::Headless:
       return run_headless(options);
   }

@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <iostream>
 
 #include "app/AppOptions.h"
@@ -6,6 +9,8 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
 
 namespace {
 
@@ -55,20 +60,36 @@ int play_without_display(app::AppOptions options) {
 
 }  // namespace
 
+// A display the desktop front end can open a window on (SDL_VIDEODRIVER=offscreen counts).
+bool has_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
 int main(int argc, char** argv) {
-  app::AppOptions options;
+  std::vector<std::string> args(argv, argv + argc);
+  app::DesktopOptions desktop;
   std::string error;
-  if (!options.parse(argc, argv, error)) {
-    std::cerr << error << '\n' << app::AppOptions::usage();
+  if (!app::DesktopOptions::extract(args, desktop, error)) {
+    std::cerr << error << '\n' << app::AppOptions::usage() << app::DesktopOptions::usage();
+    return 2;
+  }
+  std::vector<char*> rest;
+  for (std::string& a : args) rest.push_back(a.data());
+  app::AppOptions options;
+  if (!options.parse(static_cast<int>(rest.size()), rest.data(), error)) {
+    std::cerr << error << '\n' << app::AppOptions::usage() << app::DesktopOptions::usage();
     return 2;
   }
   switch (options.mode) {
     case app::AppOptions::Mode::Help:
-      std::cout << app::AppOptions::usage();
+      std::cout << app::AppOptions::usage() << app::DesktopOptions::usage();
       return 0;
     case app::AppOptions::Mode::Validate:
       return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
+      if (!desktop.screenshot.empty() || has_display()) return app::run_desktop(options, desktop);
       return play_without_display(options);
     case app::AppOptions::Mode::Headless:
       return run_headless(options);

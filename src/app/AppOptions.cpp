@@ -36,6 +36,12 @@ std::filesystem::path default_scenes_dir() {
   return BARBER_SOURCE_SCENES;
 }
 
+std::filesystem::path default_config() {
+  std::error_code ec;
+  if (std::filesystem::exists("config/settings.json", ec)) return "config/settings.json";
+  return BARBER_SOURCE_CONFIG;
+}
+
 std::string AppOptions::usage() {
   return "usage: barbershop [options]\n"
          "  (no options)        play the game\n"
@@ -45,6 +51,7 @@ std::string AppOptions::usage() {
          "  --seed N            seed of every random choice (default 0)\n"
          "  --data-dir DIR      where the save and the log live\n"
          "  --scenes DIR        folder with build.json and the scene files\n"
+         "  --config FILE       deployment settings (default config/settings.json)\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
          "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script error)\n"
@@ -56,6 +63,7 @@ std::string AppOptions::usage() {
 bool AppOptions::parse(int argc, char** argv, std::string& error) {
   data_dir = default_data_dir();
   scenes_dir = default_scenes_dir();
+  config = default_config();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     // The option's value, or nullptr (with the error set) when the command line ends early.
@@ -104,6 +112,9 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
     } else if (arg == "--scenes") {
       if (!(v = value())) return false;
       scenes_dir = v;
+    } else if (arg == "--config") {
+      if (!(v = value())) return false;
+      config = v;
     } else if (arg == "--scene") {
       if (!(v = value())) return false;
       scene = v;

@@ -13,6 +13,7 @@ struct AppOptions {
   Mode mode = Mode::Play;
   std::filesystem::path data_dir;   // preference store, log and outboxes
   std::filesystem::path scenes_dir; // holds build.json
+  std::filesystem::path config;     // deployment settings
   std::uint64_t seed = 0;
   double frame_time = 1.0 / 60.0;
   std::optional<std::uint64_t> frames;  // headless: stop after this many frames
@@ -32,5 +33,7 @@ struct AppOptions {
 std::filesystem::path default_data_dir();
 /// `scenes/` under the working directory when it has a build list, else the scenes of the source tree.
 std::filesystem::path default_scenes_dir();
+/// `config/settings.json` under the working directory when it is there, else that of the source tree.
+std::filesystem::path default_config();
 
 }  // namespace app

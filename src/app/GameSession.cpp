@@ -18,6 +18,11 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   }
   engine_ = std::make_unique<engine::Engine>(std::move(setup));
 
+  std::string error;
+  if (!engine_->settings().read(options_.config, error)) {
+    errors.push_back(error);
+    return false;
+  }
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -264,8 +265,37 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     return verdict(engine.scenes().active_scene() == w[at + 1], "scene " + w[at + 1],
                    "scene " + engine.scenes().active_scene());
   }
-  if (kind != "pref" && kind != "active" && kind != "field" && kind != "text" && kind != "colour")
-    return invalid("unknown check '" + kind + "'");
+  if (kind == "anim") return check_animation(w, at, end);
+  if (kind == "parent") {
+    // parent CHILD == PARENT (or none): what a seated customer is attached to
+    if (end - at != 4) return invalid("usage: parent SUBJECT == OBJECT");
+    if (w[at + 2] != "==" && w[at + 2] != "!=") return invalid("parent compares with == or !=");
+    const auto child = ScriptReference::resolve(engine, w[at + 1]);
+    if (child.status == Status::Invalid) return invalid(child.message);
+    SceneObject* o = child.status == Status::Found ? child.target.as_object() : nullptr;
+    if (!o) {
+      c.state = Check::State::NotFound;
+      c.message = w[at + 1] + " finds nothing: " + child.message;
+      return c;
+    }
+    SceneObject* want = nullptr;
+    if (w[at + 3] != "none") {
+      const auto p = ScriptReference::resolve(engine, w[at + 3]);
+      if (p.status == Status::Invalid) return invalid(p.message);
+      want = p.status == Status::Found ? p.target.as_object() : nullptr;
+      if (!want) {
+        c.state = Check::State::NotFound;
+        c.message = w[at + 3] + " finds nothing: " + p.message;
+        return c;
+      }
+    }
+    const bool same = o->parent() == want;
+    return verdict(same == (w[at + 2] == "=="), "parent " + w[at + 2] + " " + (want ? want->path() : "none"),
+                   "parent " + (o->parent() ? o->parent()->path() : std::string("none")));
+  }
+  static const std::vector<std::string> kinds = {"pref", "active", "field", "text", "colour",
+                                                 "enabled", "count", "position", "rotation"};
+  if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) return invalid("unknown check '" + kind + "'");
   if (end - at < 4) return invalid("usage: " + kind + " SUBJECT OPERATOR VALUE");
   const std::string& subject = w[at + 1];
   const std::string& op = w[at + 2];
@@ -316,9 +346,82 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
                    "\"" + text->text + "\"");
   }
   if (kind == "colour") return check_colour(t, op, w, at + 3, end);
+  if (kind == "position" || kind == "rotation") return check_pose(t, kind == "rotation", op, w, at + 3, end);
+  if (kind == "enabled") {
+    if (end - at != 4 || (w[at + 3] != "true" && w[at + 3] != "false"))
+      return invalid("enabled compares with true or false");
+    if (op != "==" && op != "!=") return invalid("enabled compares with == or !=");
+    if (!t.component || t.type) return invalid(subject + " is not a component (write OBJECT.Class)");
+    const bool is = t.component->enabled();
+    return verdict((is == (w[at + 3] == "true")) == (op == "=="), subject + " enabled " + op + " " + w[at + 3],
+                   is ? "enabled" : "disabled");
+  }
+  if (kind == "count") {
+    // count OBJECT.Class: how many such components it has; count ARRAY_FIELD: its entries
+    std::int64_t n;
+    if (end - at != 4 || !parse_int(w[at + 3], n)) return invalid("count compares with a whole number");
+    std::size_t found = 0;
+    if (t.type && t.type->kind() == FieldKind::Array) {
+      found = t.type->size(t.value);
+    } else if (t.component && !t.type) {
+      for (const auto& other : t.object->components())
+        if (!other->is_destroyed() && t.component->description().is_instance(*other)) ++found;
+    } else {
+      return invalid(subject + " is neither an array field nor OBJECT.Class");
+    }
+    return verdict(compare(static_cast<double>(found), op, static_cast<double>(n)),
+                   "count " + op + " " + w[at + 3], "count " + std::to_string(found));
+  }
   if (end - at != 4) return invalid("usage: field SUBJECT OPERATOR VALUE");
   if (!t.type) return invalid(subject + " is not a field");
   return check_field(t, op, w[at + 3]);
+}
+
+ScenarioRunner::Check ScenarioRunner::check_animation(const std::vector<std::string>& w, std::size_t at,
+                                                      std::size_t end) {
+  // anim SUBJECT state == NAME | anim SUBJECT BOOL == true | anim SUBJECT played STATE | anim SUBJECT triggered NAME
+  Check c;
+  auto invalid = [&](std::string m) {
+    c.state = Check::State::Invalid;
+    c.message = std::move(m);
+    return c;
+  };
+  if (end - at < 4) return invalid("usage: anim SUBJECT PARAMETER == VALUE, or anim SUBJECT played|triggered NAME");
+  const auto r = ScriptReference::resolve(*session_.engine(), w[at + 1]);
+  if (r.status == Status::Invalid) return invalid(r.message);
+  SceneObject* o = r.status == Status::Found ? r.target.as_object() : nullptr;
+  const auto* anim = dynamic_cast<const engine::AnimationController*>(r.target.component);
+  if (!anim && o) anim = o->get_component<engine::AnimationController>();
+  if (!anim) {
+    c.state = Check::State::NotFound;
+    c.message = w[at + 1] + " has no animation controller" + (r.message.empty() ? "" : ": " + r.message);
+    return c;
+  }
+  const std::string& what = w[at + 2];
+  if (what == "played" || what == "triggered") {
+    if (end - at != 4) return invalid("usage: anim SUBJECT " + what + " NAME");
+    const bool yes = what == "played" ? anim->was_played(w[at + 3]) : anim->was_triggered(w[at + 3]);
+    c.state = yes ? Check::State::Holds : Check::State::DoesNotHold;
+    c.expected = what + " " + w[at + 3];
+    c.found = "state " + anim->current_state() + ", not " + what;
+    return c;
+  }
+  if (end - at != 5) return invalid("usage: anim SUBJECT PARAMETER == VALUE");
+  const std::string& op = w[at + 3];
+  const std::string& value = w[at + 4];
+  if (op != "==" && op != "!=") return invalid("animation values compare with == or !=");
+  if (what == "state") {
+    c.state = (anim->current_state() == value) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+    c.expected = "state " + op + " " + value;
+    c.found = "state " + anim->current_state();
+    return c;
+  }
+  if (value != "true" && value != "false") return invalid("a bool parameter compares with true or false");
+  const bool is = anim->get_bool(what);
+  c.state = (is == (value == "true")) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+  c.expected = what + " " + op + " " + value;
+  c.found = what + " = " + (is ? "true" : "false");
+  return c;
 }
 
 ScenarioRunner::Check ScenarioRunner::check_field(const ScriptTarget& t, const std::string& op,
@@ -448,6 +551,39 @@ ScenarioRunner::Check ScenarioRunner::check_colour(const ScriptTarget& t, const 
   c.state = same == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
   c.expected = "colour " + op + " " + w[at] + (end - at == 2 ? " " + w[at + 1] : "");
   c.found = colour_text(is);
+  return c;
+}
+
+ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rotation, const std::string& op,
+                                                 const std::vector<std::string>& w, std::size_t at, std::size_t end) {
+  Check c;
+  auto invalid = [&](std::string m) {
+    c.state = Check::State::Invalid;
+    c.message = std::move(m);
+    return c;
+  };
+  if (op != "==" && op != "!=") return invalid("poses compare with == or !=");
+  std::vector<double> want;
+  if (!parse_list(w[at], want) || want.size() != 3) return invalid("a pose is x,y,z");
+  double tolerance = rotation ? 0.01 : 1e-3;
+  if (end - at == 2) {
+    if (w[at + 1].size() < 2 || w[at + 1][0] != '~' || !parse_double(w[at + 1].substr(1), tolerance))
+      return invalid("a tolerance is written ~0.01");
+  } else if (end - at != 1) {
+    return invalid("usage: position|rotation SUBJECT == x,y,z [~tolerance]");
+  }
+  SceneObject* o = t.as_object();
+  if (!o) return invalid("this names no object");
+  const engine::Vec3 is = rotation ? o->transform().euler_angles() : o->transform().position();
+  bool same = true;
+  for (int i = 0; i < 3; ++i) {
+    double d = is[i] - want[static_cast<std::size_t>(i)];
+    if (rotation) d = std::remainder(d, 360.0);  // -11 and 349 are one heading
+    same = same && std::abs(d) <= tolerance;
+  }
+  c.state = same == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+  c.expected = std::string(rotation ? "rotation " : "position ") + op + " " + w[at];
+  c.found = number_text(is.x) + "," + number_text(is.y) + "," + number_text(is.z);
   return c;
 }
 

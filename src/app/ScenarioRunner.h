@@ -40,6 +40,9 @@ class ScenarioRunner {
   Outcome execute(const ScriptLine& line);
   void trace(const ScriptLine& line);
   Check evaluate(const std::vector<std::string>& words, std::size_t first, std::size_t end, bool consume_log);
+  Check check_pose(const ScriptTarget& t, bool rotation, const std::string& op, const std::vector<std::string>& words,
+                   std::size_t at, std::size_t end);
+  Check check_animation(const std::vector<std::string>& words, std::size_t at, std::size_t end);
   Check check_field(const ScriptTarget& t, const std::string& op, const std::string& literal);
   Check check_colour(const ScriptTarget& t, const std::string& op, const std::vector<std::string>& words,
                      std::size_t at, std::size_t end);

@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <iostream>
 
 #include "app/AppOptions.h"
@@ -6,6 +9,8 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
 
 namespace {
 
@@ -36,24 +41,56 @@ int run_headless(const app::AppOptions& options) {
   return 0;
 }
 
+// Without a display there is no window to play in: show the game playing itself instead, on a
+// save of its own so that the player's real save is not touched.
+int play_without_display(app::AppOptions options) {
+  std::cout << "No display found: three customers are served headless below. On a machine with a\n"
+               "display, `make play` opens the game in a window.\n";
+  std::error_code ec;
+  const std::filesystem::path demo = std::filesystem::temp_directory_path(ec) / "barbershop-demo";
+  std::filesystem::remove_all(demo, ec);
+  options.data_dir = demo;
+  options.quiet = true;
+  options.mode = app::AppOptions::Mode::Headless;
+  app::GameSession session(options);
+  const int result = app::Autoplay(session, std::cout, std::cerr, options.seed, false).run(3);
+  std::filesystem::remove_all(demo, ec);
+  return result;
+}
+
 }  // namespace
 
+// A display the desktop front end can open a window on (SDL_VIDEODRIVER=offscreen counts).
+bool has_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
 int main(int argc, char** argv) {
-  app::AppOptions options;
+  std::vector<std::string> args(argv, argv + argc);
+  app::DesktopOptions desktop;
   std::string error;
-  if (!options.parse(argc, argv, error)) {
-    std::cerr << error << '\n' << app::AppOptions::usage();
+  if (!app::DesktopOptions::extract(args, desktop, error)) {
+    std::cerr << error << '\n' << app::AppOptions::usage() << app::DesktopOptions::usage();
+    return 2;
+  }
+  std::vector<char*> rest;
+  for (std::string& a : args) rest.push_back(a.data());
+  app::AppOptions options;
+  if (!options.parse(static_cast<int>(rest.size()), rest.data(), error)) {
+    std::cerr << error << '\n' << app::AppOptions::usage() << app::DesktopOptions::usage();
     return 2;
   }
   switch (options.mode) {
     case app::AppOptions::Mode::Help:
-      std::cout << app::AppOptions::usage();
+      std::cout << app::AppOptions::usage() << app::DesktopOptions::usage();
       return 0;
     case app::AppOptions::Mode::Validate:
       return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
-      std::cout << "No desktop window yet: running the headless demo.\n";
-      return run_headless(options);
+      if (!desktop.screenshot.empty() || has_display()) return app::run_desktop(options, desktop);
+      return play_without_display(options);
     case app::AppOptions::Mode::Headless:
       return run_headless(options);
   }

@@ -47,8 +47,8 @@ TEST_F(LoadingsceneTest, DestinationRule) {
     s.chapter = c.chapter;
     s.gameplay = c.gameplay;
     object("Loading").set_active(true);
+    EXPECT_EQ(s.GameScene, c.scene);  // chosen when enabled; the load replaces `s` later
     frames(30);
-    EXPECT_EQ(s.GameScene, c.scene);
     EXPECT_NE(engine.find_object(c.scene.empty() ? "in ShaveGamePlay" : "in " + c.scene), nullptr);
     if (c.scene.empty()) {
       EXPECT_TRUE(object("Loading").active_self()) << "the screen stays shown";

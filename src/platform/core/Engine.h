@@ -38,6 +38,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/Random.h"
+#include "platform/services/Settings.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/Scheduler.h"
@@ -71,6 +72,8 @@ class Engine {
   const Log& log() const { return log_; }
   PreferenceStore& prefs() { return prefs_; }
   Random& random() { return random_; }
+  /// Deployment settings (web addresses, service keys); empty until the front end reads them.
+  Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
   Cursor& cursor() { return cursor_; }
@@ -149,6 +152,7 @@ class Engine {
   Log log_;
   PreferenceStore prefs_;
   Random random_;
+  Settings settings_;
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;

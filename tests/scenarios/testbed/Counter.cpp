@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiText.h"
@@ -20,7 +21,8 @@ void Counter::describe(engine::ClassBuilder<Counter>& c) {
       .operation("Add", &Counter::Add)
       .operation("Paint", &Counter::Paint)
       .operation("paint_now", &Counter::paint_now)
-      .operation("Finish", &Counter::Finish);
+      .operation("Finish", &Counter::Finish)
+      .operation("Glow", &Counter::Glow);
 }
 
 BARBER_REGISTER(Counter);
@@ -56,3 +58,11 @@ void Counter::paint_now() {
 }
 
 void Counter::Finish() { mode = CounterMode::done; }
+
+void Counter::Glow() {
+  if (!target) return;
+  if (auto* anim = target->get_component<engine::AnimationController>()) {
+    anim->set_bool("lit", true);
+    anim->play("glow");
+  }
+}

@@ -40,6 +40,8 @@ class Counter : public engine::Component {
   /// Paints the material red, after a second of game time.
   void Paint();
   void Finish();
+  /// Lights the target: its bool "lit" and the state "glow".
+  void Glow();
 
  private:
   void paint_now();

@@ -1,0 +1,121 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/GameSession.h"
+#include "app/desktop/FrameCapture.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+namespace desktop {
+
+DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
+  WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.fullscreen = options.fullscreen && options.screenshot.empty();
+  settings.hidden = !options.screenshot.empty();
+  settings.vsync = options.screenshot.empty();
+  window_ = std::make_unique<DesktopWindow>(settings);
+  if (!window_->ok()) {
+    error_ = window_->error();
+    return;
+  }
+  if (!renderer_.init(window_->shader_header(), error_)) return;
+  // Silence is fine: the game plays on without a sound card.
+  audio_.open(audio_error_);
+  ok_ = true;
+}
+
+void DesktopApp::apply_cursor(engine::Engine& engine) {
+  input_.follow_cursor(engine);
+  const bool look = input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  if (look != relative_) {
+    SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
+    relative_ = look;
+  }
+  SDL_ShowCursor(!look && engine.cursor().visible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool DesktopApp::frame(engine::Engine& engine, double seconds) {
+  const engine::Vec2 screen = window_->drawable_size();
+  const engine::Vec2 points = window_->window_size();
+  const float pixels_per_point = points.x > 0 ? screen.x / points.x : 1.0f;
+  bool keep_going = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (input_.handle(event, engine, pixels_per_point, screen)) {
+      case InputMapper::Action::Quit: keep_going = false; break;
+      case InputMapper::Action::ToggleFullscreen: window_->toggle_fullscreen(); break;
+      case InputMapper::Action::None: break;
+    }
+  }
+  engine.ui().set_screen_size(screen);
+  engine.step(seconds);
+  now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
+  bridge_.sync(engine);
+  apply_cursor(engine);
+  renderer_.render(engine, screen, now_);
+  return keep_going && !engine.app().quit_requested();
+}
+
+int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step) {
+  if (!ok_) return 1;
+  engine.log().info("desktop: " + window_->describe() + (audio_.is_open() ? "" : "; " + audio_error_));
+  // No count plays on until the game or the player quits; a screenshot alone takes one frame.
+  const bool counted = frames.has_value() || !options_.screenshot.empty();
+  const std::uint64_t limit = frames.value_or(1);
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (std::uint64_t n = 0; !counted || n < limit; ++n) {
+    double seconds = fixed_step;
+    if (!(fixed_step > 0)) {
+      const Uint64 t = SDL_GetPerformanceCounter();
+      seconds = static_cast<double>(t - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = t;
+    }
+    const bool keep_going = frame(engine, seconds);
+    const bool last_frame = !keep_going || (counted && n + 1 == limit);
+    if (last_frame && !options_.screenshot.empty()) {
+      const engine::Vec2 size = window_->drawable_size();
+      const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
+      if (!shot.write_png(options_.screenshot)) {
+        std::cerr << "cannot write " << options_.screenshot << '\n';
+        return 1;
+      }
+    }
+    window_->swap();
+    if (!keep_going) break;
+  }
+  mixer_.stop_all();
+  bridge_.reset();
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  return 0;
+}
+
+}  // namespace desktop
+
+int run_desktop(const AppOptions& options, const DesktopOptions& desktop) {
+  desktop::DesktopApp app(desktop);
+  if (!app.ok()) {
+    std::cerr << "cannot open the game window: " << app.error() << '\n';
+    return 1;
+  }
+  // A screenshot is a reproducible run: started as a headless run is (background work awaited, a still
+  // clock) and stepped at the fixed frame time. Play steps with the time that really passes.
+  AppOptions session_options = options;
+  if (!desktop.screenshot.empty()) session_options.mode = AppOptions::Mode::Headless;
+  GameSession session(session_options);
+  std::vector<std::string> errors;
+  if (!session.launch(options.scene, errors)) {
+    for (const auto& e : errors) std::cerr << e << '\n';
+    return 2;
+  }
+  const bool fixed = !desktop.screenshot.empty() || options.frames.has_value();
+  return app.run(*session.engine(), options.frames, fixed ? options.frame_time : 0.0);
+}
+
+}  // namespace app

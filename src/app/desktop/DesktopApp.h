@@ -1,0 +1,76 @@
+#pragma once
+// The desktop front end: a window, the engine stepped once per frame exactly
+// as the headless runner steps it (input fed first, the screen size set,
+// step(seconds)), then the frame drawn and the sounds mixed.
+//
+// main() starts it with:
+//   std::vector<std::string> args(argv, argv + argc);
+//   app::DesktopOptions desktop;
+//   if (!app::DesktopOptions::extract(args, desktop, error)) ... exit 2
+//   ... AppOptions::parse on what is left of args ...
+//   case Mode::Play: return app::run_desktop(options, desktop);
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/desktop/AudioBridge.h"
+#include "app/desktop/AudioOutput.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopWindow.h"
+#include "app/desktop/FrameRenderer.h"
+#include "app/desktop/InputMapper.h"
+#include "app/desktop/Mixer.h"
+#include "app/desktop/SoundLibrary.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Plays the game in a window (or, with --screenshot, renders and writes a PNG); the process exit code.
+int run_desktop(const AppOptions& options, const DesktopOptions& desktop);
+
+namespace desktop {
+
+class DesktopApp {
+ public:
+  /// Opens the window (hidden when it only takes a screenshot), the renderer and the sound output.
+  explicit DesktopApp(const DesktopOptions& options);
+  /// The window and renderer work (sound may still be missing: then the game is silent).
+  bool ok() const { return ok_; }
+  /// Why the window or renderer could not be made.
+  const std::string& error() const { return error_; }
+
+  /// Runs frames until the engine quits, the window closes or `frames` have run; each frame lasts
+  /// `fixed_step` seconds when it is positive, else the time that really passed. Writes the screenshot
+  /// after the last frame when one was asked for. Returns the exit code.
+  int run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step);
+  /// One frame: events into the engine's input, the step, sound, drawing. False when the app should stop.
+  bool frame(engine::Engine& engine, double seconds);
+
+  /// What draws the frames (tests read what was drawn).
+  FrameRenderer& renderer() { return renderer_; }
+
+ private:
+  void apply_cursor(engine::Engine& engine);
+
+  DesktopOptions options_;
+  std::unique_ptr<DesktopWindow> window_;
+  FrameRenderer renderer_;
+  Mixer mixer_;
+  SoundLibrary sounds_;
+  AudioOutput audio_{mixer_};
+  AudioBridge bridge_{mixer_, sounds_};
+  InputMapper input_;
+  double now_ = 0;  // the front end's clock: the sum of the frame times it stepped
+  bool ok_ = false;
+  bool relative_ = false;
+  std::string error_;
+  std::string audio_error_;
+};
+
+}  // namespace desktop
+}  // namespace app

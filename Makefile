@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-asan bench format
+.PHONY: play test deps build bench screenshots format
 
 play: build
 	./build/default/barbershop
@@ -20,6 +20,11 @@ deps:
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j$(JOBS)
+
+screenshots: build
+	rm -rf build/screenshot-data
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/barbershop --headless --draw --quiet \
+	  --data-dir build/screenshot-data --script docs/screenshots.scn
 
 bench: build
 	./build/default/bench/engine_bench

@@ -56,6 +56,8 @@ std::string AppOptions::usage() {
          "  --quiet             no log lines on the terminal\n"
          "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script error)\n"
          "  --trace             print each script line with the game time as it runs\n"
+         "  --draw              with --script or --autoplay: draw every frame (offscreen without a display),\n"
+         "                      so that scripts can take screenshots\n"
          "  --autoplay N        headless: serve N customers as a player would (exit 1 if one fails)\n"
          "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n";
 }
@@ -85,6 +87,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       quiet = true;
     } else if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--draw") {
+      draw = true;
     } else if (arg == "--autoplay") {
       std::uint64_t n = 0;
       if (!(v = value()) || !parse_number(v, n) || n < 1 || n > 100000) return fail("--autoplay needs a number of customers");

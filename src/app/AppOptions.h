@@ -22,6 +22,7 @@ struct AppOptions {
   bool quiet = false;                   // no log lines on the terminal
   std::filesystem::path script;         // headless: run this scenario script
   bool trace = false;                   // print each script line as it runs
+  bool draw = false;                    // headless script or autoplay, drawn through the desktop renderer
   int autoplay = 0;                     // headless: play this many customers as a player would
 
   /// Parses argv; false with `error` set on a bad command line.

@@ -2,6 +2,8 @@
 // One run of the app: an engine configured from the command line, started on
 // the build list. The headless runner, scripts and the desktop game all start
 // the game through this, so they start it the same way.
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +27,16 @@ class GameSession {
   engine::ManualClock* manual_clock() const { return manual_clock_; }
   const AppOptions& options() const { return options_; }
 
-  /// One frame of the configured frame time.
-  void step() { engine_->step(options_.frame_time); }
+  /// One frame of the configured frame time, then whatever the front end does with a frame.
+  void step() {
+    engine_->step(options_.frame_time);
+    if (on_frame) on_frame(*engine_);
+  }
+
+  /// Runs after each step (the desktop front end draws the frame there).
+  std::function<void(engine::Engine&)> on_frame;
+  /// Writes the last drawn frame as a PNG; empty when nothing draws (a plain headless run).
+  std::function<bool(const std::filesystem::path&, std::string& error)> screenshot;
 
  private:
   AppOptions options_;

@@ -138,11 +138,18 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   engine::Engine* engine = session_.engine();
   static const std::vector<std::string> known = {"frames", "seconds", "until", "press", "call", "tap",
                                                  "walk-to", "aim", "key", "pause", "resume", "clock",
-                                                 "set", "expect"};
+                                                 "set", "expect", "screenshot"};
   if (std::find(known.begin(), known.end(), command) == known.end())
     return error(line, "unknown command '" + command + "'");
   if (!engine) return error(line, "the game is not running: start it with launch");
 
+  if (command == "screenshot") {
+    if (w.size() != 2) return error(line, "usage: screenshot FILE.png");
+    if (!session_.screenshot) return error(line, "nothing draws in this run: add --draw to take screenshots");
+    std::string why;
+    if (!session_.screenshot(w[1], why)) return fail(line, "a picture written to " + w[1], why);
+    return Outcome::Ok;
+  }
   if (command == "frames" || command == "seconds") return run_steps(line);
   if (command == "until") return run_until(line);
   if (command == "press" || command == "tap" || command == "key" || command == "aim") return run_input(line);

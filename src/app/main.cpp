@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/HeadlessRun.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
@@ -14,31 +15,11 @@
 
 namespace {
 
-// Starts the game and steps it without a window.
-int run_headless(const app::AppOptions& options) {
+// Starts the game and steps it without a window (drawn offscreen with --draw).
+int run_headless(const app::AppOptions& options, const app::DesktopOptions& desktop) {
+  if (options.draw) return app::run_drawn_headless(options, desktop);
   app::GameSession session(options);
-  if (!options.script.empty()) {
-    app::ScenarioScript script;
-    std::string error;
-    if (!script.read_file(options.script, error)) {
-      std::cerr << error << '\n';
-      return 2;
-    }
-    return app::ScenarioRunner(session, std::cout, std::cerr, options.trace).run(script);
-  }
-  if (options.autoplay > 0) return app::Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
-  std::vector<std::string> errors;
-  if (!session.launch(options.scene, errors)) {
-    for (const auto& e : errors) std::cerr << e << '\n';
-    return 2;
-  }
-  engine::Engine& engine = *session.engine();
-  const std::uint64_t frames = options.frames.value_or(600);
-  for (std::uint64_t i = 0; i < frames && !engine.app().quit_requested(); ++i) session.step();
-  std::printf("ran %llu frames (%.2f s of game time) in scene %s\n",
-              static_cast<unsigned long long>(engine.time().frame()), engine.time().time(),
-              engine.scenes().active_scene().c_str());
-  return 0;
+  return app::run_driven(session, options);
 }
 
 // Without a display there is no window to play in: show the game playing itself instead, on a
@@ -92,7 +73,7 @@ int main(int argc, char** argv) {
       if (!desktop.screenshot.empty() || has_display()) return app::run_desktop(options, desktop);
       return play_without_display(options);
     case app::AppOptions::Mode::Headless:
-      return run_headless(options);
+      return run_headless(options, desktop);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/HeadlessRun.h"
 #include "app/desktop/FrameCapture.h"
 #include "platform/core/Engine.h"
 
@@ -17,9 +18,10 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
   WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
-  settings.fullscreen = options.fullscreen && options.screenshot.empty();
-  settings.hidden = !options.screenshot.empty();
-  settings.vsync = options.screenshot.empty();
+  const bool hidden = options.hidden || !options.screenshot.empty();
+  settings.fullscreen = options.fullscreen && !hidden;
+  settings.hidden = hidden;
+  settings.vsync = !hidden;
   window_ = std::make_unique<DesktopWindow>(settings);
   if (!window_->ok()) {
     error_ = window_->error();
@@ -63,6 +65,25 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   return keep_going && !engine.app().quit_requested();
 }
 
+void DesktopApp::draw(engine::Engine& engine, double seconds) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }  // the window is hidden: nothing the player does reaches a driven run
+  const engine::Vec2 screen = window_->drawable_size();
+  engine.ui().set_screen_size(screen);
+  now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
+  bridge_.sync(engine);
+  renderer_.render(engine, screen, now_);
+}
+
+bool DesktopApp::write_screenshot(const std::filesystem::path& file, std::string& error) {
+  const engine::Vec2 size = window_->drawable_size();
+  const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
+  if (shot.write_png(file)) return true;
+  error = "cannot write " + file.string();
+  return false;
+}
+
 int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step) {
   if (!ok_) return 1;
   engine.log().info("desktop: " + window_->describe() + (audio_.is_open() ? "" : "; " + audio_error_));
@@ -80,10 +101,9 @@ int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames,
     const bool keep_going = frame(engine, seconds);
     const bool last_frame = !keep_going || (counted && n + 1 == limit);
     if (last_frame && !options_.screenshot.empty()) {
-      const engine::Vec2 size = window_->drawable_size();
-      const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
-      if (!shot.write_png(options_.screenshot)) {
-        std::cerr << "cannot write " << options_.screenshot << '\n';
+      std::string error;
+      if (!write_screenshot(options_.screenshot, error)) {
+        std::cerr << error << '\n';
         return 1;
       }
     }
@@ -116,6 +136,22 @@ int run_desktop(const AppOptions& options, const DesktopOptions& desktop) {
   }
   const bool fixed = !desktop.screenshot.empty() || options.frames.has_value();
   return app.run(*session.engine(), options.frames, fixed ? options.frame_time : 0.0);
+}
+
+int run_drawn_headless(const AppOptions& options, const DesktopOptions& desktop) {
+  DesktopOptions hidden = desktop;
+  hidden.hidden = true;
+  desktop::DesktopApp app(hidden);
+  if (!app.ok()) {
+    std::cerr << "cannot draw: " << app.error() << '\n';
+    return 1;
+  }
+  GameSession session(options);
+  session.on_frame = [&](engine::Engine& engine) { app.draw(engine, options.frame_time); };
+  session.screenshot = [&](const std::filesystem::path& file, std::string& error) {
+    return app.write_screenshot(file, error);
+  };
+  return run_driven(session, options);
 }
 
 }  // namespace app

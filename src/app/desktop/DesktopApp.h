@@ -32,6 +32,9 @@ namespace app {
 
 /// Plays the game in a window (or, with --screenshot, renders and writes a PNG); the process exit code.
 int run_desktop(const AppOptions& options, const DesktopOptions& desktop);
+/// Runs `options.script` or `options.autoplay` as a headless run does, drawing every frame in a hidden
+/// window so that scripts can take screenshots; the process exit code.
+int run_drawn_headless(const AppOptions& options, const DesktopOptions& desktop);
 
 namespace desktop {
 
@@ -50,6 +53,11 @@ class DesktopApp {
   int run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step);
   /// One frame: events into the engine's input, the step, sound, drawing. False when the app should stop.
   bool frame(engine::Engine& engine, double seconds);
+
+  /// Draws the engine's current frame without stepping it (a driver other than this app steps it).
+  void draw(engine::Engine& engine, double seconds);
+  /// Writes the last drawn frame as a PNG.
+  bool write_screenshot(const std::filesystem::path& file, std::string& error);
 
   /// What draws the frames (tests read what was drawn).
   FrameRenderer& renderer() { return renderer_; }

@@ -15,6 +15,8 @@ struct DesktopOptions {
   bool fullscreen = false;
   /// --screenshot FILE: render (with --frames N, default 1) and write the last frame as a PNG, then exit.
   std::filesystem::path screenshot;
+  /// No window on the screen and no vsync: a run that someone else drives (not an option of its own).
+  bool hidden = false;
 
   /// Removes --windowed WxH, --fullscreen and --screenshot FILE from `args` into `out`; false with `error`
   /// set on a bad value.

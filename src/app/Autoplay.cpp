@@ -5,16 +5,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/RayCastSystem.h"
 #include "state/PrefKeys.h"
 
 namespace app {
 
 namespace {
 
-// The stand items that work on the customer, by their names on the stand.
-constexpr std::array<const char*, 12> kTools = {"scissor0",  "razor1",  "shaverazor2", "comb3",
-                                                "bodyspray4", "hairspray5", "hairdryer6", "cutter7",
-                                                "cutter8",   "cutter9", "cutter10",    "shirtspray11"};
+// The stand items that work on the customer: the hand tools of the pick table.
+std::vector<std::string> hand_tools() {
+  std::vector<std::string> tools;
+  for (const RayCastSystem::PickEntry& e : RayCastSystem::kPickTable)
+    if (is_hand_tool(e.tool)) tools.emplace_back(e.name);
+  return tools;
+}
 
 }  // namespace
 
@@ -69,6 +73,7 @@ bool Autoplay::serve(int number) {
   if (tutorial) {
     if (!work_with("scissor0")) return false;  // what the first mission's prompts ask for
   } else {
+    static const std::vector<std::string> kTools = hand_tools();
     const int count = 1 + static_cast<int>(random_() % 3);
     for (int i = 0; i < count; ++i)
       if (!work_with(kTools[random_() % kTools.size()])) return false;

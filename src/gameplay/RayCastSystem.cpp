@@ -43,28 +43,6 @@ BARBER_REGISTER(RayCastSystem);
 
 namespace {
 
-// Which tool each stand item is, by its exact name; the hand copy comes from its ToolID alone.
-struct PickEntry {
-  std::string_view name;
-  ToolUse tool;
-};
-constexpr std::array<PickEntry, 14> kPickTable = {{
-    {"scissor0", ToolUse::scissor},
-    {"razor1", ToolUse::razor},
-    {"shaverazor2", ToolUse::shaverazor},
-    {"comb3", ToolUse::comb},
-    {"bodyspray4", ToolUse::bodyspray},
-    {"hairspray5", ToolUse::hairspray},
-    {"hairdryer6", ToolUse::hairdry},
-    {"cutter7", ToolUse::cutter},
-    {"cutter8", ToolUse::cutter},
-    {"cutter9", ToolUse::cutter},
-    {"cutter10", ToolUse::cutter},
-    {"shirtspray11", ToolUse::shirtspray},
-    {"aniface", ToolUse::animalface},
-    {"ShaveGlasses", ToolUse::glasses},
-}};
-
 bool is_spray(ToolUse t) { return t == ToolUse::bodyspray || t == ToolUse::hairspray || t == ToolUse::shirtspray; }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // The player's hand: every frame with an empty hand, the aim ray outlines what
 // the player looks at and shows the control that fits it; Pick takes a stand
 // item or a worn mask, Throw puts it back. Also the punch.
+#include <array>
+#include <string_view>
+
 #include "gameplay/ToolUse.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +23,28 @@ class MissionManager;
 
 class RayCastSystem : public engine::Component {
  public:
+  /// Which tool each stand item is, by its exact name; the hand copy comes from its ToolID alone.
+  struct PickEntry {
+    std::string_view name;
+    ToolUse tool;
+  };
+  static constexpr std::array<PickEntry, 14> kPickTable = {{
+      {"scissor0", ToolUse::scissor},
+      {"razor1", ToolUse::razor},
+      {"shaverazor2", ToolUse::shaverazor},
+      {"comb3", ToolUse::comb},
+      {"bodyspray4", ToolUse::bodyspray},
+      {"hairspray5", ToolUse::hairspray},
+      {"hairdryer6", ToolUse::hairdry},
+      {"cutter7", ToolUse::cutter},
+      {"cutter8", ToolUse::cutter},
+      {"cutter9", ToolUse::cutter},
+      {"cutter10", ToolUse::cutter},
+      {"shirtspray11", ToolUse::shirtspray},
+      {"aniface", ToolUse::animalface},
+      {"ShaveGlasses", ToolUse::glasses},
+  }};
+
   static void describe(engine::ClassBuilder<RayCastSystem>& c);
 
   /// The layer whose objects get the aim outline.

@@ -72,14 +72,17 @@ TEST_F(PoserTest, WalkingSwingsTheLegsAndBobsTheBodyWithoutTouchingTheEngine) {
   EXPECT_EQ(leg->transform().local_rotation(), engine::Quat(1, 0, 0, 0));
 }
 
-TEST_F(PoserTest, SittingLowersAndASwitchedOffControllerHoldsStill) {
+TEST_F(PoserTest, SittingBendsTheLegsWithoutMovingTheSeatedBodyAndASwitchedOffControllerHoldsStill) {
   controller->play("Sit");
   poser.update(engine, 0);
   poser.update(engine, 1);  // settled into the state
-  EXPECT_LT(poser.offset(*person)->translation.y, -0.2f);
+  ASSERT_NE(poser.offset(*leg), nullptr);
+  EXPECT_GT(glm::degrees(glm::angle(poser.offset(*leg)->rotation)), 60.0f);
+  const PoseOffset* body = poser.offset(*person);
+  EXPECT_TRUE(body == nullptr || glm::length(body->translation) < 1e-5f) << "the game seats the body itself";
   controller->set_enabled(false);
   poser.update(engine, 2);
-  EXPECT_EQ(poser.offset(*person), nullptr);
+  EXPECT_EQ(poser.offset(*leg), nullptr);
 }
 
 TEST_F(PoserTest, AChairGoesUpAndThenBackDownToRest) {

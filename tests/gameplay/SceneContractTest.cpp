@@ -33,7 +33,8 @@ class SceneContractTest : public ShopScene {
   static std::set<std::string> wirings_under(const SceneObject& root) {
     std::set<std::string> out;
     for (const engine::UiButton* b : root.get_components_in_children<engine::UiButton>())
-      for (const engine::Wiring& w : b->on_press) out.insert(w.describe());
+      for (const auto* list : {&b->on_press, &b->on_hold})
+        for (const engine::Wiring& w : *list) out.insert(w.describe());
     return out;
   }
   static bool under(const SceneObject& o, const SceneObject& ancestor) {
@@ -151,7 +152,7 @@ TEST_F(SceneContractTest, EveryStandItemIsPickableAndHeldByTheRightKindOfHandCop
       EXPECT_TRUE(toolids.insert(id->toolid).second) << item.name << " shares its toolid " << id->toolid;
       const SceneObject* hand = s.PlayerTool[static_cast<std::size_t>(id->toolid)].get();
       ASSERT_NE(hand, nullptr) << "ShaveSystem.PlayerTool[" << id->toolid << "] names no object";
-      const std::string h = "hand copy '" + hand->name() + "' of " + item.name;
+      const std::string h = "hand copy '" + hand->name() + "' of " + std::string(item.name);
       EXPECT_FALSE(hand->active_self()) << h << " must be hidden until picked";
       EXPECT_TRUE(under(*hand, camera)) << h << " must be held in front of the player's eye";
       EXPECT_NE(hand->get_component<ToolTrigerSystem>(), nullptr) << h << " has no ToolTrigerSystem";

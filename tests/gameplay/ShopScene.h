@@ -23,18 +23,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 
-/// The stand items the game knows by name (RayCastSystem's pick table), with the tool each one is.
-struct StandItem {
-  const char* name;
-  ToolUse tool;
-};
-inline constexpr StandItem kStandItems[] = {
-    {"scissor0", ToolUse::scissor},      {"razor1", ToolUse::razor},       {"shaverazor2", ToolUse::shaverazor},
-    {"comb3", ToolUse::comb},            {"bodyspray4", ToolUse::bodyspray}, {"hairspray5", ToolUse::hairspray},
-    {"hairdryer6", ToolUse::hairdry},    {"cutter7", ToolUse::cutter},     {"cutter8", ToolUse::cutter},
-    {"cutter9", ToolUse::cutter},        {"cutter10", ToolUse::cutter},    {"shirtspray11", ToolUse::shirtspray},
-    {"aniface", ToolUse::animalface},    {"ShaveGlasses", ToolUse::glasses},
-};
+/// The stand items the game knows by name, with the tool each one is.
+using StandItem = RayCastSystem::PickEntry;
+inline constexpr const auto& kStandItems = RayCastSystem::kPickTable;
 
 class ShopScene : public GameplayFixture {
  protected:

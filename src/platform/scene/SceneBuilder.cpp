@@ -342,7 +342,11 @@ void SceneBuilder::set_fields(StagedComponent& staged, const json& fields, const
     if (skip_class && key == "class") continue;
     const std::string field_path = join(path, key);
     const FieldInfo* f = d.field(key);
-    if (!f) {
+    if (!f && key == "enabled") {
+      // Every component's own switch: a component may start switched off (a tool's working sound).
+      if (it.value().is_boolean()) staged.component->set_enabled(it.value().get<bool>());
+      else error(field_path, "expected true or false");
+    } else if (!f) {
       error(field_path, d.name + " has no field '" + key + "'");
     } else if (!f->scene_data) {
       error(field_path, d.name + "." + key + " is run-time state, not scene data");

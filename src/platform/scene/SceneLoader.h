@@ -27,7 +27,8 @@
 //               top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right;
 //               missing keys take UiRect's defaults
 //   components  [ {"class": "ClassName", field: value, ...}, ... ]: a registered, non-abstract
-//               class, each other key a field of its description (never run-time state)
+//               class, each other key a field of its description (never run-time state), or
+//               "enabled": false for a component that starts switched off
 //   children    [ OBJECT, ... ]
 //
 // A prefab instance is an OBJECT with "prefab": "Name". Its keys are prefab, id, name,

@@ -21,3 +21,11 @@ void UiButton::pointer_up(const Vec2& /*position*/, bool over) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void UiButton::on_update() {
+  if (held_ && interactable && !on_hold.empty()) invoke_all(on_hold);
+}
+
+}  // namespace engine

@@ -14,6 +14,7 @@ class UiButton : public UiElement {
     describe_base(c);
     c.field("interactable", &UiButton::interactable)
         .field("on_press", &UiButton::on_press)
+        .field("on_hold", &UiButton::on_hold)
         .state("hovered", &UiButton::hovered_)
         .state("held", &UiButton::held_)
         .operation("press", &UiButton::press_operation);
@@ -23,6 +24,8 @@ class UiButton : public UiElement {
   bool interactable = true;
   /// Run in order on each press.
   std::vector<Wiring> on_press;
+  /// Run in order every frame while the button is held (controls that act as long as they are held down).
+  std::vector<Wiring> on_hold;
 
   /// Runs the wiring; false, with nothing run, when the button is not live or not interactable.
   bool press();
@@ -37,6 +40,7 @@ class UiButton : public UiElement {
   void pointer_down(const Vec2& position) override;
   void pointer_up(const Vec2& position, bool over) override;
   void pointer_hover(bool over) override { hovered_ = over; }
+  void on_update() override;
 
  private:
   /// press() for wiring and scripts, which have no use for the result.

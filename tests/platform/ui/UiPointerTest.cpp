@@ -97,6 +97,19 @@ TEST_F(UiPointerTest, AButtonPressesOnceOnReleaseOverItAndNotOnReleaseElsewhere)
   EXPECT_THAT(recorder.calls, ElementsAre(1, 1)) << "a press that began elsewhere";
 }
 
+TEST_F(UiPointerTest, AHeldButtonRunsItsHoldWiringEveryFrameUntilReleased) {
+  UiButton& b = button("Turn", {100, 100}, {200, 100}, 1);
+  b.on_hold = {wire(recorder, "record", 7)};
+  engine.step(1.0 / 60);
+  EXPECT_THAT(recorder.calls, IsEmpty()) << "not held: nothing";
+  engine.ui().pointer_pressed({150, 150});
+  for (int i = 0; i < 3; ++i) engine.step(1.0 / 60);
+  EXPECT_THAT(recorder.calls, ElementsAre(7, 7, 7));
+  engine.ui().pointer_released({150, 150});
+  engine.step(1.0 / 60);
+  EXPECT_THAT(recorder.calls, ElementsAre(7, 7, 7, 1)) << "the release still presses it once";
+}
+
 TEST_F(UiPointerTest, InactiveOrNonInteractableButtonsPressNothing) {
   UiButton& greyed = button("Greyed", {100, 100}, {200, 100}, 1);
   greyed.interactable = false;

@@ -29,15 +29,12 @@ void Transform::set_local_scale(const Vec3& s) {
   mark_dirty();
 }
 
-const Mat4& Transform::world_matrix() const {
-  if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    world_ = parent_ ? parent_->world_matrix() * local : local;
-    dirty_ = false;
-    ++version_;
-  }
-  return world_;
+void Transform::rebuild() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                     glm::scale(Mat4(1.0f), local_scale_);
+  world_ = parent_ ? parent_->world_matrix() * local : local;
+  dirty_ = false;
+  ++version_;
 }
 
 Vec3 Transform::position() const { return Vec3(world_matrix()[3]); }

@@ -47,10 +47,13 @@ class Transform {
   void rotate_about_up(float degrees);
 
   /// Local-to-world matrix.
-  const Mat4& world_matrix() const;
+  const Mat4& world_matrix() const {
+    if (dirty_) rebuild();  // inline fast path: physics reads every collider's pose on every ray
+    return world_;
+  }
   /// Grows each time the world matrix is rebuilt; caches keyed on it stay valid until it changes.
   std::uint64_t version() const {
-    world_matrix();
+    if (dirty_) rebuild();
     return version_;
   }
   Vec3 transform_point(const Vec3& local) const { return Vec3(world_matrix() * glm::vec4(local, 1)); }
@@ -69,6 +72,7 @@ class Transform {
   /// Re-parents; with keep_world_pose the object stays where it is in the world.
   void set_parent(Transform* parent, bool keep_world_pose);
   void mark_dirty();
+  void rebuild() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;

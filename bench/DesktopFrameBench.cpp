@@ -14,8 +14,56 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
+
+// A hidden window and a renderer, or a skip with the reason.
+struct Drawing {
+  std::unique_ptr<app::desktop::DesktopWindow> window;
+  app::desktop::FrameRenderer renderer;
+  bool open(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    app::desktop::WindowSettings settings;
+    settings.hidden = true;
+    settings.vsync = false;
+    window = std::make_unique<app::desktop::DesktopWindow>(settings);
+    std::string error;
+    if (!window->ok()) error = "no GL context: " + window->error();
+    else renderer.init(window->shader_header(), error);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    return error.empty();
+  }
+};
+
+// The gameplay scene with the customer seated and the objective shown, as a player first sees it.
+void BM_DesktopGameplayFrame(benchmark::State& state) {
+  Drawing d;
+  if (!d.open(state)) return;
+  engine::Engine engine;
+  engine::SceneLoadResult scene = engine::SceneLoader::load_file(BARBER_SCENES "/ShaveGamePlay.json");
+  if (!scene.ok()) {
+    state.SkipWithError(scene.errors.front().c_str());
+    return;
+  }
+  engine.adopt(std::move(scene.scene));
+  const engine::Vec2 size = d.window->drawable_size();
+  engine.ui().set_screen_size(size);
+  for (int i = 0; i < 400; ++i) engine.step(1.0 / 60);  // the customer walks in and sits
+  // 0: the objective panel is up, as when the customer has just sat down; 1: it is closed, as in play.
+  if (state.range(0) == 1)
+    if (engine::SceneObject* panel = engine.find_object("ObjectivePanel")) panel->set_active(false);
+  double now = 400.0 / 60;
+  for (auto _ : state) {
+    engine.step(1.0 / 60);
+    now += 1.0 / 60;
+    d.renderer.render(engine, size, now);
+    app::desktop::gl().Finish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["objects"] = static_cast<double>(d.renderer.last_draw_list().items.size());
+}
+BENCHMARK(BM_DesktopGameplayFrame)->ArgName("playing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The demo scene plus `extra` more objects (shelves of bottles, tools and props), a few of them outlined.
 void run_frames(benchmark::State& state, int extra) {

@@ -28,6 +28,15 @@ out vec4 frag_colour;
 void main() { frag_colour = texture(u_texture, v_uv) * v_colour; }
 )";
 
+// Flat fills (panels, bars, dim overlays) skip the texture fetch: on a software rasteriser a
+// full-screen overlay costs about half as much without it.
+constexpr const char* kFlatFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 frag_colour;
+void main() { frag_colour = v_colour; }
+)";
+
 constexpr int kFloatsPerVertex = 8;
 
 }  // namespace
@@ -39,8 +48,10 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::init(const std::string& shader_header, std::string& error) {
   if (!program_.build(shader_header, kVertex, kFragment, error)) return false;
+  if (!flat_.build(shader_header, kVertex, kFlatFragment, error)) return false;
   u_screen_ = program_.uniform("u_screen");
   u_texture_ = program_.uniform("u_texture");
+  u_flat_screen_ = flat_.uniform("u_screen");
   white_ = std::make_unique<Texture>(Image(1, 1, {255, 255, 255, 255}));
   gl().GenVertexArrays(1, &vao_);
   gl().GenBuffers(1, &vbo_);
@@ -98,11 +109,16 @@ void UiBatch::flush() {
   gl().Enable(GL_BLEND);
   gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl().Viewport(0, 0, static_cast<GLsizei>(screen_.x), static_cast<GLsizei>(screen_.y));
-  program_.use();
-  gl().Uniform2f(u_screen_, screen_.x, screen_.y);
-  gl().Uniform1i(u_texture_, 0);
-  gl().ActiveTexture(GL_TEXTURE0);
-  gl().BindTexture(GL_TEXTURE_2D, current_texture_);
+  if (current_texture_ == white_->id()) {
+    flat_.use();
+    gl().Uniform2f(u_flat_screen_, screen_.x, screen_.y);
+  } else {
+    program_.use();
+    gl().Uniform2f(u_screen_, screen_.x, screen_.y);
+    gl().Uniform1i(u_texture_, 0);
+    gl().ActiveTexture(GL_TEXTURE0);
+    gl().BindTexture(GL_TEXTURE_2D, current_texture_);
+  }
   gl().BindVertexArray(vao_);
   gl().BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),

@@ -37,9 +37,10 @@ class UiBatch {
 
  private:
   ShaderProgram program_;
+  ShaderProgram flat_;  // for quads of the white texture: plain colour
   std::unique_ptr<Texture> white_;
   GLuint vao_ = 0, vbo_ = 0;
-  GLint u_screen_ = -1, u_texture_ = -1;
+  GLint u_screen_ = -1, u_texture_ = -1, u_flat_screen_ = -1;
   GLuint current_texture_ = 0;
   std::vector<float> vertices_;
   engine::Vec2 screen_{1, 1};

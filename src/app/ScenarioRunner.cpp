@@ -71,6 +71,25 @@ bool parse_list(const std::string& text, std::vector<double>& out) {
   return !out.empty();
 }
 
+// Numbers "x,y,z" at w[at] with an optional "~tolerance" after them, up to `end`; false with `error` set.
+bool read_numbers(const std::vector<std::string>& w, std::size_t at, std::size_t end, std::vector<double>& values,
+                  double& tolerance, std::string& error) {
+  if (!parse_list(w[at], values)) {
+    error = "'" + w[at] + "' is not a list of numbers separated by commas";
+    return false;
+  }
+  if (end - at == 2) {
+    if (w[at + 1].size() < 2 || w[at + 1][0] != '~' || !parse_double(w[at + 1].substr(1), tolerance)) {
+      error = "a tolerance is written ~0.01";
+      return false;
+    }
+  } else if (end - at != 1) {
+    error = "one list of numbers and at most one ~tolerance";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- running
@@ -521,16 +540,11 @@ ScenarioRunner::Check ScenarioRunner::check_colour(const ScriptTarget& t, const 
   };
   if (op != "==" && op != "!=") return invalid("colours compare with == or !=");
   std::vector<double> want;
-  if (!parse_list(w[at], want) || (want.size() != 3 && want.size() != 4))
-    return invalid("a colour is r,g,b or r,g,b,a");
-  if (want.size() == 3) want.push_back(1);
   double tolerance = 1e-3;
-  if (end - at == 2) {
-    if (w[at + 1].size() < 2 || w[at + 1][0] != '~' || !parse_double(w[at + 1].substr(1), tolerance))
-      return invalid("a tolerance is written ~0.01");
-  } else if (end - at != 1) {
-    return invalid("usage: colour SUBJECT == r,g,b,a [~tolerance]");
-  }
+  std::string why;
+  if (!read_numbers(w, at, end, want, tolerance, why)) return invalid(why);
+  if (want.size() != 3 && want.size() != 4) return invalid("a colour is r,g,b or r,g,b,a");
+  if (want.size() == 3) want.push_back(1);
 
   engine::Colour is;
   if (t.type && t.type->kind() == FieldKind::MaterialRef) {
@@ -571,14 +585,10 @@ ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rot
   };
   if (op != "==" && op != "!=") return invalid("poses compare with == or !=");
   std::vector<double> want;
-  if (!parse_list(w[at], want) || want.size() != 3) return invalid("a pose is x,y,z");
   double tolerance = rotation ? 0.01 : 1e-3;
-  if (end - at == 2) {
-    if (w[at + 1].size() < 2 || w[at + 1][0] != '~' || !parse_double(w[at + 1].substr(1), tolerance))
-      return invalid("a tolerance is written ~0.01");
-  } else if (end - at != 1) {
-    return invalid("usage: position|rotation SUBJECT == x,y,z [~tolerance]");
-  }
+  std::string why;
+  if (!read_numbers(w, at, end, want, tolerance, why)) return invalid(why);
+  if (want.size() != 3) return invalid("a pose is x,y,z");
   SceneObject* o = t.as_object();
   if (!o) return invalid("this names no object");
   const engine::Vec3 is = rotation ? o->transform().euler_angles() : o->transform().position();

@@ -88,29 +88,7 @@ SceneObject* Engine::find_object(std::string_view name) const {
   return nullptr;
 }
 
-SceneObject* Engine::find_path(std::string_view path) const {
-  if (path.empty() || path.front() != '/') return nullptr;
-  path.remove_prefix(1);
-  SceneObject* current = nullptr;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    SceneObject* next = nullptr;
-    if (!current) {
-      for (SceneObject* r : roots_)
-        if (r->name_ == part && !r->is_destroyed()) {
-          next = r;
-          break;
-        }
-    } else {
-      next = current->find_child(part);
-    }
-    if (!next) return nullptr;
-    current = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return current;
-}
+SceneObject* Engine::find_path(std::string_view path) const { return find_by_path(roots_, path); }
 
 Component* Engine::find_single(const ClassDescription& description) const {
   for (const auto& o : objects_) {

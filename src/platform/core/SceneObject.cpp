@@ -40,6 +40,30 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
   return nullptr;
 }
 
+SceneObject* find_by_path(const std::vector<SceneObject*>& roots, std::string_view path) {
+  if (path.empty() || path.front() != '/') return nullptr;
+  path.remove_prefix(1);
+  SceneObject* current = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    SceneObject* next = nullptr;
+    if (!current) {
+      for (SceneObject* r : roots)
+        if (r->name() == part && !r->is_destroyed()) {
+          next = r;
+          break;
+        }
+    } else {
+      next = current->find_child(part);
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return current;
+}
+
 std::string SceneObject::path() const {
   std::string p;
   for (const SceneObject* o = this; o; o = o->parent()) p = "/" + o->name_ + p;

@@ -22,6 +22,12 @@ struct UiRect {
   Vec2 size{0, 0};
 };
 
+class SceneObject;
+
+/// The object at a path of names ("/Canvas/PickButton"): the first root of the first name, then the first
+/// child of each next name; nullptr when a name finds nothing or the path does not start with '/'.
+SceneObject* find_by_path(const std::vector<SceneObject*>& roots, std::string_view path);
+
 class SceneObject : public Trackable {
  public:
   explicit SceneObject(std::string name = "Object");

@@ -514,28 +514,6 @@ Material* SceneBuilder::material(const std::string& name, const std::string& pat
   return nullptr;
 }
 
-SceneObject* SceneBuilder::find_path(std::string_view path) const {
-  // The same walk as the live engine's: the first root of the name, then the first child of each name.
-  path.remove_prefix(1);
-  SceneObject* current = nullptr;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    SceneObject* next = nullptr;
-    if (!current) {
-      for (SceneObject* r : roots_)
-        if (r->name() == part) {
-          next = r;
-          break;
-        }
-    } else {
-      next = current->find_child(part);
-    }
-    if (!next) return nullptr;
-    current = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return current;
-}
+SceneObject* SceneBuilder::find_path(std::string_view path) const { return find_by_path(roots_, path); }
 
 }  // namespace engine

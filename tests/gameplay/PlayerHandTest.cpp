@@ -176,9 +176,11 @@ TEST_P(FaceToolOnTheShirtTest, FillsTheBarWithoutAnyEffect) {
   place_player(*shave().PlayerToolPos[11]);
   const engine::Vec3 shirt = centre_of(*zone_of(customer(), "shirt"));
   aim_at(shirt);
-  const auto tip = tip_of(tool)->world_bounds();
+  const engine::Collider* tip = tip_of(tool);
+  ASSERT_NE(tip, nullptr) << tool.path() << " has no working tip";
+  const auto bounds = tip->world_bounds();
   engine::Transform& rig = shave().Player->transform();
-  rig.set_position(rig.position() + shirt - (tip.min + tip.max) * 0.5f);
+  rig.set_position(rig.position() + shirt - (bounds.min + bounds.max) * 0.5f);
   frames(60);
   const float fill = shave().TaskFillImage->fill_amount();
   EXPECT_GT(fill, 0.09f) << "a second on the shirt fills a tenth of the bar";

@@ -58,6 +58,8 @@ void ToolTrigerSystem::on_enable() {
   rayCastSystem = engine().find_single<RayCastSystem>();
   clientSystem = engine().find_single<ClientSystem>();
   missionManager = engine().find_single<MissionManager>();
+  // A tool just taken into the hand is silent: its sound belongs to the contact with a zone.
+  switch_sound(object(), false);
 }
 
 void ToolTrigerSystem::on_update() {
@@ -172,10 +174,8 @@ void ToolTrigerSystem::TaskPercentage() {
   engine::set_active(shaveSystem->TaskFillObject, false);
   if (rayCastSystem) rayCastSystem->ToolThrow();
   const ToolUse current = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
-  if (SceneObject* tool = hand_tool()) {
-    switch_sound(*tool, false);
-    if (SceneObject* effect = tool->child(current == ToolUse::razor ? 1 : 0)) effect->set_active(false);
-  }
+  // The flag goes off with the sound and the effect, or the tool would work in the air when picked again.
+  if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
     engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),

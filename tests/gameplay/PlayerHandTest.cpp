@@ -18,28 +18,8 @@ using engine::SceneObject;
 using ObjectRefs = std::vector<engine::Ref<SceneObject>>;
 
 /// The first mission with Client[0] seated and the objective closed, as the player finds it.
-class PlayerHandTest : public ShopScene {
+class PlayerHandTest : public SeatedShop {
  protected:
-  void SetUp() override {
-    ShopScene::SetUp();
-    ASSERT_TRUE(walk_customer_to_chair()) << "Client[0] never sat down";
-    missions().Objectiveok();
-  }
-  SceneObject& customer() { return *clients().current_customer(); }
-  Customer& look() { return *customer().get_component<Customer>(); }
-
-  void press(const engine::Ref<SceneObject>& control) {
-    ASSERT_TRUE(control && control->active_in_hierarchy()) << "the control is not shown";
-    EXPECT_TRUE(control->get_component<engine::UiButton>()->press());
-  }
-  /// Walks to a stand item, looks at it and presses Pick; fails unless the aim ray meets that very item.
-  void take(SceneObject& item) {
-    walk_to(item);
-    aim_at(centre_of(item));
-    frames(2);
-    ASSERT_EQ(aimed_object(), &item) << "the view onto " << item.path() << " meets something else";
-    press(shave().PickButton);
-  }
   /// The colours of the customer's three materials, in the order body, hair, shirt.
   std::vector<engine::Colour> customer_colours() {
     return {look().DefaultBodyMat->colour(), look().DefaultHairMat->colour(), look().DefaultShirtMat->colour()};
@@ -48,7 +28,7 @@ class PlayerHandTest : public ShopScene {
 
 TEST_F(PlayerHandTest, TheBarShowsItsFillAsAWholePercentWithHalvesToEven) {
   SceneObject& scissors = *engine.find_object("scissor0");
-  ASSERT_NO_FATAL_FAILURE(take(scissors));
+  ASSERT_NO_FATAL_FAILURE(pick(scissors));
   press(shave().UseButton);
   aim_at(centre_of(*zone_of(customer(), "Beard")));
   for (int f = 0; f < 10 && !shave().TaskFillObject->active_self(); ++f) frames(1);
@@ -98,11 +78,11 @@ TEST_P(SecondWornItemTest, ReplacesTheFirstOnTheCustomer) {
   const ObjectRefs& worn = look().*kind.worn;
   const ObjectRefs& hand = shave().*kind.hand;
 
-  ASSERT_NO_FATAL_FAILURE(take(*stand[0]));
+  ASSERT_NO_FATAL_FAILURE(pick(*stand[0]));
   press(shave().UseButton);
   ASSERT_TRUE(worn[first]->active_self()) << "the first one is worn";
 
-  ASSERT_NO_FATAL_FAILURE(take(*stand[1]));
+  ASSERT_NO_FATAL_FAILURE(pick(*stand[1]));
   EXPECT_TRUE(hand[second]->active_self()) << "the second one is in the hand";
   EXPECT_FALSE(stand[1]->active_self());
   press(shave().UseButton);
@@ -168,7 +148,7 @@ class FaceToolOnTheShirtTest : public PlayerHandTest, public ::testing::WithPara
 // centre. The bar fills; nothing else happens.
 TEST_P(FaceToolOnTheShirtTest, FillsTheBarWithoutAnyEffect) {
   SceneObject& item = *engine.find_object(GetParam());
-  ASSERT_NO_FATAL_FAILURE(take(item));
+  ASSERT_NO_FATAL_FAILURE(pick(item));
   SceneObject& tool = *shave().PlayerTool[static_cast<std::size_t>(item.get_component<ToolID>()->toolid)];
   ASSERT_TRUE(tool.active_self());
   const std::vector<engine::Colour> before = customer_colours();

@@ -15,37 +15,8 @@ namespace {
 
 using engine::SceneObject;
 
-class SceneFlowTest : public ShopScene {
+class SceneFlowTest : public SeatedShop {
  protected:
-  void SetUp() override {
-    ShopScene::SetUp();
-    ASSERT_TRUE(walk_customer_to_chair()) << "Client[0] never sat down";
-    press_control_under(*missions().ObjectivePanel, "MissionManager.Objectiveok");
-  }
-  SceneObject& customer() { return *clients().current_customer(); }
-  Customer& look() { return *customer().get_component<Customer>(); }
-
-  /// Presses the button in the subtree that runs `wiring`, as a tap on it would.
-  void press_control_under(SceneObject& root, const std::string& wiring) {
-    for (engine::UiButton* b : root.get_components_in_children<engine::UiButton>())
-      for (const engine::Wiring& w : b->on_press)
-        if (w.describe() == wiring) {
-          EXPECT_TRUE(b->press()) << wiring << " did not take the press";
-          return;
-        }
-    ADD_FAILURE() << "no control runs " << wiring;
-  }
-  void press(const engine::Ref<SceneObject>& control) {
-    ASSERT_TRUE(control && control->active_in_hierarchy()) << "the control is not shown";
-    EXPECT_TRUE(control->get_component<engine::UiButton>()->press());
-  }
-  /// Walks to a stand item, looks at it and presses Pick.
-  void pick(SceneObject& item) {
-    walk_to(item);
-    aim_at(centre_of(item));
-    frames(2);
-    press(shave().PickButton);
-  }
   /// Steps until the condition holds; false after `seconds` of game time.
   template <class Done>
   bool run_until(Done done, double seconds) {

@@ -13,6 +13,7 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/ClientSystem.h"
+#include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/ShaveSystem.h"
@@ -22,6 +23,7 @@
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiButton.h"
 
 /// The stand items the game knows by name, with the tool each one is.
 using StandItem = RayCastSystem::PickEntry;
@@ -133,6 +135,43 @@ class ShopScene : public GameplayFixture {
   static void collect_named(engine::SceneObject& o, std::string_view name, std::vector<engine::SceneObject*>& out) {
     if (name.empty() || o.name() == name) out.push_back(&o);
     for (std::size_t i = 0; i < o.child_count(); ++i) collect_named(*o.child(i), name, out);
+  }
+};
+
+/// The first mission with Client[0] seated and the objective closed through its OK control, as the
+/// player finds it, and the moves a player makes with the on-screen controls.
+class SeatedShop : public ShopScene {
+ protected:
+  void SetUp() override {
+    ShopScene::SetUp();
+    ASSERT_TRUE(walk_customer_to_chair()) << "Client[0] never sat down";
+    press_control_under(*missions().ObjectivePanel, "MissionManager.Objectiveok");
+  }
+  engine::SceneObject& customer() { return *clients().current_customer(); }
+  Customer& look() { return *customer().get_component<Customer>(); }
+
+  /// Presses the button in the subtree that runs `wiring`, as a tap on it would.
+  void press_control_under(engine::SceneObject& root, const std::string& wiring) {
+    for (engine::UiButton* b : root.get_components_in_children<engine::UiButton>())
+      for (const engine::Wiring& w : b->on_press)
+        if (w.describe() == wiring) {
+          EXPECT_TRUE(b->press()) << wiring << " did not take the press";
+          return;
+        }
+    ADD_FAILURE() << "no control runs " << wiring;
+  }
+  /// Presses a shown control.
+  void press(const engine::Ref<engine::SceneObject>& control) {
+    ASSERT_TRUE(control && control->active_in_hierarchy()) << "the control is not shown";
+    EXPECT_TRUE(control->get_component<engine::UiButton>()->press());
+  }
+  /// Walks to a stand item, looks at it and presses Pick; fails unless the aim ray meets that very item.
+  void pick(engine::SceneObject& item) {
+    walk_to(item);
+    aim_at(centre_of(item));
+    frames(2);
+    ASSERT_EQ(aimed_object(), &item) << "the view onto " << item.path() << " meets something else";
+    press(shave().PickButton);
   }
 };
 

@@ -263,6 +263,14 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
     if (item.outlined && item.outline_pixels > 0) outlines.push_back({b.mesh, false, false, instance(item, true)});
   }
   gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
+  // Near objects first, so that the depth test discards what they hide before it is drawn (the
+  // batches keep this order among the instances of one mesh): less fill for software rasterisers.
+  auto nearness = [&](const Batched& b) {
+    const Vec3 at(b.instance.model[12], b.instance.model[13], b.instance.model[14]);
+    return glm::dot(at - view.eye, at - view.eye);
+  };
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [&](const Batched& a, const Batched& b) { return nearness(a) < nearness(b); });
   draw_batches(opaque, false);
   // Transparent colours back to front, over what is behind them, without hiding each other.
   if (!transparent.empty()) {

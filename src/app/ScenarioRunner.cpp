@@ -255,16 +255,18 @@ ScenarioRunner::Outcome ScenarioRunner::run_until(const ScriptLine& line) {
 
 // ---------------------------------------------------------------- checks
 
+ScenarioRunner::Check ScenarioRunner::invalid(std::string message) {
+  Check c;
+  c.state = Check::State::Invalid;
+  c.message = std::move(message);
+  return c;
+}
+
 ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t at, std::size_t end,
                                                bool consume_log) {
   Check c;
   engine::Engine& engine = *session_.engine();
   const std::string kind = w[at];
-  auto invalid = [&](std::string m) {
-    c.state = Check::State::Invalid;
-    c.message = std::move(m);
-    return c;
-  };
   auto verdict = [&](bool holds, std::string expected, std::string found) {
     c.state = holds ? Check::State::Holds : Check::State::DoesNotHold;
     c.expected = std::move(expected);
@@ -407,11 +409,6 @@ ScenarioRunner::Check ScenarioRunner::check_animation(const std::vector<std::str
                                                       std::size_t end) {
   // anim SUBJECT state == NAME | anim SUBJECT BOOL == true | anim SUBJECT played STATE | anim SUBJECT triggered NAME
   Check c;
-  auto invalid = [&](std::string m) {
-    c.state = Check::State::Invalid;
-    c.message = std::move(m);
-    return c;
-  };
   if (end - at < 4) return invalid("usage: anim SUBJECT PARAMETER == VALUE, or anim SUBJECT played|triggered NAME");
   const auto r = ScriptReference::resolve(*session_.engine(), w[at + 1]);
   if (r.status == Status::Invalid) return invalid(r.message);
@@ -459,11 +456,6 @@ ScenarioRunner::Check ScenarioRunner::check_field(const ScriptTarget& t, const s
     c.state = holds ? Check::State::Holds : Check::State::DoesNotHold;
     c.expected = op + " " + literal;
     c.found = shown;
-    return c;
-  };
-  auto invalid = [&](std::string m) {
-    c.state = Check::State::Invalid;
-    c.message = std::move(m);
     return c;
   };
   const bool equality = op == "==" || op == "!=";
@@ -533,11 +525,6 @@ ScenarioRunner::Check ScenarioRunner::check_colour(const ScriptTarget& t, const 
                                                    const std::vector<std::string>& w, std::size_t at,
                                                    std::size_t end) {
   Check c;
-  auto invalid = [&](std::string m) {
-    c.state = Check::State::Invalid;
-    c.message = std::move(m);
-    return c;
-  };
   if (op != "==" && op != "!=") return invalid("colours compare with == or !=");
   std::vector<double> want;
   double tolerance = 1e-3;
@@ -578,11 +565,6 @@ ScenarioRunner::Check ScenarioRunner::check_colour(const ScriptTarget& t, const 
 ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rotation, const std::string& op,
                                                  const std::vector<std::string>& w, std::size_t at, std::size_t end) {
   Check c;
-  auto invalid = [&](std::string m) {
-    c.state = Check::State::Invalid;
-    c.message = std::move(m);
-    return c;
-  };
   if (op != "==" && op != "!=") return invalid("poses compare with == or !=");
   std::vector<double> want;
   double tolerance = rotation ? 0.01 : 1e-3;

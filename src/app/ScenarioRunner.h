@@ -39,6 +39,8 @@ class ScenarioRunner {
 
   Outcome execute(const ScriptLine& line);
   void trace(const ScriptLine& line);
+  /// A check that cannot be made as written (a script error).
+  static Check invalid(std::string message);
   Check evaluate(const std::vector<std::string>& words, std::size_t first, std::size_t end, bool consume_log);
   Check check_pose(const ScriptTarget& t, bool rotation, const std::string& op, const std::vector<std::string>& words,
                    std::size_t at, std::size_t end);

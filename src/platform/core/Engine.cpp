@@ -131,12 +131,7 @@ void Engine::refresh_activation(SceneObject& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     if (should) {
-      if (!c.created_) {
-        c.created_ = true;
-        c.on_create();
-        if (!o.active_in_hierarchy_) return;
-      }
-      if (c.enabled_ && !c.live_) deliver_enable(c);
+      wake(c);
     } else {
       if (c.live_) deliver_disable(c);
       scheduler_.stop_routines(c);  // routines end with their object's activity; delayed calls do not
@@ -164,11 +159,17 @@ void Engine::object_reparented(SceneObject& o) {
 }
 
 void Engine::component_added(Component& c) {
-  SceneObject& o = c.object();
-  if (!o.active_in_hierarchy_) return;  // created when the object first becomes active
-  c.created_ = true;
-  c.on_create();
-  if (c.enabled_ && !c.live_ && o.active_in_hierarchy_ && !c.destroyed_) deliver_enable(c);
+  if (c.object().active_in_hierarchy_) wake(c);  // else created when the object first becomes active
+}
+
+void Engine::wake(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.on_create();
+  }
+  // on_create may have switched the object off or destroyed the component.
+  if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object().active_in_hierarchy_) deliver_enable(c);
 }
 
 void Engine::set_component_enabled(Component& c, bool enabled) {
@@ -302,15 +303,8 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
     SceneObject* o = ref.get();
     if (!o) continue;
     const std::size_t count = o->components_.size();
-    for (std::size_t i = 0; i < count && i < o->components_.size() && o->active_in_hierarchy_; ++i) {
-      Component& c = *o->components_[i];
-      if (c.destroyed_) continue;
-      if (!c.created_) {
-        c.created_ = true;
-        c.on_create();
-      }
-      if (c.enabled_ && !c.live_ && o->active_in_hierarchy_) deliver_enable(c);
-    }
+    for (std::size_t i = 0; i < count && i < o->components_.size() && o->active_in_hierarchy_; ++i)
+      wake(*o->components_[i]);
   }
 }
 

@@ -138,6 +138,8 @@ class Engine {
   void set_component_enabled(Component& c, bool enabled);
 
  private:
+  /// Creates (once) and enables a component of an active object.
+  void wake(Component& c);
   void deliver_enable(Component& c);
   void deliver_disable(Component& c);
   void run_first_frames();

@@ -29,8 +29,10 @@ struct Drawing {
     settings.vsync = false;
     window = std::make_unique<app::desktop::DesktopWindow>(settings);
     std::string error;
-    if (!window->ok()) error = "no GL context: " + window->error();
-    else renderer.init(window->shader_header(), error);
+    if (!window->ok())
+      error = "no GL context: " + window->error();
+    else
+      renderer.init(window->shader_header(), error);
     if (!error.empty()) state.SkipWithError(error.c_str());
     return error.empty();
   }
@@ -60,10 +62,16 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
     d.renderer.render(engine, size, now);
     app::desktop::gl().Finish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = static_cast<double>(d.renderer.last_draw_list().items.size());
 }
-BENCHMARK(BM_DesktopGameplayFrame)->ArgName("playing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesktopGameplayFrame)
+    ->ArgName("playing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The demo scene plus `extra` more objects (shelves of bottles, tools and props), a few of them outlined.
 void run_frames(benchmark::State& state, int extra) {
@@ -89,7 +97,8 @@ void run_frames(benchmark::State& state, int extra) {
   engine::Outline* outline = nullptr;
   for (int i = 0; i < extra; ++i) {
     engine::SceneObject& o = engine.create_object("Prop");
-    o.transform().set_local_position({-3.5f + 0.35f * static_cast<float>(i % 20), 0.2f + 0.3f * static_cast<float>(i / 20 % 8),
+    o.transform().set_local_position({-3.5f + 0.35f * static_cast<float>(i % 20),
+                                      0.2f + 0.3f * static_cast<float>(i / 20 % 8),
                                       6.5f - 0.4f * static_cast<float>(i / 160)});
     auto& r = o.add_component<engine::Renderer>();
     r.shape = static_cast<engine::RenderShape>(i % 4);
@@ -109,12 +118,17 @@ void run_frames(benchmark::State& state, int extra) {
     renderer.render(engine, size, now);
     app::desktop::gl().Finish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = static_cast<double>(renderer.last_draw_list().items.size());
   state.counters["particles"] = static_cast<double>(renderer.last_draw_list().particles.size());
 }
-void BM_DesktopFrame(benchmark::State& state) { run_frames(state, 0); }
-void BM_DesktopFrameWith300Props(benchmark::State& state) { run_frames(state, 300); }
+void BM_DesktopFrame(benchmark::State& state) {
+  run_frames(state, 0);
+}
+void BM_DesktopFrameWith300Props(benchmark::State& state) {
+  run_frames(state, 300);
+}
 BENCHMARK(BM_DesktopFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesktopFrameWith300Props)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -33,10 +33,12 @@ void build_scene(Engine& engine) {
   int colliders = 0, behaviours = 0;
   for (int group = 0; group < 100; ++group) {
     SceneObject& root = engine.create_object("group" + std::to_string(group));
-    root.transform().set_position({static_cast<float>(group % 10) * 3, 0, static_cast<float>(group / 10) * 3});
+    root.transform().set_position(
+        {static_cast<float>(group % 10) * 3, 0, static_cast<float>(group / 10) * 3});
     for (int i = 0; i < 9; ++i) {
       SceneObject& o = engine.create_object("item" + std::to_string(i), &root);
-      o.transform().set_local_position({static_cast<float>(i % 3) * 0.8f, static_cast<float>(i / 3) * 0.8f, 0});
+      o.transform().set_local_position(
+          {static_cast<float>(i % 3) * 0.8f, static_cast<float>(i / 3) * 0.8f, 0});
       if (colliders < 200 && i < 2) {
         auto& box = o.add_component<BoxCollider>();
         box.size = {0.5f, 0.5f, 0.5f};

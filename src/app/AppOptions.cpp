@@ -24,7 +24,8 @@ bool parse_double(const char* text, double& out) {
 }  // namespace
 
 std::filesystem::path default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "barbershop";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "barbershop";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "barbershop";
   return std::filesystem::temp_directory_path() / "barbershop";
@@ -54,9 +55,11 @@ std::string AppOptions::usage() {
          "  --config FILE       deployment settings (default config/settings.json)\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
-         "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script error)\n"
+         "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script "
+         "error)\n"
          "  --trace             print each script line with the game time as it runs\n"
-         "  --draw              with --script or --autoplay: draw every frame (offscreen without a display),\n"
+         "  --draw              with --script or --autoplay: draw every frame (offscreen without a "
+         "display),\n"
          "                      so that scripts can take screenshots\n"
          "  --autoplay N        headless: serve N customers as a player would (exit 1 if one fails)\n"
          "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n";
@@ -91,7 +94,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       draw = true;
     } else if (arg == "--autoplay") {
       std::uint64_t n = 0;
-      if (!(v = value()) || !parse_number(v, n) || n < 1 || n > 100000) return fail("--autoplay needs a number of customers");
+      if (!(v = value()) || !parse_number(v, n) || n < 1 || n > 100000)
+        return fail("--autoplay needs a number of customers");
       autoplay = static_cast<int>(n);
       mode = Mode::Headless;
     } else if (arg == "--script") {

@@ -11,9 +11,9 @@ namespace app {
 struct AppOptions {
   enum class Mode { Play, Headless, Validate, Help };
   Mode mode = Mode::Play;
-  std::filesystem::path data_dir;   // preference store, log and outboxes
-  std::filesystem::path scenes_dir; // holds build.json
-  std::filesystem::path config;     // deployment settings
+  std::filesystem::path data_dir;    // preference store, log and outboxes
+  std::filesystem::path scenes_dir;  // holds build.json
+  std::filesystem::path config;      // deployment settings
   std::uint64_t seed = 0;
   double frame_time = 1.0 / 60.0;
   std::optional<std::uint64_t> frames;  // headless: stop after this many frames

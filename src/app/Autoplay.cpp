@@ -38,7 +38,8 @@ bool Autoplay::pick(const std::string& item) {
 
 bool Autoplay::work_with(const std::string& tool) {
   const std::string zone = tool == "shirtspray11" ? "tag:shirt" : "tag:Beard";
-  if (!pick(tool) || !step("expect active ShaveSystem.UseButton == true") || !step("press ShaveSystem.UseButton"))
+  if (!pick(tool) || !step("expect active ShaveSystem.UseButton == true") ||
+      !step("press ShaveSystem.UseButton"))
     return false;
   // From the working pose, look at the zone until the bar is full and the tool is back on the stand.
   if (!step("aim " + zone) || !step("until active name:" + tool + " == true 20")) return false;
@@ -59,7 +60,8 @@ bool Autoplay::take_mask_off() {
 }
 
 bool Autoplay::throw_back(const std::string& tool) {
-  return pick(tool) && step("press ShaveSystem.ThrowButton") && step("expect active name:" + tool + " == true");
+  return pick(tool) && step("press ShaveSystem.ThrowButton") &&
+         step("expect active name:" + tool + " == true");
 }
 
 bool Autoplay::serve(int number) {
@@ -90,7 +92,8 @@ bool Autoplay::serve(int number) {
     return false;
 
   std::string who = "?";
-  if (auto r = ScriptReference::resolve(engine, "ClientSystem.ClientSpawnRandom"); r.status == ScriptReference::Status::Found) {
+  if (auto r = ScriptReference::resolve(engine, "ClientSystem.ClientSpawnRandom");
+      r.status == ScriptReference::Status::Found) {
     const auto index = r.target.type->to_json(r.target.value).dump();
     if (auto c = ScriptReference::resolve(engine, "ClientSystem.Client[" + index + "]");
         c.status == ScriptReference::Status::Found && c.target.as_object())

@@ -18,7 +18,8 @@ int run_driven(GameSession& session, const AppOptions& options) {
     }
     return ScenarioRunner(session, std::cout, std::cerr, options.trace).run(script);
   }
-  if (options.autoplay > 0) return Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
+  if (options.autoplay > 0)
+    return Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
   std::vector<std::string> errors;
   if (!session.launch(options.scene, errors)) {
     for (const auto& e : errors) std::cerr << e << '\n';

@@ -72,8 +72,8 @@ bool parse_list(const std::string& text, std::vector<double>& out) {
 }
 
 // Numbers "x,y,z" at w[at] with an optional "~tolerance" after them, up to `end`; false with `error` set.
-bool read_numbers(const std::vector<std::string>& w, std::size_t at, std::size_t end, std::vector<double>& values,
-                  double& tolerance, std::string& error) {
+bool read_numbers(const std::vector<std::string>& w, std::size_t at, std::size_t end,
+                  std::vector<double>& values, double& tolerance, std::string& error) {
   if (!parse_list(w[at], values)) {
     error = "'" + w[at] + "' is not a list of numbers separated by commas";
     return false;
@@ -114,7 +114,8 @@ ScenarioRunner::Outcome ScenarioRunner::fail(const ScriptLine& line, const std::
 }
 
 ScenarioRunner::Outcome ScenarioRunner::error(const ScriptLine& line, const std::string& message) {
-  err_ << script_name_ << ":" << line.number << ": error: " << message << "\n  in: " << line.text << std::endl;
+  err_ << script_name_ << ":" << line.number << ": error: " << message << "\n  in: " << line.text
+       << std::endl;
   return Outcome::ScriptError;
 }
 
@@ -155,9 +156,9 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   }
 
   engine::Engine* engine = session_.engine();
-  static const std::vector<std::string> known = {"frames", "seconds", "until", "press", "call", "tap",
-                                                 "walk-to", "aim", "key", "pause", "resume", "clock",
-                                                 "set", "expect", "screenshot"};
+  static const std::vector<std::string> known = {"frames", "seconds", "until", "press",  "call",
+                                                 "tap",    "walk-to", "aim",   "key",    "pause",
+                                                 "resume", "clock",   "set",   "expect", "screenshot"};
   if (std::find(known.begin(), known.end(), command) == known.end())
     return error(line, "unknown command '" + command + "'");
   if (!engine) return error(line, "the game is not running: start it with launch");
@@ -181,7 +182,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   }
   if (command == "clock") {
     double seconds;
-    if (w.size() != 2 || (w[1][0] != '+' && w[1][0] != '-') || !parse_double(w[1].substr(w[1][0] == '+'), seconds))
+    if (w.size() != 2 || (w[1][0] != '+' && w[1][0] != '-') ||
+        !parse_double(w[1].substr(w[1][0] == '+'), seconds))
       return error(line, "clock takes a signed number of seconds, like clock +31");
     if (!session_.manual_clock()) return error(line, "this run uses the real clock");
     session_.manual_clock()->advance(std::chrono::milliseconds(std::llround(seconds * 1000)));
@@ -199,10 +201,13 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   if (w.size() < 2) return error(line, "expect what?");
   const Check c = evaluate(w, 1, w.size(), true);
   switch (c.state) {
-    case Check::State::Holds: return Outcome::Ok;
-    case Check::State::DoesNotHold: return fail(line, c.expected, c.found);
+    case Check::State::Holds:
+      return Outcome::Ok;
+    case Check::State::DoesNotHold:
+      return fail(line, c.expected, c.found);
     case Check::State::NotFound:
-    case Check::State::Invalid: return error(line, c.message);
+    case Check::State::Invalid:
+      return error(line, c.message);
   }
   return Outcome::Ok;
 }
@@ -262,8 +267,8 @@ ScenarioRunner::Check ScenarioRunner::invalid(std::string message) {
   return c;
 }
 
-ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t at, std::size_t end,
-                                               bool consume_log) {
+ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t at,
+                                               std::size_t end, bool consume_log) {
   Check c;
   engine::Engine& engine = *session_.engine();
   const std::string kind = w[at];
@@ -285,7 +290,8 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     }
     std::string last = "no such line";
     const auto& records = engine.log().memory().records();
-    if (!records.empty() && records.back().sequence >= log_mark_) last = "last line \"" + records.back().text + "\"";
+    if (!records.empty() && records.back().sequence >= log_mark_)
+      last = "last line \"" + records.back().text + "\"";
     return verdict(false, "a log line \"" + text + "\"", last);
   }
   if (kind == "scene") {
@@ -321,9 +327,10 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     return verdict(same == (w[at + 2] == "=="), "parent " + w[at + 2] + " " + (want ? want->path() : "none"),
                    "parent " + (o->parent() ? o->parent()->path() : std::string("none")));
   }
-  static const std::vector<std::string> kinds = {"pref", "active", "field", "text", "colour",
-                                                 "enabled", "count", "position", "rotation"};
-  if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) return invalid("unknown check '" + kind + "'");
+  static const std::vector<std::string> kinds = {"pref",    "active", "field",    "text",    "colour",
+                                                 "enabled", "count",  "position", "rotation"};
+  if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+    return invalid("unknown check '" + kind + "'");
   if (end - at < 4) return invalid("usage: " + kind + " SUBJECT OPERATOR VALUE");
   const std::string& subject = w[at + 1];
   const std::string& op = w[at + 2];
@@ -331,10 +338,12 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
 
   if (kind == "pref") {
     std::int64_t v;
-    if (end - at != 4 || !parse_int(w[at + 3], v)) return invalid("a stored value is an integer: '" + w[at + 3] + "'");
+    if (end - at != 4 || !parse_int(w[at + 3], v))
+      return invalid("a stored value is an integer: '" + w[at + 3] + "'");
     const std::int32_t stored = engine.prefs().get_int(subject);
-    return verdict(compare(stored, op, static_cast<double>(v)), subject + " " + op + " " + w[at + 3],
-                   subject + " = " + std::to_string(stored) + (engine.prefs().has_key(subject) ? "" : " (not stored)"));
+    return verdict(
+        compare(stored, op, static_cast<double>(v)), subject + " " + op + " " + w[at + 3],
+        subject + " = " + std::to_string(stored) + (engine.prefs().has_key(subject) ? "" : " (not stored)"));
   }
 
   const ScriptReference::Result r = ScriptReference::resolve(engine, subject);
@@ -360,8 +369,9 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     }
     const bool want = w[at + 3] == "true";
     const bool is = o->active_in_hierarchy();
-    return verdict((is == want) == (op == "=="), subject + " active " + op + " " + w[at + 3],
-                   std::string(is ? "active" : "inactive") + (o->active_self() && !is ? " (a parent is inactive)" : ""));
+    return verdict(
+        (is == want) == (op == "=="), subject + " active " + op + " " + w[at + 3],
+        std::string(is ? "active" : "inactive") + (o->active_self() && !is ? " (a parent is inactive)" : ""));
   }
   if (kind == "text") {
     if (end - at != 4) return invalid("usage: text SUBJECT == \"TEXT\"");
@@ -381,8 +391,8 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
     if (op != "==" && op != "!=") return invalid("enabled compares with == or !=");
     if (!t.component || t.type) return invalid(subject + " is not a component (write OBJECT.Class)");
     const bool is = t.component->enabled();
-    return verdict((is == (w[at + 3] == "true")) == (op == "=="), subject + " enabled " + op + " " + w[at + 3],
-                   is ? "enabled" : "disabled");
+    return verdict((is == (w[at + 3] == "true")) == (op == "=="),
+                   subject + " enabled " + op + " " + w[at + 3], is ? "enabled" : "disabled");
   }
   if (kind == "count") {
     // count OBJECT.Class: how many such components it has; count ARRAY_FIELD: its entries
@@ -407,9 +417,11 @@ ScenarioRunner::Check ScenarioRunner::evaluate(const std::vector<std::string>& w
 
 ScenarioRunner::Check ScenarioRunner::check_animation(const std::vector<std::string>& w, std::size_t at,
                                                       std::size_t end) {
-  // anim SUBJECT state == NAME | anim SUBJECT BOOL == true | anim SUBJECT played STATE | anim SUBJECT triggered NAME
+  // anim SUBJECT state == NAME | anim SUBJECT BOOL == true | anim SUBJECT played STATE | anim SUBJECT
+  // triggered NAME
   Check c;
-  if (end - at < 4) return invalid("usage: anim SUBJECT PARAMETER == VALUE, or anim SUBJECT played|triggered NAME");
+  if (end - at < 4)
+    return invalid("usage: anim SUBJECT PARAMETER == VALUE, or anim SUBJECT played|triggered NAME");
   const auto r = ScriptReference::resolve(*session_.engine(), w[at + 1]);
   if (r.status == Status::Invalid) return invalid(r.message);
   SceneObject* o = r.status == Status::Found ? r.target.as_object() : nullptr;
@@ -434,7 +446,8 @@ ScenarioRunner::Check ScenarioRunner::check_animation(const std::vector<std::str
   const std::string& value = w[at + 4];
   if (op != "==" && op != "!=") return invalid("animation values compare with == or !=");
   if (what == "state") {
-    c.state = (anim->current_state() == value) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
+    c.state =
+        (anim->current_state() == value) == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
     c.expected = "state " + op + " " + value;
     c.found = "state " + anim->current_state();
     return c;
@@ -461,7 +474,8 @@ ScenarioRunner::Check ScenarioRunner::check_field(const ScriptTarget& t, const s
   const bool equality = op == "==" || op == "!=";
   switch (t.type->kind()) {
     case FieldKind::Bool:
-      if (literal != "true" && literal != "false") return invalid("compare a true/false field with true or false");
+      if (literal != "true" && literal != "false")
+        return invalid("compare a true/false field with true or false");
       if (!equality) return invalid("true/false compares with == or !=");
       return verdict((actual.get<bool>() == (literal == "true")) == (op == "=="));
     case FieldKind::Int:
@@ -510,7 +524,8 @@ ScenarioRunner::Check ScenarioRunner::check_field(const ScriptTarget& t, const s
         return invalid("give " + std::to_string(actual.size()) + " numbers separated by commas");
       if (!equality) return invalid("vectors compare with == or !=");
       bool same = true;
-      for (std::size_t i = 0; i < want.size(); ++i) same = same && std::abs(actual[i].get<double>() - want[i]) <= 1e-4;
+      for (std::size_t i = 0; i < want.size(); ++i)
+        same = same && std::abs(actual[i].get<double>() - want[i]) <= 1e-4;
       return verdict(same == (op == "=="));
     }
     case FieldKind::Array:
@@ -563,7 +578,8 @@ ScenarioRunner::Check ScenarioRunner::check_colour(const ScriptTarget& t, const 
 }
 
 ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rotation, const std::string& op,
-                                                 const std::vector<std::string>& w, std::size_t at, std::size_t end) {
+                                                 const std::vector<std::string>& w, std::size_t at,
+                                                 std::size_t end) {
   Check c;
   if (op != "==" && op != "!=") return invalid("poses compare with == or !=");
   std::vector<double> want;
@@ -637,15 +653,18 @@ ScenarioRunner::Outcome ScenarioRunner::run_input(const ScriptLine& line) {
   if (!o) return Outcome::ScriptError;
 
   if (w[0] == "press") {
-    if (!o->active_in_hierarchy()) return fail(line, w[1] + " shown, so that it can be pressed", "it is inactive");
+    if (!o->active_in_hierarchy())
+      return fail(line, w[1] + " shown, so that it can be pressed", "it is inactive");
     auto* button = o->get_component<engine::UiButton>();
     if (!button) return fail(line, w[1] + " to be a control", "no button on '" + o->name() + "'");
-    if (!button->press()) return fail(line, w[1] + " to take the press", "the button is disabled or not interactable");
+    if (!button->press())
+      return fail(line, w[1] + " to take the press", "the button is disabled or not interactable");
     return Outcome::Ok;
   }
 
   if (w[0] == "aim") {
-    if (!aim_at(centre_of(*o))) return fail(line, "a player view to turn", "no main camera or movement component");
+    if (!aim_at(centre_of(*o)))
+      return fail(line, "a player view to turn", "no main camera or movement component");
     return Outcome::Ok;
   }
 
@@ -657,8 +676,8 @@ ScenarioRunner::Outcome ScenarioRunner::run_input(const ScriptLine& line) {
   } else {
     engine::Camera* camera = engine.main_camera();
     if (!camera) return fail(line, "a camera to tap through", "no main camera");
-    if (!camera->world_to_screen(centre_of(*o), screen, point) || point.x < 0 || point.y < 0 || point.x >= screen.x ||
-        point.y >= screen.y)
+    if (!camera->world_to_screen(centre_of(*o), screen, point) || point.x < 0 || point.y < 0 ||
+        point.x >= screen.x || point.y >= screen.y)
       return fail(line, w[1] + " on the screen", "it is outside the view");
   }
   engine.input().pointer_pressed(point);

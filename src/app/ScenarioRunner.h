@@ -42,8 +42,8 @@ class ScenarioRunner {
   /// A check that cannot be made as written (a script error).
   static Check invalid(std::string message);
   Check evaluate(const std::vector<std::string>& words, std::size_t first, std::size_t end, bool consume_log);
-  Check check_pose(const ScriptTarget& t, bool rotation, const std::string& op, const std::vector<std::string>& words,
-                   std::size_t at, std::size_t end);
+  Check check_pose(const ScriptTarget& t, bool rotation, const std::string& op,
+                   const std::vector<std::string>& words, std::size_t at, std::size_t end);
   Check check_animation(const std::vector<std::string>& words, std::size_t at, std::size_t end);
   Check check_field(const ScriptTarget& t, const std::string& op, const std::string& literal);
   Check check_colour(const ScriptTarget& t, const std::string& op, const std::vector<std::string>& words,

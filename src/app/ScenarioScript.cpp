@@ -73,7 +73,8 @@ bool ScenarioScript::read_text(const std::string& text, const std::string& name,
     if (line.words.empty()) continue;
     line.text = raw.substr(0, end_of_code);
     while (!line.text.empty() && (line.text.back() == ' ' || line.text.back() == '\t')) line.text.pop_back();
-    while (!line.text.empty() && (line.text.front() == ' ' || line.text.front() == '\t')) line.text.erase(0, 1);
+    while (!line.text.empty() && (line.text.front() == ' ' || line.text.front() == '\t'))
+      line.text.erase(0, 1);
     lines_.push_back(std::move(line));
   }
   return true;

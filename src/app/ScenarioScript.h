@@ -8,10 +8,10 @@
 namespace app {
 
 struct ScriptLine {
-  int number = 0;              // 1-based line in the file
-  std::string text;            // as written, without the comment
+  int number = 0;    // 1-based line in the file
+  std::string text;  // as written, without the comment
   std::vector<std::string> words;
-  std::vector<bool> quoted;    // per word: written in quotes
+  std::vector<bool> quoted;  // per word: written in quotes
 };
 
 class ScenarioScript {

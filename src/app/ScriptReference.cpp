@@ -22,8 +22,12 @@ namespace {
 using Result = ScriptReference::Result;
 using Status = ScriptReference::Status;
 
-Result invalid(std::string message) { return {Status::Invalid, {}, std::move(message)}; }
-Result not_found(std::string message) { return {Status::NotFound, {}, std::move(message)}; }
+Result invalid(std::string message) {
+  return {Status::Invalid, {}, std::move(message)};
+}
+Result not_found(std::string message) {
+  return {Status::NotFound, {}, std::move(message)};
+}
 
 struct Segment {
   std::string name;
@@ -84,7 +88,8 @@ SceneObject* find_by(engine::Engine& engine, bool by_tag, const std::string& val
 }
 
 // Applies [i] to an array field.
-bool index_into(ScriptTarget& t, const std::vector<std::size_t>& indices, const std::string& shown, Result& fail) {
+bool index_into(ScriptTarget& t, const std::vector<std::size_t>& indices, const std::string& shown,
+                Result& fail) {
   for (std::size_t index : indices) {
     if (!t.type || t.type->kind() != FieldKind::Array) {
       fail = invalid(shown + " is not an array");
@@ -92,8 +97,8 @@ bool index_into(ScriptTarget& t, const std::vector<std::size_t>& indices, const 
     }
     const std::size_t size = t.type->size(t.value);
     if (index >= size) {
-      fail = not_found(shown + "[" + std::to_string(index) + "] is outside the array (" + std::to_string(size) +
-                       " entries)");
+      fail = not_found(shown + "[" + std::to_string(index) + "] is outside the array (" +
+                       std::to_string(size) + " entries)");
       return false;
     }
     t.value = t.type->element(t.value, index);
@@ -103,8 +108,8 @@ bool index_into(ScriptTarget& t, const std::vector<std::size_t>& indices, const 
 }
 
 // A field of a component (or struct) reached through `owner_root`.
-bool take_field(ScriptTarget& t, const engine::FieldList& fields, void* owner_root, const std::string& owner_name,
-                const Segment& s, Result& fail) {
+bool take_field(ScriptTarget& t, const engine::FieldList& fields, void* owner_root,
+                const std::string& owner_name, const Segment& s, Result& fail) {
   const engine::FieldInfo* f = fields.find(s.name);
   if (!f) {
     fail = invalid(owner_name + " has no field '" + s.name + "'");
@@ -118,7 +123,8 @@ bool take_field(ScriptTarget& t, const engine::FieldList& fields, void* owner_ro
 
 }  // namespace
 
-void ScriptReference::for_each_object(engine::Engine& engine, const std::function<bool(SceneObject&)>& visit) {
+void ScriptReference::for_each_object(engine::Engine& engine,
+                                      const std::function<bool(SceneObject&)>& visit) {
   std::vector<SceneObject*> stack(engine.roots().rbegin(), engine.roots().rend());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -169,9 +175,11 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
     const std::string_view rest = text.substr(by_tag ? 4 : 5);
     const std::size_t dot = rest.find('.');
     const std::string value(rest.substr(0, dot));
-    if (value.empty()) return invalid("empty " + std::string(by_tag ? "tag" : "name") + " in '" + std::string(text) + "'");
+    if (value.empty())
+      return invalid("empty " + std::string(by_tag ? "tag" : "name") + " in '" + std::string(text) + "'");
     t.object = find_by(engine, by_tag, value);
-    if (!t.object) return not_found("no object " + std::string(by_tag ? "tagged '" : "named '") + value + "'");
+    if (!t.object)
+      return not_found("no object " + std::string(by_tag ? "tagged '" : "named '") + value + "'");
     if (dot != std::string_view::npos && !split(rest.substr(dot + 1), segments, error)) return invalid(error);
   } else {
     if (!split(text, segments, error)) return invalid(error);

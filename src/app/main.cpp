@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
-#include <iostream>
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
-#include "app/HeadlessRun.h"
 #include "app/GameSession.h"
+#include "app/HeadlessRun.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
 #include "app/desktop/DesktopApp.h"

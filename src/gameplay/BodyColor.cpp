@@ -10,7 +10,9 @@ void BodyColor::describe(engine::ClassBuilder<BodyColor>& c) {
 
 BARBER_REGISTER(BodyColor);
 
-void BodyColor::on_first_frame() { customerRenderer = object().get_component<engine::Renderer>(); }
+void BodyColor::on_first_frame() {
+  customerRenderer = object().get_component<engine::Renderer>();
+}
 
 void BodyColor::on_particle_hit(engine::SceneObject& other) {
   if (other.tag() != "spray") return;

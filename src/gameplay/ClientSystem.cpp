@@ -46,8 +46,10 @@ SceneObject* ClientSystem::current_customer() {
 
 void ClientSystem::SpawnClient() {
   engine::PreferenceStore& prefs = engine().prefs();
-  if (boolTestingClient) ClientSpawnRandom = TestingClient;
-  else if (prefs.get_int(PrefKeys::Tutorial) == 0) ClientSpawnRandom = 0;
+  if (boolTestingClient)
+    ClientSpawnRandom = TestingClient;
+  else if (prefs.get_int(PrefKeys::Tutorial) == 0)
+    ClientSpawnRandom = 0;
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Client.empty()) {
       engine().log().error("ClientSystem.Client: no customers to choose from");
@@ -95,8 +97,8 @@ void ClientSystem::ClientStatusCheck() {
       }
     }
   } else if (missionManager) {
-    if (const Mission* m =
-            engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber), "MissionManager.mission", log))
+    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
+                                           "MissionManager.mission", log))
       picture = &m->picture;
   }
   if (picture && shavesystem && shavesystem->pictureimage) shavesystem->pictureimage->picture = *picture;

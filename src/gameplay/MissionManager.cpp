@@ -2,7 +2,6 @@
 
 #include <limits>
 
-
 #include "gameplay/ClientSystem.h"
 #include "gameplay/ShaveSystem.h"
 #include "menus/Loadingscene.h"
@@ -52,10 +51,14 @@ std::u16string to_utf16(const std::string& s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = 0xFFFD;
     std::size_t n = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 0x6) n = 2, cp = c & 0x1F;
-    else if ((c >> 4) == 0xE) n = 3, cp = c & 0x0F;
-    else if ((c >> 3) == 0x1E) n = 4, cp = c & 0x07;
+    if (c < 0x80)
+      cp = c;
+    else if ((c >> 5) == 0x6)
+      n = 2, cp = c & 0x1F;
+    else if ((c >> 4) == 0xE)
+      n = 3, cp = c & 0x0F;
+    else if ((c >> 3) == 0x1E)
+      n = 4, cp = c & 0x07;
     if (n > 1) {
       if (i + n > s.size()) {
         cp = 0xFFFD;
@@ -107,7 +110,8 @@ std::string utf16_prefix(const std::u16string& s, std::size_t units) {
   std::string out;
   for (std::size_t i = 0; i < units && i < s.size(); ++i) {
     const char16_t u = s[i];
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] < 0xE000) {
       append_utf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u < 0xE000) {
@@ -150,8 +154,8 @@ engine::Routine MissionManager::ShowText() {
   const bool complete = engine().prefs().get_int(PrefKeys::TutorialComplete) == 1;
   for (std::size_t i = 0;; ++i) {
     // While the tutorial runs, the entry is looked up again at every step, as "MissionNumber" may change.
-    const Mission* entry = complete ? engine::checked(mission, 0, "MissionManager.mission", engine().log())
-                                    : objective_entry();
+    const Mission* entry =
+        complete ? engine::checked(mission, 0, "MissionManager.mission", engine().log()) : objective_entry();
     if (!entry) break;
     const std::u16string source = to_utf16(entry->MissionObjective);
     if (i >= source.size()) break;
@@ -167,15 +171,21 @@ void MissionManager::Objectiveok() {
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0) {
     engine::Log& log = engine().log();
     for (int i = 0; i < 3; ++i)
-      engine::set_active(engine::checked_ref(LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log), true);
-    if (engine::SceneObject* guide = engine::checked_ref(LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log)) {
-      if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(true);
-      else log.error("MissionManager.LevelOnTutorial[2]: no animation controller to switch on");
+      engine::set_active(engine::checked_ref(LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
+                         true);
+    if (engine::SceneObject* guide =
+            engine::checked_ref(LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log)) {
+      if (auto* anim = guide->get_component<engine::AnimationController>())
+        anim->set_enabled(true);
+      else
+        log.error("MissionManager.LevelOnTutorial[2]: no animation controller to switch on");
     }
   }
   if (shaveSystem && shaveSystem->Frame) {
-    if (auto* animation = shaveSystem->Frame->get_component<engine::UiAnimation>()) animation->set_enabled(true);
-    else engine().log().error("ShaveSystem.Frame: no UI animation to switch on");
+    if (auto* animation = shaveSystem->Frame->get_component<engine::UiAnimation>())
+      animation->set_enabled(true);
+    else
+      engine().log().error("ShaveSystem.Frame: no UI animation to switch on");
   }
   engine::set_active(ObjectivePanel, false);
 }

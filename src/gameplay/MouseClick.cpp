@@ -4,11 +4,15 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
 
-void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) { c.state("shaveSystem", &MouseClick::shaveSystem); }
+void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) {
+  c.state("shaveSystem", &MouseClick::shaveSystem);
+}
 
 BARBER_REGISTER(MouseClick);
 
-void MouseClick::on_enable() { shaveSystem = engine().find_single<ShaveSystem>(); }
+void MouseClick::on_enable() {
+  shaveSystem = engine().find_single<ShaveSystem>();
+}
 
 void MouseClick::on_tap() {
   if (object().name() != "Finish") return;

@@ -43,7 +43,9 @@ BARBER_REGISTER(RayCastSystem);
 
 namespace {
 
-bool is_spray(ToolUse t) { return t == ToolUse::bodyspray || t == ToolUse::hairspray || t == ToolUse::shirtspray; }
+bool is_spray(ToolUse t) {
+  return t == ToolUse::bodyspray || t == ToolUse::hairspray || t == ToolUse::shirtspray;
+}
 
 }  // namespace
 
@@ -68,7 +70,9 @@ bool RayCastSystem::cast(float length, engine::RaycastHit& hit) const {
   return true;
 }
 
-SceneObject* RayCastSystem::current_customer() { return clientSystem ? clientSystem->current_customer() : nullptr; }
+SceneObject* RayCastSystem::current_customer() {
+  return clientSystem ? clientSystem->current_customer() : nullptr;
+}
 
 void RayCastSystem::highlight(SceneObject& hit) {
   if (hit.layer() != kHighlightLayer) {
@@ -112,8 +116,8 @@ void RayCastSystem::Raycasthit() {
   if (tag == "Pick") {
     engine::set_active(shaveSystem->PickButton, true);
     if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 3, "MissionManager.LevelOnTutorial",
-                                             engine().log()),
+      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 3,
+                                             "MissionManager.LevelOnTutorial", engine().log()),
                          true);
   } else if (tag == "animal") {
     engine::set_active(shaveSystem->PickButton, true);
@@ -144,8 +148,9 @@ void RayCastSystem::pick_tool(SceneObject& item, ToolUse tool) {
     pick_spray(item, tool);
     return;
   }
-  engine::set_active(engine::checked_ref(shaveSystem->PlayerTool, id->toolid, "ShaveSystem.PlayerTool", engine().log()),
-                     true);
+  engine::set_active(
+      engine::checked_ref(shaveSystem->PlayerTool, id->toolid, "ShaveSystem.PlayerTool", engine().log()),
+      true);
 }
 
 void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
@@ -157,10 +162,13 @@ void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
   auto* hand_renderer = hand->get_component<engine::Renderer>();
   auto* can_renderer = can.get_component<engine::Renderer>();
   engine::Material* hand_material = nullptr;
-  if (hand_renderer && !hand_renderer->own_materials().empty()) hand_material = hand_renderer->own_materials()[0].get();
+  if (hand_renderer && !hand_renderer->own_materials().empty())
+    hand_material = hand_renderer->own_materials()[0].get();
   const engine::Material* can_material = can_renderer ? can_renderer->material_for_drawing(0) : nullptr;
-  if (hand_material && can_material) hand_material->set_colour(can_material->colour());
-  else log.error("RayCastSystem: spray '" + can.name() + "' or its hand copy has no material");
+  if (hand_material && can_material)
+    hand_material->set_colour(can_material->colour());
+  else
+    log.error("RayCastSystem: spray '" + can.name() + "' or its hand copy has no material");
   hand->set_active(true);
 
   auto* work = hand->get_component<ToolTrigerSystem>();
@@ -170,9 +178,9 @@ void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
     log.error("RayCastSystem: the spray needs a ToolTrigerSystem on its hand copy and a current Customer");
     return;
   }
-  const engine::Ref<engine::Material>& target =
-      tool == ToolUse::bodyspray ? look->DefaultBodyMat : tool == ToolUse::hairspray ? look->DefaultHairMat
-                                                                                     : look->DefaultShirtMat;
+  const engine::Ref<engine::Material>& target = tool == ToolUse::bodyspray   ? look->DefaultBodyMat
+                                                : tool == ToolUse::hairspray ? look->DefaultHairMat
+                                                                             : look->DefaultShirtMat;
   if (target) work->originalColor = target->colour();
   if (hand_material) work->targetColor = hand_material->colour();
 }
@@ -198,12 +206,13 @@ void RayCastSystem::TryPickObject() {
         currenttool = tool;
         target.set_active(false);
         if (tool == ToolUse::animalface)
-          engine::set_active(
-              engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log),
-              true);
+          engine::set_active(engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid,
+                                                 "ShaveSystem.HandAnimalFace", log),
+                             true);
         else
           engine::set_active(
-              engine::checked_ref(shaveSystem->HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log), true);
+              engine::checked_ref(shaveSystem->HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log),
+              true);
       } else {
         log.error("RayCastSystem: stand item '" + target.name() + "' has no ToolID");
       }
@@ -213,12 +222,15 @@ void RayCastSystem::TryPickObject() {
 
     if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
       for (int i = 0; i < 3; ++i)
-        engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
-                           false);
-      if (SceneObject* guide = engine::checked_ref(missionManager->LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log))
+        engine::set_active(
+            engine::checked_ref(missionManager->LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
+            false);
+      if (SceneObject* guide =
+              engine::checked_ref(missionManager->LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log))
         if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
-      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial", log),
-                         true);
+      engine::set_active(
+          engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial", log),
+          true);
       if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
     }
   }
@@ -231,7 +243,8 @@ void RayCastSystem::TryPickObject() {
     }
     target.set_active(false);
     engine::set_active(
-        engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log), true);
+        engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log),
+        true);
     engine::set_active(shaveSystem->UseButton, true);
     engine::set_active(shaveSystem->ThrowButton, true);
     engine::set_active(shaveSystem->PickButton, false);
@@ -272,8 +285,10 @@ void RayCastSystem::punch() {
   if (customer) {
     if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("punch");
     if (soundSystem) {
-      if (customer->name() == "male") soundSystem->PlayOneTime(8);
-      else if (customer->name() == "female") soundSystem->PlayOneTime(7);
+      if (customer->name() == "male")
+        soundSystem->PlayOneTime(8);
+      else if (customer->name() == "female")
+        soundSystem->PlayOneTime(7);
     }
   }
   engine::set_active(punchparticle, true);

@@ -96,7 +96,8 @@ void ShaveSystem::on_disable() {
 }
 
 void ShaveSystem::startpos() {
-  SceneObject* pose = engine().prefs().get_int(PrefKeys::Tutorial) == 0 ? PlayerTutorialPos.get() : PlayerStartPos.get();
+  SceneObject* pose =
+      engine().prefs().get_int(PrefKeys::Tutorial) == 0 ? PlayerTutorialPos.get() : PlayerStartPos.get();
   if (!Player || !pose) return;
   Player->transform().set_position(pose->transform().position());
   Player->transform().set_rotation(pose->transform().rotation());
@@ -106,8 +107,9 @@ void ShaveSystem::UpdateEconomy(int economy) {
   engine::PreferenceStore& prefs = engine().prefs();
   // Saturate rather than wrap: a balance past the 32-bit range must not turn negative.
   const std::int64_t sum = static_cast<std::int64_t>(prefs.get_int(PrefKeys::Coin)) + economy;
-  prefs.set_int(PrefKeys::Coin, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                    sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+  prefs.set_int(PrefKeys::Coin, static_cast<std::int32_t>(
+                                    std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max())));
   if (cointtext) cointtext->text = std::to_string(prefs.get_int(PrefKeys::Coin));
 }
 
@@ -120,15 +122,18 @@ SceneObject* ShaveSystem::current_customer() {
 void ShaveSystem::reaction_sound(int male, int female) {
   SceneObject* customer = current_customer();
   if (!customer || !soundSystem) return;
-  if (customer->name() == "male") soundSystem->PlayOneTime(male);
-  else if (customer->name() == "female") soundSystem->PlayOneTime(female);
+  if (customer->name() == "male")
+    soundSystem->PlayOneTime(male);
+  else if (customer->name() == "female")
+    soundSystem->PlayOneTime(female);
 }
 
 void ShaveSystem::ToolUseFunction() {
   const ToolUse tool = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
   if (is_hand_tool(tool)) {
     const int index = engine().prefs().get_int(PrefKeys::Tool);
-    if (SceneObject* pose = engine::checked_ref(PlayerToolPos, index, "ShaveSystem.PlayerToolPos", engine().log())) {
+    if (SceneObject* pose =
+            engine::checked_ref(PlayerToolPos, index, "ShaveSystem.PlayerToolPos", engine().log())) {
       if (Player) {
         Player->transform().set_position(pose->transform().position());
         Player->transform().set_rotation(pose->transform().rotation());
@@ -145,8 +150,8 @@ void ShaveSystem::ToolUseFunction() {
     CheckMissionComplete();
   }
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial",
-                                           engine().log()),
+    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4,
+                                           "MissionManager.LevelOnTutorial", engine().log()),
                        false);
 }
 
@@ -156,12 +161,14 @@ void ShaveSystem::put_on_mask() {
   SceneObject* customer = current_customer();
   Customer* look = customer ? customer->get_component<Customer>() : nullptr;
   if (!id || !look) {
-    engine().log().error("ShaveSystem.ToolUseFunction: a mask needs a held object with a ToolID and a customer");
+    engine().log().error(
+        "ShaveSystem.ToolUseFunction: a mask needs a held object with a ToolID and a customer");
     return;
   }
   engine::Log& log = engine().log();
   SceneObject* worn = engine::checked_ref(look->animalface, id->animalfaceid, "Customer.animalface", log);
-  SceneObject* hand = engine::checked_ref(HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log);
+  SceneObject* hand =
+      engine::checked_ref(HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log);
   if (!worn || !hand) return;
   for (const ObjectRef& m : look->animalface) engine::set_active(m, false);
   worn->set_active(true);
@@ -181,7 +188,8 @@ void ShaveSystem::put_on_glasses() {
   SceneObject* customer = current_customer();
   Customer* look = customer ? customer->get_component<Customer>() : nullptr;
   if (!id || !look) {
-    engine().log().error("ShaveSystem.ToolUseFunction: glasses need a held object with a ToolID and a customer");
+    engine().log().error(
+        "ShaveSystem.ToolUseFunction: glasses need a held object with a ToolID and a customer");
     return;
   }
   engine::Log& log = engine().log();
@@ -229,16 +237,19 @@ void ShaveSystem::CheckMissionComplete() {
   engine::Log& log = engine().log();
   switch (prefs.get_int(PrefKeys::Tutorial)) {
     case 0:
-      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
-                         false);
+      engine::set_active(
+          engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
+          false);
       break;
     case 1:
       engine::set_active(
-          engine::checked_ref(missionManager->LeveltwoTutorial, 4, "MissionManager.LeveltwoTutorial", log), false);
+          engine::checked_ref(missionManager->LeveltwoTutorial, 4, "MissionManager.LeveltwoTutorial", log),
+          false);
       break;
     case 2:
-      engine::set_active(
-          engine::checked_ref(missionManager->LevelthreeTutorial, 4, "MissionManager.LevelthreeTutorial", log), false);
+      engine::set_active(engine::checked_ref(missionManager->LevelthreeTutorial, 4,
+                                             "MissionManager.LevelthreeTutorial", log),
+                         false);
       break;
     default:
       break;
@@ -311,6 +322,10 @@ void ShaveSystem::load_through_loading_screen(bool main_menu) {
   SceneLoading->set_active(true);
 }
 
-void ShaveSystem::back() { load_through_loading_screen(true); }
+void ShaveSystem::back() {
+  load_through_loading_screen(true);
+}
 
-void ShaveSystem::Restart() { load_through_loading_screen(false); }
+void ShaveSystem::Restart() {
+  load_through_loading_screen(false);
+}

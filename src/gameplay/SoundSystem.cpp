@@ -17,10 +17,13 @@ void SoundSystem::describe(engine::ClassBuilder<SoundSystem>& c) {
 
 BARBER_REGISTER(SoundSystem);
 
-void SoundSystem::on_enable() { settingcheck(); }
+void SoundSystem::on_enable() {
+  settingcheck();
+}
 
 void SoundSystem::PlayOneTime(int play) {
-  if (const engine::AudioClip* clip = engine::checked(OneTimeClip, play, "SoundSystem.OneTimeClip", engine().log())) {
+  if (const engine::AudioClip* clip =
+          engine::checked(OneTimeClip, play, "SoundSystem.OneTimeClip", engine().log())) {
     if (OneTimeSource) {
       OneTimeSource->set_clip(*clip);
       OneTimeSource->play();
@@ -35,7 +38,9 @@ void SoundSystem::apply_music(bool on) {
   if (GameplaySource) GameplaySource->set_volume(on ? 1.0f : 0.0f);
 }
 
-void SoundSystem::settingcheck() { apply_music(engine().prefs().get_int(PrefKeys::Music) == 0); }
+void SoundSystem::settingcheck() {
+  apply_music(engine().prefs().get_int(PrefKeys::Music) == 0);
+}
 
 void SoundSystem::Setting(int no) {
   if (no != 0 && no != 1) return;

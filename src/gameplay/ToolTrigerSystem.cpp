@@ -38,12 +38,18 @@ namespace {
 // The animation flag of each tool that has one, and whether it sits on the first child (the razor).
 const char* flag_of(ToolUse tool) {
   switch (tool) {
-    case ToolUse::scissor: return "scissors";
-    case ToolUse::razor: return "razor";
-    case ToolUse::shaverazor: return "shaverazor";
-    case ToolUse::comb: return "comb";
-    case ToolUse::cutter: return "Working";
-    default: return nullptr;
+    case ToolUse::scissor:
+      return "scissors";
+    case ToolUse::razor:
+      return "razor";
+    case ToolUse::shaverazor:
+      return "shaverazor";
+    case ToolUse::comb:
+      return "comb";
+    case ToolUse::cutter:
+      return "Working";
+    default:
+      return nullptr;
   }
 }
 
@@ -78,13 +84,17 @@ void ToolTrigerSystem::set_working(SceneObject& tool, bool on, bool razor) {
   if (const char* flag = flag_of(current)) {
     SceneObject* holder = razor ? tool.child(0) : &tool;
     auto* anim = holder ? holder->get_component<engine::AnimationController>() : nullptr;
-    if (anim) anim->set_bool(flag, on);
-    else log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no controller for \"" + flag + "\"");
+    if (anim)
+      anim->set_bool(flag, on);
+    else
+      log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no controller for \"" + flag + "\"");
   }
   switch_sound(tool, on);
   const std::size_t effect = razor ? 1 : 0;
-  if (SceneObject* child = tool.child(effect)) child->set_active(on);
-  else log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no child " + std::to_string(effect));
+  if (SceneObject* child = tool.child(effect))
+    child->set_active(on);
+  else
+    log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no child " + std::to_string(effect));
 }
 
 void ToolTrigerSystem::fade(const engine::Ref<engine::Material>& material) {
@@ -128,7 +138,8 @@ void ToolTrigerSystem::on_trigger_stay(engine::Collider& other) {
       }
       engine::set_active(shaveSystem->TaskFillObject, true);
       SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
-      if (Customer* look = customer ? customer->get_component<Customer>() : nullptr) fade(look->DefaultShirtMat);
+      if (Customer* look = customer ? customer->get_component<Customer>() : nullptr)
+        fade(look->DefaultShirtMat);
     }
   }
 }
@@ -178,8 +189,8 @@ void ToolTrigerSystem::TaskPercentage() {
   if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
-                       true);
+    engine::set_active(
+        engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log), true);
   if (current == ToolUse::scissor || current == ToolUse::cutter) {
     SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;

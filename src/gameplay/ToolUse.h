@@ -25,4 +25,6 @@ BARBER_ENUM_NAMES(ToolUse, {"None", 0}, {"scissor", 1}, {"razor", 2}, {"shaveraz
                   {"animalface", 10}, {"glasses", 11}, {"complete", 12});
 
 /// The tools that Use carries to a working pose (scissors to shirt spray).
-inline bool is_hand_tool(ToolUse t) { return t >= ToolUse::scissor && t <= ToolUse::shirtspray; }
+inline bool is_hand_tool(ToolUse t) {
+  return t >= ToolUse::scissor && t <= ToolUse::shirtspray;
+}

@@ -57,15 +57,17 @@ handanimations::handanimations()
       Number3(engine::string_hash("Number3")),
       Number4(engine::string_hash("Number4")) {}
 
-void handanimations::on_first_frame() { anim = object().get_component<engine::AnimationController>(); }
+void handanimations::on_first_frame() {
+  anim = object().get_component<engine::AnimationController>();
+}
 
 void handanimations::on_update() {
   const std::array<std::pair<Key, std::int32_t>, 20> table = {{
-      {Key::Q, Idle},        {Key::W, Point},     {Key::E, GrabLarge},    {Key::R, GrabSmall},
-      {Key::T, GrabStickUp}, {Key::Y, GrabStickFront}, {Key::U, ThumbUp}, {Key::I, Fist},
-      {Key::O, Gun},         {Key::P, GunShoot},  {Key::A, PushButton},   {Key::S, Spread},
-      {Key::D, MiddleFinger}, {Key::F, Peace},    {Key::G, OK},           {Key::H, Phone},
-      {Key::J, Rock},        {Key::K, Natural},   {Key::L, Number3},      {Key::Z, Number4},
+      {Key::Q, Idle},         {Key::W, Point},          {Key::E, GrabLarge},  {Key::R, GrabSmall},
+      {Key::T, GrabStickUp},  {Key::Y, GrabStickFront}, {Key::U, ThumbUp},    {Key::I, Fist},
+      {Key::O, Gun},          {Key::P, GunShoot},       {Key::A, PushButton}, {Key::S, Spread},
+      {Key::D, MiddleFinger}, {Key::F, Peace},          {Key::G, OK},         {Key::H, Phone},
+      {Key::J, Rock},         {Key::K, Natural},        {Key::L, Number3},    {Key::Z, Number4},
   }};
   const engine::Input& input = engine().input();
   for (const auto& [key, trigger] : table) {

@@ -19,9 +19,12 @@ void Loadingscene::describe(engine::ClassBuilder<Loadingscene>& c) {
 BARBER_REGISTER(Loadingscene);
 
 void Loadingscene::on_enable() {
-  if (mainmenu || chapter) GameScene = "ShaveMainMenu";
-  else if (gameplay) GameScene = "ShaveGamePlay";
-  else return;
+  if (mainmenu || chapter)
+    GameScene = "ShaveMainMenu";
+  else if (gameplay)
+    GameScene = "ShaveGamePlay";
+  else
+    return;
   start_routine(LoadScene());
 }
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <stb_image.h>
@@ -16,8 +16,8 @@ namespace app {
 namespace {
 
 TEST(DesktopOptionsTest, DesktopOptionsAreTakenOutAndTheRestLeftForTheApp) {
-  std::vector<std::string> args = {"barbershop", "--seed", "4", "--windowed", "800x600", "--screenshot", "a.png",
-                                   "--frames", "3"};
+  std::vector<std::string> args = {"barbershop",   "--seed", "4",        "--windowed", "800x600",
+                                   "--screenshot", "a.png",  "--frames", "3"};
   DesktopOptions o;
   std::string error;
   ASSERT_TRUE(DesktopOptions::extract(args, o, error)) << error;
@@ -42,8 +42,8 @@ TEST(DesktopOptionsTest, DesktopOptionsAreTakenOutAndTheRestLeftForTheApp) {
 }
 
 TEST(DesktopAppTest, RunsFramesOfASceneAndWritesTheLastAsAPng) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                    ("desktop_shot_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("desktop_shot_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   DesktopOptions options;
   options.width = 480;
@@ -73,8 +73,8 @@ TEST(DesktopAppTest, RunsFramesOfASceneAndWritesTheLastAsAPng) {
 
 // A scene file on disk, started the way the game starts: build list, session, window, frames, screenshot.
 TEST(DesktopAppTest, RunDesktopStartsTheBuildListsFirstSceneAndDrawsIt) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                    ("desktop_scene_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("desktop_scene_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "build.json") << R"({ "scenes": ["Shop.json"] })";
   std::ofstream(dir / "Shop.json") << R"({
@@ -89,9 +89,18 @@ TEST(DesktopAppTest, RunDesktopStartsTheBuildListsFirstSceneAndDrawsIt) {
     ]
   })";
   // The command line as main() takes it apart: desktop options first, the rest for the app.
-  std::vector<std::string> args = {"barbershop", "--scenes", dir.string(), "--data-dir", (dir / "data").string(),
-                                   "--quiet", "--frames", "3", "--windowed", "400x200",
-                                   "--screenshot", (dir / "shot.png").string()};
+  std::vector<std::string> args = {"barbershop",
+                                   "--scenes",
+                                   dir.string(),
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--quiet",
+                                   "--frames",
+                                   "3",
+                                   "--windowed",
+                                   "400x200",
+                                   "--screenshot",
+                                   (dir / "shot.png").string()};
   DesktopOptions desktop;
   std::string error;
   ASSERT_TRUE(DesktopOptions::extract(args, desktop, error)) << error;
@@ -106,7 +115,9 @@ TEST(DesktopAppTest, RunDesktopStartsTheBuildListsFirstSceneAndDrawsIt) {
   ASSERT_NE(pixels, nullptr);
   ASSERT_EQ(w, 400);
   ASSERT_EQ(h, 200);
-  auto pixel = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * 400 + static_cast<std::size_t>(x)) * 4; };
+  auto pixel = [&](int x, int y) {
+    return pixels + (static_cast<std::size_t>(y) * 400 + static_cast<std::size_t>(x)) * 4;
+  };
   // The box, one unit right of the camera's line of sight, four units ahead.
   const int box_x = static_cast<int>((1 + 1.0f / (4 * std::tan(glm::radians(30.0f)) * 2)) * 200);
   const unsigned char* box = pixel(box_x, 100);

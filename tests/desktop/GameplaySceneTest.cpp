@@ -102,11 +102,13 @@ TEST_F(GameplaySceneTest, TheSeatedCustomerIsSeenInFrontOfTheChair) {
   customer->set_active(false);
   const desktop::Image without = frame();
   customer->set_active(true);
-  EXPECT_GT(changed(with, without, torso, 10), 21 * 21 / 2) << "the customer's shirt is in the middle of the view";
+  EXPECT_GT(changed(with, without, torso, 10), 21 * 21 / 2)
+      << "the customer's shirt is in the middle of the view";
 }
 
 TEST_F(GameplaySceneTest, ControlsAreDrawnWhereTheirRectanglesSay) {
-  run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok\nframes 1");
+  run("until active MissionManager.ObjectivePanel == true 60\npress "
+      "control:MissionManager.Objectiveok\nframes 1");
   run("walk-to name:scissor0\naim name:scissor0\nframes 2\nexpect active ShaveSystem.PickButton == true");
   const ScriptReference::Result pick = ScriptReference::resolve(engine(), "ShaveSystem.PickButton");
   ASSERT_EQ(pick.status, ScriptReference::Status::Found);

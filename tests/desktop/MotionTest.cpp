@@ -17,13 +17,25 @@ using engine::Vec3;
 
 TEST(AnimationPoserTest, StateAndParameterNamesChooseTheirMotion) {
   const std::vector<std::pair<const char*, Motion>> cases = {
-      {"Walk", Motion::Walk},          {"isWalking", Motion::Walk},     {"Sitting", Motion::Sit},
-      {"Happy", Motion::Cheer},        {"MissionComplete", Motion::Cheer}, {"Clap", Motion::Clap},
-      {"Punch", Motion::Punch},        {"ChairUp", Motion::Raise},      {"chair_down", Motion::Lower},
-      {"UseScissors", Motion::Work},   {"isShaving", Motion::Work},     {"Sad", Motion::Sad},
-      {"sitman", Motion::Sit},         {"rightpunch", Motion::Punch},   {"chairup", Motion::Raise},
-      {"chairdown", Motion::Lower},    {"point", Motion::Punch},
-      {"Idle", Motion::Idle},          {"", Motion::Idle},
+      {"Walk", Motion::Walk},
+      {"isWalking", Motion::Walk},
+      {"Sitting", Motion::Sit},
+      {"Happy", Motion::Cheer},
+      {"MissionComplete", Motion::Cheer},
+      {"Clap", Motion::Clap},
+      {"Punch", Motion::Punch},
+      {"ChairUp", Motion::Raise},
+      {"chair_down", Motion::Lower},
+      {"UseScissors", Motion::Work},
+      {"isShaving", Motion::Work},
+      {"Sad", Motion::Sad},
+      {"sitman", Motion::Sit},
+      {"rightpunch", Motion::Punch},
+      {"chairup", Motion::Raise},
+      {"chairdown", Motion::Lower},
+      {"point", Motion::Punch},
+      {"Idle", Motion::Idle},
+      {"", Motion::Idle},
   };
   for (const auto& [name, motion] : cases) EXPECT_EQ(AnimationPoser::motion_for(name), motion) << name;
 }
@@ -46,7 +58,8 @@ class PoserTest : public ::testing::Test {
     float most = 0;
     for (int i = 0; i < 60; ++i) {
       poser.update(engine, from + i / 60.0);
-      if (const PoseOffset* p = poser.offset(*leg)) most = std::max(most, glm::degrees(glm::angle(p->rotation)));
+      if (const PoseOffset* p = poser.offset(*leg))
+        most = std::max(most, glm::degrees(glm::angle(p->rotation)));
     }
     return most;
   }
@@ -135,7 +148,8 @@ TEST(ParticleEmitterTest, ParticlesStayInTheConeAndRangeStartAtTheNozzleAndRepea
     const Vec3 d = p.position - e.origin;
     EXPECT_LE(glm::length(d), e.range * 1.3f);
     if (glm::length(d) > 1e-3f) {
-      EXPECT_LE(glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), e.forward), -1.0f, 1.0f))), 20.5f);
+      EXPECT_LE(glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), e.forward), -1.0f, 1.0f))),
+                20.5f);
     }
     EXPECT_EQ(p.colour.g, 1.0f);
   }

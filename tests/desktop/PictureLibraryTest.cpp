@@ -21,26 +21,49 @@ class PictureLibraryTest : public ::testing::Test {
 
 TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSamePixels) {
   PictureLibrary a(&font), b(&font);
-  for (const char* name : {"customer_blond_beard", "target_female_long_red", "scissors", "razor", "clipper", "spray",
-                           "hairdryer", "comb", "coin", "star", "heart", "lock", "settings", "pause", "play",
-                           "sound", "music", "home", "close", "check", "arrow_next", "hand", "logo", "circle",
-                           "panel", "Zorblax_17"}) {
+  for (const char* name : {"customer_blond_beard",
+                           "target_female_long_red",
+                           "scissors",
+                           "razor",
+                           "clipper",
+                           "spray",
+                           "hairdryer",
+                           "comb",
+                           "coin",
+                           "star",
+                           "heart",
+                           "lock",
+                           "settings",
+                           "pause",
+                           "play",
+                           "sound",
+                           "music",
+                           "home",
+                           "close",
+                           "check",
+                           "arrow_next",
+                           "hand",
+                           "logo",
+                           "circle",
+                           "panel",
+                           "Zorblax_17"}) {
     SCOPED_TRACE(name);
     const Image& first = a.picture(name);
     ASSERT_FALSE(first.empty());
     // A real picture has many pixels unlike its corner, not a flat square.
-    EXPECT_GT(first.count_differing_from_first(), static_cast<std::size_t>(first.width() * first.height() / 20));
+    EXPECT_GT(first.count_differing_from_first(),
+              static_cast<std::size_t>(first.width() * first.height() / 20));
     EXPECT_EQ(first.bytes(), b.picture(name).bytes());
   }
 }
 
 TEST_F(PictureLibraryTest, NamesChooseTheirKind) {
   const std::vector<std::pair<const char*, Kind>> cases = {
-      {"Scissors", Kind::Scissors},        {"icon_razor", Kind::Razor},        {"BeardTrimmer", Kind::Clipper},
-      {"customer_3", Kind::Portrait},      {"mission one", Kind::Portrait},      {"TargetLook", Kind::Portrait},     {"blond_beard", Kind::Portrait},
-      {"coin_icon", Kind::Coin},           {"PauseButton", Kind::Pause},       {"joystick_knob", Kind::Circle},
-      {"PanelBackground", Kind::Panel},    {"splash_logo", Kind::Logo},        {"qwzx", Kind::Placeholder},
-      {"", Kind::Placeholder},
+      {"Scissors", Kind::Scissors},    {"icon_razor", Kind::Razor},      {"BeardTrimmer", Kind::Clipper},
+      {"customer_3", Kind::Portrait},  {"mission one", Kind::Portrait},  {"TargetLook", Kind::Portrait},
+      {"blond_beard", Kind::Portrait}, {"coin_icon", Kind::Coin},        {"PauseButton", Kind::Pause},
+      {"joystick_knob", Kind::Circle}, {"PanelBackground", Kind::Panel}, {"splash_logo", Kind::Logo},
+      {"qwzx", Kind::Placeholder},     {"", Kind::Placeholder},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(PictureLibrary::kind_for(name), kind) << name;
 }

@@ -44,13 +44,19 @@ class SceneRendererTest : public GlFixture {
   CameraView view = CameraView::look({0, 0, 0}, Quat(1, 0, 0, 0), 60, 0.1f, 100, {kWidth, kHeight});
 };
 
-bool reddish(Rgba p) { return p.r > 80 && p.r > p.g * 2 && p.r > p.b * 2; }
-bool bluish(Rgba p) { return p.b > 80 && p.b > p.r + 60 && p.b > p.g + 60; }
-bool yellowish(Rgba p) { return p.r > 200 && p.g > 200 && p.b < 60; }
+bool reddish(Rgba p) {
+  return p.r > 80 && p.r > p.g * 2 && p.r > p.b * 2;
+}
+bool bluish(Rgba p) {
+  return p.b > 80 && p.b > p.r + 60 && p.b > p.g + 60;
+}
+bool yellowish(Rgba p) {
+  return p.r > 200 && p.g > 200 && p.b < 60;
+}
 
 TEST_F(SceneRendererTest, EachShapeInFrontIsDrawnInItsColourAndPlusXIsOnTheRight) {
-  for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
-                               PrimitiveShape::Capsule}) {
+  for (PrimitiveShape shape :
+       {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule}) {
     SCOPED_TRACE(static_cast<int>(shape));
     DrawList list;
     list.items.push_back(item(shape, {1.2f, 0, 5}, {0.9f, 0.1f, 0.1f, 1}));
@@ -117,7 +123,11 @@ TEST_F(SceneRendererTest, FogFadesFarObjectsTowardsTheSky) {
 TEST_F(SceneRendererTest, ParticlesShowInTheirColour) {
   DrawList list;
   for (int i = 0; i < 5; ++i)
-    list.particles.push_back({Vec3(0.2f * static_cast<float>(i) - 0.4f, 0, 3), 0.3f, {0.1f, 0.9f, 0.1f, 1}, ParticleLook::Confetti, 0.4f});
+    list.particles.push_back({Vec3(0.2f * static_cast<float>(i) - 0.4f, 0, 3),
+                              0.3f,
+                              {0.1f, 0.9f, 0.1f, 1},
+                              ParticleLook::Confetti,
+                              0.4f});
   const Image frame = draw(list);
   const Rgba centre = frame.at(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.g, 150);

@@ -71,12 +71,22 @@ TEST(MixerTest, StopVolumeAndClipping) {
 
 TEST(SoundLibraryTest, ClipNamesChooseRecipes) {
   const std::vector<std::pair<const char*, Recipe>> cases = {
-      {"typing", Recipe::Typing},         {"Scissors_Cut", Recipe::Scissors}, {"razor", Recipe::Razor},
-      {"shaver", Recipe::Buzz},           {"clipper", Recipe::Buzz},          {"spray", Recipe::Spray},
-      {"hair_dryer", Recipe::Dryer},      {"chair_up", Recipe::Chair},        {"music_loop", Recipe::Music},
-      {"customer_male", Recipe::MaleVoice}, {"customer_female", Recipe::FemaleVoice},
-      {"woman_happy", Recipe::FemaleVoice}, {"splash", Recipe::Jingle},       {"button_click", Recipe::Click},
-      {"coins", Recipe::Coin},            {"xyzzy", Recipe::Blip},
+      {"typing", Recipe::Typing},
+      {"Scissors_Cut", Recipe::Scissors},
+      {"razor", Recipe::Razor},
+      {"shaver", Recipe::Buzz},
+      {"clipper", Recipe::Buzz},
+      {"spray", Recipe::Spray},
+      {"hair_dryer", Recipe::Dryer},
+      {"chair_up", Recipe::Chair},
+      {"music_loop", Recipe::Music},
+      {"customer_male", Recipe::MaleVoice},
+      {"customer_female", Recipe::FemaleVoice},
+      {"woman_happy", Recipe::FemaleVoice},
+      {"splash", Recipe::Jingle},
+      {"button_click", Recipe::Click},
+      {"coins", Recipe::Coin},
+      {"xyzzy", Recipe::Blip},
   };
   for (const auto& [name, recipe] : cases) EXPECT_EQ(SoundLibrary::recipe_for(name), recipe) << name;
 }
@@ -135,8 +145,10 @@ TEST(AudioOutputTest, TheDeviceDrainsTheMixerAndNoDeviceMeansSilenceNotFailure) 
     mixer.play(constant(0.25f, 10), 1, false);
     EXPECT_NEAR(mix(mixer, 1)[0], 0.25f, 1e-6f);
   }
-  if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (previous)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
@@ -151,7 +163,8 @@ TEST(SoundLibraryTest, LoopingSoundsJoinWithoutAJump) {
     SCOPED_TRACE(static_cast<int>(r));
     const std::vector<float> s = SoundLibrary::synthesise(r, 3).samples;
     float largest_step = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+      largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largest_step);
   }
 }

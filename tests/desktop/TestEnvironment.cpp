@@ -26,8 +26,8 @@ const bool kReady = [] {
   // SDL and Mesa unload the driver's libraries when the last context goes; allocations they keep then
   // reach the leak check as coming from an unknown module, which no suppression can name. Kept mapped,
   // they are suppressed by name above, and leaks of the front end's own code still fail the tests.
-  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libGLX_mesa.so.0",
-                          "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1",
+                          "libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   return true;
 }();

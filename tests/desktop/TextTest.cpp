@@ -63,7 +63,9 @@ TEST_F(TextLayoutTest, SizedRunsKeepTheirSizeAndWidenTheirLine) {
 
 TEST_F(TextLayoutTest, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
   EXPECT_EQ(Font::decode("a\xc3\xa9\xe2\x82\xac"), (std::vector<char32_t>{U'a', U'\u00e9', U'\u20ac'}));
-  EXPECT_EQ(Font::decode("\xff" "b\xc3"), (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD}));
+  EXPECT_EQ(Font::decode("\xff"
+                         "b\xc3"),
+            (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD}));
 }
 
 class TextDrawingTest : public GlFixture {};
@@ -78,8 +80,8 @@ TEST_F(TextDrawingTest, GlyphsFromTheAtlasPutInkWhereTheTextIsAndNowhereElse) {
   gl().ClearColor(0, 0, 0, 1);
   gl().Clear(GL_COLOR_BUFFER_BIT);
   batch.begin({kWidth, kHeight});
-  const TextLayout layout = TextLayout::lay_out(font, {{"Barber", 24}}, {0, 0}, {kWidth / 2.0f, kHeight / 2.0f},
-                                                TextAlign::Centre);
+  const TextLayout layout =
+      TextLayout::lay_out(font, {{"Barber", 24}}, {0, 0}, {kWidth / 2.0f, kHeight / 2.0f}, TextAlign::Centre);
   batch.text(atlas, layout, {1, 1, 1, 1});
   batch.flush();
   const Image frame = capture_frame(kWidth, kHeight);

@@ -126,7 +126,8 @@ TEST_F(UiDrawerTest, PicturesAreDrawnFromTheLibraryAndTextPutsInkInItsRectangle)
   EXPECT_GT(colours.size(), 8u);
   int ink = 0, stray = 0;
   for (int y = 0; y < kHeight; ++y)
-    for (int x = kWidth / 2; x < kWidth; ++x) (y < kHeight / 2 ? ink : stray) += frame.at(x, y).r > 128 ? 1 : 0;
+    for (int x = kWidth / 2; x < kWidth; ++x)
+      (y < kHeight / 2 ? ink : stray) += frame.at(x, y).r > 128 ? 1 : 0;
   EXPECT_GT(ink, 100);
   EXPECT_EQ(stray, 0);
 }

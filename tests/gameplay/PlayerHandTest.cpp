@@ -22,7 +22,8 @@ class PlayerHandTest : public SeatedShop {
  protected:
   /// The colours of the customer's three materials, in the order body, hair, shirt.
   std::vector<engine::Colour> customer_colours() {
-    return {look().DefaultBodyMat->colour(), look().DefaultHairMat->colour(), look().DefaultShirtMat->colour()};
+    return {look().DefaultBodyMat->colour(), look().DefaultHairMat->colour(),
+            look().DefaultShirtMat->colour()};
   }
 };
 
@@ -58,7 +59,8 @@ TEST_F(PlayerHandTest, TheBarShowsItsFillAsAWholePercentWithHalvesToEven) {
   }
 }
 
-/// A kind of item on the glasses stand: its name there, its index field, what the customer wears and the hand holds.
+/// A kind of item on the glasses stand: its name there, its index field, what the customer wears and the hand
+/// holds.
 struct WornKind {
   const char* stand_name;
   std::int32_t ToolID::*index;
@@ -94,11 +96,12 @@ TEST_P(SecondWornItemTest, ReplacesTheFirstOnTheCustomer) {
   EXPECT_FALSE(raycaster().ToolSave);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GlassesStand, SecondWornItemTest,
-    ::testing::Values(WornKind{"aniface", &ToolID::animalfaceid, &Customer::animalface, &ShaveSystem::HandAnimalFace},
-                      WornKind{"ShaveGlasses", &ToolID::glassesid, &Customer::glasses, &ShaveSystem::HandGlasses}),
-    [](const auto& info) { return std::string(info.param.stand_name); });
+INSTANTIATE_TEST_SUITE_P(GlassesStand, SecondWornItemTest,
+                         ::testing::Values(WornKind{"aniface", &ToolID::animalfaceid, &Customer::animalface,
+                                                    &ShaveSystem::HandAnimalFace},
+                                           WornKind{"ShaveGlasses", &ToolID::glassesid, &Customer::glasses,
+                                                    &ShaveSystem::HandGlasses}),
+                         [](const auto& info) { return std::string(info.param.stand_name); });
 
 /// A customer and the clip a landed punch plays for them.
 struct Voice {
@@ -179,7 +182,7 @@ TEST_P(FaceToolOnTheShirtTest, FillsTheBarWithoutAnyEffect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StandTools, FaceToolOnTheShirtTest,
-                         ::testing::Values("scissor0", "razor1", "shaverazor2", "comb3", "bodyspray4", "hairspray5",
-                                           "hairdryer6", "cutter7"));
+                         ::testing::Values("scissor0", "razor1", "shaverazor2", "comb3", "bodyspray4",
+                                           "hairspray5", "hairdryer6", "cutter7"));
 
 }  // namespace

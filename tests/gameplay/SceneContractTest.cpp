@@ -67,14 +67,20 @@ TEST_F(SceneContractTest, TheSceneHasExactlyOneOfEachGameSystem) {
 
 TEST_F(SceneContractTest, ArraysHaveTheLengthsTheGameIndexes) {
   const MissionManager& m = missions();
-  EXPECT_GE(m.LevelOnTutorial.size(), 6u) << "MissionManager.LevelOnTutorial: the first mission uses entries 0..5";
-  EXPECT_GE(m.LeveltwoTutorial.size(), 5u) << "MissionManager.LeveltwoTutorial: entry 4 is hidden at completion";
-  EXPECT_GE(m.LevelthreeTutorial.size(), 5u) << "MissionManager.LevelthreeTutorial: entry 4 is hidden at completion";
+  EXPECT_GE(m.LevelOnTutorial.size(), 6u)
+      << "MissionManager.LevelOnTutorial: the first mission uses entries 0..5";
+  EXPECT_GE(m.LeveltwoTutorial.size(), 5u)
+      << "MissionManager.LeveltwoTutorial: entry 4 is hidden at completion";
+  EXPECT_GE(m.LevelthreeTutorial.size(), 5u)
+      << "MissionManager.LevelthreeTutorial: entry 4 is hidden at completion";
   ASSERT_GE(m.mission.size(), 4u) << "MissionManager.mission: the three tutorial missions and one more";
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(m.mission[static_cast<std::size_t>(i)].MissionID, i) << "MissionManager.mission[" << i << "].MissionID";
-    EXPECT_FALSE(m.mission[static_cast<std::size_t>(i)].MissionObjective.empty()) << "mission " << i << " objective";
-    EXPECT_FALSE(m.mission[static_cast<std::size_t>(i)].picture.empty()) << "mission " << i << " target picture";
+    EXPECT_EQ(m.mission[static_cast<std::size_t>(i)].MissionID, i)
+        << "MissionManager.mission[" << i << "].MissionID";
+    EXPECT_FALSE(m.mission[static_cast<std::size_t>(i)].MissionObjective.empty())
+        << "mission " << i << " objective";
+    EXPECT_FALSE(m.mission[static_cast<std::size_t>(i)].picture.empty())
+        << "mission " << i << " target picture";
   }
   EXPECT_EQ(shave().PlayerTool.size(), shave().PlayerToolPos.size())
       << "ShaveSystem.PlayerTool and PlayerToolPos are indexed by the same toolid";
@@ -94,9 +100,9 @@ TEST_F(SceneContractTest, TutorialPromptsTellThePlayerWhatToDo) {
     int shown_from_the_start;  // the entry visible during its own mission, or -1
   };
   const MissionManager& m = missions();
-  for (const List& list : {List{"LevelOnTutorial", &m.LevelOnTutorial, -1},
-                           List{"LeveltwoTutorial", &m.LeveltwoTutorial, 4},
-                           List{"LevelthreeTutorial", &m.LevelthreeTutorial, 4}}) {
+  for (const List& list :
+       {List{"LevelOnTutorial", &m.LevelOnTutorial, -1}, List{"LeveltwoTutorial", &m.LeveltwoTutorial, 4},
+        List{"LevelthreeTutorial", &m.LevelthreeTutorial, 4}}) {
     for (std::size_t i = 0; i < list.prompts->size(); ++i) {
       const std::string at = std::string("MissionManager.") + list.field + "[" + std::to_string(i) + "]";
       const SceneObject* p = (*list.prompts)[i].get();
@@ -148,7 +154,8 @@ TEST_F(SceneContractTest, EveryStandItemIsPickableAndHeldByTheRightKindOfHandCop
         continue;
       }
       ASSERT_GE(id->toolid, 0);
-      ASSERT_LT(static_cast<std::size_t>(id->toolid), s.PlayerTool.size()) << item.name << ": toolid outside PlayerTool";
+      ASSERT_LT(static_cast<std::size_t>(id->toolid), s.PlayerTool.size())
+          << item.name << ": toolid outside PlayerTool";
       EXPECT_TRUE(toolids.insert(id->toolid).second) << item.name << " shares its toolid " << id->toolid;
       const SceneObject* hand = s.PlayerTool[static_cast<std::size_t>(id->toolid)].get();
       ASSERT_NE(hand, nullptr) << "ShaveSystem.PlayerTool[" << id->toolid << "] names no object";
@@ -176,9 +183,11 @@ TEST_F(SceneContractTest, EveryStandItemIsPickableAndHeldByTheRightKindOfHandCop
         const SceneObject* holder = razor ? hand->child(0) : hand;
         const auto* anim = holder ? holder->get_component<engine::AnimationController>() : nullptr;
         ASSERT_NE(anim, nullptr) << h << " has no controller " << (razor ? "on its first child" : "");
-        EXPECT_TRUE(declares(*anim, flag, AnimatorParameterKind::Bool)) << h << " must declare the bool " << flag;
+        EXPECT_TRUE(declares(*anim, flag, AnimatorParameterKind::Bool))
+            << h << " must declare the bool " << flag;
       }
-      if (item.tool == ToolUse::bodyspray || item.tool == ToolUse::hairspray || item.tool == ToolUse::shirtspray) {
+      if (item.tool == ToolUse::bodyspray || item.tool == ToolUse::hairspray ||
+          item.tool == ToolUse::shirtspray) {
         const auto* mist = effect->get_component<engine::ParticleSystem>();
         ASSERT_NE(mist, nullptr) << h << ": the first child of a spray is its particle system";
         EXPECT_EQ(effect->tag(), "spray") << h << ": BodyColor takes only particles tagged \"spray\"";
@@ -186,13 +195,15 @@ TEST_F(SceneContractTest, EveryStandItemIsPickableAndHeldByTheRightKindOfHandCop
         const auto* held = hand->get_component<engine::Renderer>();
         ASSERT_TRUE(can && can->material_for_drawing(0)) << item.name << " has no material of its colour";
         ASSERT_TRUE(held && held->material_for_drawing(0)) << h << " has no material for the can's colour";
-        EXPECT_EQ(mist->start_colour, can->material_for_drawing(0)->colour()) << h << ": the mist is the can's colour";
+        EXPECT_EQ(mist->start_colour, can->material_for_drawing(0)->colour())
+            << h << ": the mist is the can's colour";
       }
     }
   }
   EXPECT_EQ(toolids.size(), s.PlayerTool.size()) << "every hand tool has its stand item";
   EXPECT_EQ(mask_ids.size(), s.HandAnimalFace.size()) << "every hand mask has its mask on the stand";
-  EXPECT_EQ(glasses_ids.size(), s.HandGlasses.size()) << "every pair of hand glasses has its pair on the stand";
+  EXPECT_EQ(glasses_ids.size(), s.HandGlasses.size())
+      << "every pair of hand glasses has its pair on the stand";
   for (const auto* list : {&s.HandAnimalFace, &s.HandGlasses})
     for (const auto& held : *list) {
       ASSERT_TRUE(held) << "a hand mask or glasses entry names no object";
@@ -213,7 +224,8 @@ TEST_F(SceneContractTest, CustomersAreCompleteAndEachWearsItsOwnMaterials) {
     ASSERT_NE(c, nullptr) << "ClientSystem.Client[" << i << "] names no object";
     SCOPED_TRACE("ClientSystem.Client[" + std::to_string(i) + "] " + c->path());
     names.insert(c->name());
-    EXPECT_TRUE(c->name() == "male" || c->name() == "female") << "reactions are chosen by the names male and female";
+    EXPECT_TRUE(c->name() == "male" || c->name() == "female")
+        << "reactions are chosen by the names male and female";
     const auto* look = c->get_component<Customer>();
     ASSERT_NE(look, nullptr) << "no Customer";
     ASSERT_TRUE(look->DefaultHair) << "no DefaultHair";
@@ -229,9 +241,12 @@ TEST_F(SceneContractTest, CustomersAreCompleteAndEachWearsItsOwnMaterials) {
     for (const auto& p : look->customersprite) EXPECT_FALSE(p.empty()) << "an empty target picture";
 
     // Three materials of its own, drawn by its hair, skin and shirt.
-    ASSERT_TRUE(look->DefaultHairMat && look->DefaultBodyMat && look->DefaultShirtMat) << "a default material is missing";
-    for (const engine::Material* m : {look->DefaultHairMat.get(), look->DefaultBodyMat.get(), look->DefaultShirtMat.get()})
-      EXPECT_TRUE(materials.insert(m).second) << "material '" << m->name() << "' is shared with another customer";
+    ASSERT_TRUE(look->DefaultHairMat && look->DefaultBodyMat && look->DefaultShirtMat)
+        << "a default material is missing";
+    for (const engine::Material* m :
+         {look->DefaultHairMat.get(), look->DefaultBodyMat.get(), look->DefaultShirtMat.get()})
+      EXPECT_TRUE(materials.insert(m).second)
+          << "material '" << m->name() << "' is shared with another customer";
     std::vector<const SceneObject*> hair_pieces{look->DefaultHair.get()};
     for (const auto& h : look->hair) hair_pieces.push_back(h.get());
     for (const auto& b : look->beard) hair_pieces.push_back(b.get());
@@ -243,7 +258,8 @@ TEST_F(SceneContractTest, CustomersAreCompleteAndEachWearsItsOwnMaterials) {
     const auto* anim = c->get_component<engine::AnimationController>();
     ASSERT_NE(anim, nullptr) << "no AnimationController";
     for (const char* b : {"walk", "sitman", "complete"})
-      EXPECT_TRUE(declares(*anim, b, AnimatorParameterKind::Bool)) << "the controller must declare the bool " << b;
+      EXPECT_TRUE(declares(*anim, b, AnimatorParameterKind::Bool))
+          << "the controller must declare the bool " << b;
     for (const char* st : {"idle", "walk", "sit", "complete", "clap", "punch"})
       EXPECT_TRUE(has_state(*anim, st)) << "the controller must declare the state " << st;
 
@@ -263,7 +279,8 @@ TEST_F(SceneContractTest, CustomersAreCompleteAndEachWearsItsOwnMaterials) {
       const auto* id = m->get_component<ToolID>();
       EXPECT_EQ(m->tag(), "animal") << m->name() << ": a worn mask is picked off by the tag \"animal\"";
       EXPECT_EQ(m->layer(), RayCastSystem::kHighlightLayer) << m->name();
-      EXPECT_TRUE(id && id->animalfaceid == static_cast<int>(k)) << m->name() << " needs ToolID.animalfaceid " << k;
+      EXPECT_TRUE(id && id->animalfaceid == static_cast<int>(k))
+          << m->name() << " needs ToolID.animalfaceid " << k;
       EXPECT_NE(collider_of(*m), nullptr) << m->name() << " has no collider for the aim ray";
       EXPECT_NE(m->get_component<engine::Renderer>(), nullptr) << m->name();
       EXPECT_FALSE(m->active_self()) << m->name() << " must start off";
@@ -294,7 +311,8 @@ TEST_F(SceneContractTest, CustomersWaitOutsideUntilCalled) {
   ASSERT_FALSE(clients().Client.empty());
   EXPECT_TRUE(clients().Client[0]->active_self()) << "the first customer is sent to the chair at the start";
   for (std::size_t i = 1; i < clients().Client.size(); ++i)
-    EXPECT_FALSE(clients().Client[i]->active_self()) << "ClientSystem.Client[" << i << "] must start inactive";
+    EXPECT_FALSE(clients().Client[i]->active_self())
+        << "ClientSystem.Client[" << i << "] must start inactive";
   auto staged = engine::SceneLoader::load_file(kSceneFile);
   ASSERT_TRUE(staged.ok());
   int customers = 0;
@@ -303,7 +321,8 @@ TEST_F(SceneContractTest, CustomersWaitOutsideUntilCalled) {
       ++customers;
       EXPECT_FALSE(o->active_self()) << o->path() << " must be inactive in the scene file";
     }
-  EXPECT_EQ(customers, static_cast<int>(clients().Client.size())) << "every customer is in ClientSystem.Client";
+  EXPECT_EQ(customers, static_cast<int>(clients().Client.size()))
+      << "every customer is in ClientSystem.Client";
 }
 
 TEST_F(SceneContractTest, ControlsAreWiredToWhatTheyName) {
@@ -314,9 +333,10 @@ TEST_F(SceneContractTest, ControlsAreWiredToWhatTheyName) {
     bool shown_at_start;
   };
   ShaveSystem& s = shave();
-  for (const Control& c : {Control{"ShaveSystem.PickButton", s.PickButton.get(), "RayCastSystem.PickCall", false},
-                           Control{"ShaveSystem.UseButton", s.UseButton.get(), "ShaveSystem.ToolUseFunction", false},
-                           Control{"ShaveSystem.ThrowButton", s.ThrowButton.get(), "RayCastSystem.ToolThrow", false}}) {
+  for (const Control& c :
+       {Control{"ShaveSystem.PickButton", s.PickButton.get(), "RayCastSystem.PickCall", false},
+        Control{"ShaveSystem.UseButton", s.UseButton.get(), "ShaveSystem.ToolUseFunction", false},
+        Control{"ShaveSystem.ThrowButton", s.ThrowButton.get(), "RayCastSystem.ToolThrow", false}}) {
     ASSERT_NE(c.object, nullptr) << c.what;
     const auto* b = c.object->get_component<engine::UiButton>();
     ASSERT_NE(b, nullptr) << c.what << " is no button";
@@ -333,24 +353,37 @@ TEST_F(SceneContractTest, ControlsAreWiredToWhatTheyName) {
   const SceneObject* canvas = s.PlayerUi.get();
   ASSERT_TRUE(canvas && canvas->name() == "Canvas") << "ShaveSystem.PlayerUi: the Canvas";
   for (const Group& g : {
-           Group{"the Canvas", s.PlayerUi.get(),
-                 {"ShaveSystem.PausePanelFun(0)", "ShaveSystem.MoveChairUP", "ShaveSystem.MoveChairDown"}, true},
-           Group{"ShaveSystem.PausePanel", s.PausePanel.get(),
-                 {"ShaveSystem.PausePanelFun(1)", "ShaveSystem.back", "ShaveSystem.Restart", "SoundSystem.Setting(0)",
-                  "SoundSystem.Setting(1)"},
+           Group{"the Canvas",
+                 s.PlayerUi.get(),
+                 {"ShaveSystem.PausePanelFun(0)", "ShaveSystem.MoveChairUP", "ShaveSystem.MoveChairDown"},
+                 true},
+           Group{"ShaveSystem.PausePanel",
+                 s.PausePanel.get(),
+                 {"ShaveSystem.PausePanelFun(1)", "ShaveSystem.back", "ShaveSystem.Restart",
+                  "SoundSystem.Setting(0)", "SoundSystem.Setting(1)"},
                  false},
-           Group{"MissionManager.ObjectivePanel", missions().ObjectivePanel.get(), {"MissionManager.Objectiveok"}, false},
-           Group{"MissionManager.CompletePanel", missions().CompletePanel.get(), {"MissionManager.Next"}, false},
-           Group{"ShaveSystem.GlassesStandRotate", s.GlassesStandRotate.get(),
-                 {"ShaveSystem.RotateLeft", "ShaveSystem.RotateRight"}, false},
+           Group{"MissionManager.ObjectivePanel",
+                 missions().ObjectivePanel.get(),
+                 {"MissionManager.Objectiveok"},
+                 false},
+           Group{"MissionManager.CompletePanel",
+                 missions().CompletePanel.get(),
+                 {"MissionManager.Next"},
+                 false},
+           Group{"ShaveSystem.GlassesStandRotate",
+                 s.GlassesStandRotate.get(),
+                 {"ShaveSystem.RotateLeft", "ShaveSystem.RotateRight"},
+                 false},
        }) {
     ASSERT_NE(g.root, nullptr) << g.what << " names no object";
     const std::set<std::string> found = wirings_under(*g.root);
-    for (const char* w : g.wirings) EXPECT_EQ(found.count(w), 1u) << g.what << " has no control running " << w;
+    for (const char* w : g.wirings)
+      EXPECT_EQ(found.count(w), 1u) << g.what << " has no control running " << w;
     EXPECT_EQ(g.root->active_self(), g.shown_at_start) << g.what;
     EXPECT_TRUE(under_canvas(*g.root)) << g.what << " must be on the Canvas";
   }
-  EXPECT_EQ(s.CompletePanel.get(), missions().CompletePanel.get()) << "ShaveSystem and MissionManager share the panel";
+  EXPECT_EQ(s.CompletePanel.get(), missions().CompletePanel.get())
+      << "ShaveSystem and MissionManager share the panel";
   // SoundSystem's music icons are the pause panel's music controls.
   ASSERT_TRUE(sounds().MusicOn && sounds().MusicOff);
   EXPECT_EQ(wirings_under(*sounds().MusicOn).count("SoundSystem.Setting(1)"), 1u) << "music on turns it off";
@@ -369,7 +402,8 @@ TEST_F(SceneContractTest, HudPanelsAndEffectsAreWhereTheGameLooks) {
   EXPECT_TRUE(under(s.TaskFillImage->object(), *s.TaskFillObject)) << "the fill belongs to the task bar";
   ASSERT_TRUE(s.Frame && s.pictureimage && s.ApprovePng);
   EXPECT_FALSE(s.Frame->active_self());
-  EXPECT_NE(s.Frame->get_component<engine::UiAnimation>(), nullptr) << "OK switches the frame's UiAnimation on";
+  EXPECT_NE(s.Frame->get_component<engine::UiAnimation>(), nullptr)
+      << "OK switches the frame's UiAnimation on";
   EXPECT_TRUE(under(s.pictureimage->object(), *s.Frame)) << "the target picture sits in the frame";
   EXPECT_FALSE(s.ApprovePng->active_self());
   ASSERT_TRUE(s.InterstialLoading && s.Cutscene);
@@ -392,7 +426,8 @@ TEST_F(SceneContractTest, HudPanelsAndEffectsAreWhereTheGameLooks) {
 
   const SoundSystem& snd = sounds();
   ASSERT_TRUE(snd.OneTimeSource && snd.GameplaySource);
-  EXPECT_TRUE(snd.GameplaySource->loop && snd.GameplaySource->play_on_enable && !snd.GameplaySource->clip().empty())
+  EXPECT_TRUE(snd.GameplaySource->loop && snd.GameplaySource->play_on_enable &&
+              !snd.GameplaySource->clip().empty())
       << "the gameplay music loops from the start";
 
   const SceneObject* loading = s.SceneLoading.get();
@@ -402,7 +437,8 @@ TEST_F(SceneContractTest, HudPanelsAndEffectsAreWhereTheGameLooks) {
   ASSERT_NE(screen, nullptr) << "the loading screen has no Loadingscene";
   ASSERT_TRUE(screen->loadingBar && screen->loadingText);
   const auto* bar = screen->loadingBar->get_component<engine::UiImage>();
-  EXPECT_TRUE(bar && bar->filled && bar->fill_amount() == 0) << "Loadingscene.loadingBar: a filled image at 0";
+  EXPECT_TRUE(bar && bar->filled && bar->fill_amount() == 0)
+      << "Loadingscene.loadingBar: a filled image at 0";
 
   const std::vector<SceneObject*> finish = all_named("Finish");
   ASSERT_EQ(finish.size(), 1u) << "one object named \"Finish\"";
@@ -413,7 +449,8 @@ TEST_F(SceneContractTest, HudPanelsAndEffectsAreWhereTheGameLooks) {
   for (const SceneObject* o : all_objects())
     if (o->tag() == "complete") {
       ++complete;
-      EXPECT_NE(collider_of(*o), nullptr) << o->path() << " is tagged \"complete\" but the aim ray cannot meet it";
+      EXPECT_NE(collider_of(*o), nullptr)
+          << o->path() << " is tagged \"complete\" but the aim ray cannot meet it";
     }
   EXPECT_GE(complete, 1) << "no object tagged \"complete\" to offer Use at the end";
 }
@@ -426,17 +463,22 @@ TEST_F(SceneContractTest, PlayerRigHasItsEyeStickAndHand) {
   EXPECT_EQ(rig->camera.get(), &eye().object()) << "the rig pitches the camera the aim ray is cast from";
   EXPECT_TRUE(eye().main) << "taps go through the player's eye";
   ASSERT_TRUE(s.PlayerJoyStick && rig->joystick);
-  EXPECT_EQ(&rig->joystick->object(), s.PlayerJoyStick.get()) << "the stick hidden while working is the one that walks";
-  EXPECT_NEAR(eye().transform().position().y - s.Player->transform().position().y, 1.6f, 0.05f) << "eye height";
+  EXPECT_EQ(&rig->joystick->object(), s.PlayerJoyStick.get())
+      << "the stick hidden while working is the one that walks";
+  EXPECT_NEAR(eye().transform().position().y - s.Player->transform().position().y, 1.6f, 0.05f)
+      << "eye height";
 
   ASSERT_TRUE(s.Playerhand) << "ShaveSystem.Playerhand";
   const engine::AnimationController& hand = *s.Playerhand;
-  EXPECT_NE(hand.object().get_component<handanimations>(), nullptr) << "the hand's keys come from handanimations";
+  EXPECT_NE(hand.object().get_component<handanimations>(), nullptr)
+      << "the hand's keys come from handanimations";
   EXPECT_TRUE(under(hand.object(), eye().object())) << "the hand is in view";
-  for (const char* t : {"Idle", "Point", "GrabLarge", "GrabSmall", "GrabStickUp", "GrabStickFront", "ThumbUp", "Fist",
-                        "Gun", "GunShoot", "PushButton", "Spread", "MiddleFinger", "Peace", "OK", "Phone", "Rock",
-                        "Natural", "Number3", "Number4"}) {
-    EXPECT_TRUE(declares(hand, t, AnimatorParameterKind::Trigger)) << "the hand must declare the trigger " << t;
+  for (const char* t :
+       {"Idle", "Point", "GrabLarge", "GrabSmall",  "GrabStickUp", "GrabStickFront", "ThumbUp",
+        "Fist", "Gun",   "GunShoot",  "PushButton", "Spread",      "MiddleFinger",   "Peace",
+        "OK",   "Phone", "Rock",      "Natural",    "Number3",     "Number4"}) {
+    EXPECT_TRUE(declares(hand, t, AnimatorParameterKind::Trigger))
+        << "the hand must declare the trigger " << t;
     EXPECT_TRUE(has_state(hand, t)) << "the hand must have the state " << t;
   }
   EXPECT_TRUE(has_state(hand, "rightpunch")) << "the punch plays the state rightpunch";

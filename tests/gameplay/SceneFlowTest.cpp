@@ -30,7 +30,8 @@ class SceneFlowTest : public SeatedShop {
 
 TEST_F(SceneFlowTest, TheTutorialHaircutGoesFromTheStandToTheBell) {
   const auto& prompts = missions().LevelOnTutorial;
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(prompts[static_cast<std::size_t>(i)]->active_self()) << "prompt " << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(prompts[static_cast<std::size_t>(i)]->active_self()) << "prompt " << i;
   SceneObject& scissors = *engine.find_object("scissor0");
   SceneObject& held = *shave().PlayerTool[0];
 

@@ -25,7 +25,8 @@ class SceneGeometryTest : public ShopScene {
     const engine::Collider* body = rig.get_component<engine::Collider>();
     for (const SceneObject* o : all_objects())
       for (const engine::Collider* other : o->get_components<engine::Collider>()) {
-        if (other == body || other->trigger || !other->is_active_and_enabled() || o->name() == "Floor") continue;
+        if (other == body || other->trigger || !other->is_active_and_enabled() || o->name() == "Floor")
+          continue;
         if (body->overlaps(*other)) return true;
       }
     return false;
@@ -36,7 +37,8 @@ class SceneGeometryTest : public ShopScene {
   ToolUse tool_of(int toolid) {
     for (const StandItem& item : kStandItems)
       if (SceneObject* o = engine.find_object(item.name))
-        if (const auto* id = o->get_component<ToolID>(); id && id->toolid == toolid && is_hand_tool(item.tool))
+        if (const auto* id = o->get_component<ToolID>();
+            id && id->toolid == toolid && is_hand_tool(item.tool))
           return item.tool;
     return ToolUse::None;
   }
@@ -79,8 +81,9 @@ TEST_F(SceneGeometryTest, WalkingToAStandItemAsAScriptDoesLeavesItInSightAndOffe
       aim_at(centre_of(*target));
       shave().PickButton->set_active(false);
       frames(2);
-      EXPECT_EQ(aimed_object(), target) << "walking from " << from.pose << " to " << item.name
-                                        << ", the aim meets " << (aimed_object() ? aimed_object()->path() : "nothing");
+      EXPECT_EQ(aimed_object(), target)
+          << "walking from " << from.pose << " to " << item.name << ", the aim meets "
+          << (aimed_object() ? aimed_object()->path() : "nothing");
       EXPECT_TRUE(shave().PickButton->active_self()) << "looking at " << item.name << " must offer Pick";
     }
   }
@@ -88,7 +91,8 @@ TEST_F(SceneGeometryTest, WalkingToAStandItemAsAScriptDoesLeavesItInSightAndOffe
   place_player(*shave().PlayerTutorialPos);
   SceneObject& scissors = *engine.find_object("scissor0");
   aim_at(centre_of(scissors));
-  EXPECT_EQ(aimed_object(), &scissors) << "the scissors must be in reach from the tutorial pose without walking";
+  EXPECT_EQ(aimed_object(), &scissors)
+      << "the scissors must be in reach from the tutorial pose without walking";
   EXPECT_NEAR(shave().PlayerTutorialPos->transform().euler_angles().y, 360 - 11, 1)
       << "the tutorial pose faces the stand at the heading Pick gives";
 }
@@ -110,8 +114,10 @@ TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLooki
     place_player(*shave().PlayerToolPos[i]);
     aim_at(centre_of(zone.object()));
     EXPECT_TRUE(tip->overlaps(zone)) << "from " << shave().PlayerToolPos[i]->name() << ", looking at the "
-                                     << zone.object().tag() << " zone, " << tool.name() << " does not reach it";
-    EXPECT_FALSE(tip->overlaps(other)) << tool.name() << " also touches the " << other.object().tag() << " zone";
+                                     << zone.object().tag() << " zone, " << tool.name()
+                                     << " does not reach it";
+    EXPECT_FALSE(tip->overlaps(other))
+        << tool.name() << " also touches the " << other.object().tag() << " zone";
     for (float away : {-60.0f, 60.0f}) {
       aim_at(centre_of(zone.object()), away);
       EXPECT_FALSE(tip->overlaps(zone)) << tool.name() << " still works looking " << away << " degrees away";
@@ -133,17 +139,20 @@ TEST_F(SceneGeometryTest, LookingAtTheSeatedCustomerMeetsTheRightPart) {
     SceneObject* target;
     const char* tag;  // what the aim ray must meet first
   };
-  for (const Case& c : {Case{"the start pose", shave().PlayerStartPos.get(), look.animalface[0].get(), "animal"},
-                        Case{"the start pose", shave().PlayerStartPos.get(), body, "Player"},
-                        Case{"the scissors' pose", shave().PlayerToolPos[0].get(), look.animalface[0].get(), "animal"},
-                        // Without the mask (close up, a worn mask stands in front of the chest).
-                        Case{"the scissors' pose", shave().PlayerToolPos[0].get(), body, "Player"}}) {
-    if (c.tag == std::string("Player") && c.pose == shave().PlayerToolPos[0].get()) look.animalface[0]->set_active(false);
+  for (const Case& c :
+       {Case{"the start pose", shave().PlayerStartPos.get(), look.animalface[0].get(), "animal"},
+        Case{"the start pose", shave().PlayerStartPos.get(), body, "Player"},
+        Case{"the scissors' pose", shave().PlayerToolPos[0].get(), look.animalface[0].get(), "animal"},
+        // Without the mask (close up, a worn mask stands in front of the chest).
+        Case{"the scissors' pose", shave().PlayerToolPos[0].get(), body, "Player"}}) {
+    if (c.tag == std::string("Player") && c.pose == shave().PlayerToolPos[0].get())
+      look.animalface[0]->set_active(false);
     place_player(*c.pose);
     aim_at(centre_of(*c.target));
     SceneObject* hit = aimed_object();
-    EXPECT_TRUE(hit && hit->tag() == c.tag) << "from " << c.from << ", aiming at " << c.target->name() << " meets "
-                                            << (hit ? hit->path() + " (" + hit->tag() + ")" : "nothing");
+    EXPECT_TRUE(hit && hit->tag() == c.tag)
+        << "from " << c.from << ", aiming at " << c.target->name() << " meets "
+        << (hit ? hit->path() + " (" + hit->tag() + ")" : "nothing");
   }
   raycaster().punch();
   EXPECT_TRUE(customer().get_component<engine::AnimationController>()->was_played("punch"))
@@ -178,8 +187,9 @@ TEST_F(SceneGeometryTest, TheCustomerWalksInThroughTheDoorAndSitsOnTheSeatFacing
       Vec3 a = *path.point(i), b = *path.point(i + 1);
       a.y = b.y = height;
       const auto hit = engine.physics().raycast(a, b - a, glm::length(b - a), false);
-      EXPECT_FALSE(hit) << "the walk from " << path.waypoints[i]->name() << " to " << path.waypoints[i + 1]->name()
-                        << " runs into " << (hit ? hit->object().path() : "");
+      EXPECT_FALSE(hit) << "the walk from " << path.waypoints[i]->name() << " to "
+                        << path.waypoints[i + 1]->name() << " runs into "
+                        << (hit ? hit->object().path() : "");
     }
   }
 }

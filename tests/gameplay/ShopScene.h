@@ -66,7 +66,9 @@ class ShopScene : public GameplayFixture {
     return out;
   }
 
-  static engine::Collider* collider_of(const engine::SceneObject& o) { return o.get_component<engine::Collider>(); }
+  static engine::Collider* collider_of(const engine::SceneObject& o) {
+    return o.get_component<engine::Collider>();
+  }
   /// The centre of an object's collider bounds, where the runner's `aim` looks.
   static engine::Vec3 centre_of(const engine::SceneObject& o) {
     const engine::Collider* c = collider_of(o);
@@ -91,7 +93,8 @@ class ShopScene : public GameplayFixture {
     const float pitch = glm::degrees(-std::asin(std::clamp(d.y / glm::length(d), -1.0f, 1.0f)));
     mover().set_view(yaw + extra_yaw, pitch);
   }
-  /// Walks the rig straight at the object until the eye is within walk-to's distance of it, as `walk-to` does.
+  /// Walks the rig straight at the object until the eye is within walk-to's distance of it, as `walk-to`
+  /// does.
   void walk_to(const engine::SceneObject& target) {
     engine::Transform& rig = shave().Player->transform();
     for (int step = 0; step < 1000; ++step) {
@@ -109,7 +112,8 @@ class ShopScene : public GameplayFixture {
     return hit ? &hit->object() : nullptr;
   }
 
-  /// Steps until Client[0] has walked in and been seated (ClientSystem logs it); false after 30 s of game time.
+  /// Steps until Client[0] has walked in and been seated (ClientSystem logs it); false after 30 s of game
+  /// time.
   bool walk_customer_to_chair() {
     for (int frame = 0; frame < 30 * 60; ++frame) {
       if (logged("StatucCheck;")) return true;
@@ -132,7 +136,8 @@ class ShopScene : public GameplayFixture {
   }
 
  private:
-  static void collect_named(engine::SceneObject& o, std::string_view name, std::vector<engine::SceneObject*>& out) {
+  static void collect_named(engine::SceneObject& o, std::string_view name,
+                            std::vector<engine::SceneObject*>& out) {
     if (name.empty() || o.name() == name) out.push_back(&o);
     for (std::size_t i = 0; i < o.child_count(); ++i) collect_named(*o.child(i), name, out);
   }
@@ -176,7 +181,8 @@ class SeatedShop : public ShopScene {
 };
 
 /// True when the controller declares a parameter of that name and kind.
-inline bool declares(const engine::AnimationController& c, std::string_view name, engine::AnimatorParameterKind kind) {
+inline bool declares(const engine::AnimationController& c, std::string_view name,
+                     engine::AnimatorParameterKind kind) {
   for (const auto& p : c.parameters)
     if (p.name == name && p.kind == kind) return true;
   return false;

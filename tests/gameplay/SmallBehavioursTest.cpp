@@ -1,11 +1,11 @@
 // Hand poses, one-shot sounds and the music switch, the finish tap, timed switch-off.
 #include "GameplayFixture.h"
+#include "gameplay/MouseClick.h"
 #include "gameplay/SoundSystem.h"
 #include "gameplay/handanimations.h"
-#include "gameplay/MouseClick.h"
 #include "gameplay/offme.h"
-#include "platform/animation/StringHash.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/animation/StringHash.h"
 #include "platform/audio/AudioSource.h"
 #include "state/PrefKeys.h"
 
@@ -65,7 +65,8 @@ TEST_F(SmallBehavioursTest, OneShotsCutEachOtherOffAndAnIndexOutsideTheClipsIsSk
 }
 
 TEST_F(SmallBehavioursTest, TimedSwitchOffIsCancelledByDeactivationAndRestartedByActivation) {
-  load(R"({"objects": [{"id": "fx", "name": "Effect", "components": [{"class": "offme", "time": 0.5, "off": true}]}]})");
+  load(
+      R"({"objects": [{"id": "fx", "name": "Effect", "components": [{"class": "offme", "time": 0.5, "off": true}]}]})");
   engine::SceneObject& fx = object("Effect");
   frames(20);
   fx.set_active(false);  // switched off by other code before the delay ends
@@ -77,7 +78,8 @@ TEST_F(SmallBehavioursTest, TimedSwitchOffIsCancelledByDeactivationAndRestartedB
 }
 
 TEST_F(SmallBehavioursTest, TimedDestroyRemovesTheObject) {
-  load(R"({"objects": [{"id": "fx", "name": "Effect", "components": [{"class": "offme", "time": 0.1, "destory": true}]}]})");
+  load(
+      R"({"objects": [{"id": "fx", "name": "Effect", "components": [{"class": "offme", "time": 0.1, "destory": true}]}]})");
   frames(10);
   EXPECT_EQ(engine.find_object("Effect"), nullptr);
 }

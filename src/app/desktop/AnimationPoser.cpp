@@ -1,8 +1,8 @@
 #include "app/desktop/AnimationPoser.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -21,7 +21,9 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-Quat about(const Vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat about(const Vec3& axis, float degrees) {
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 // -1 for a left limb, +1 for a right one, 0 when the name says neither.
 float side_of(const NameWords& w) {
@@ -31,7 +33,8 @@ float side_of(const NameWords& w) {
 }
 
 // Visits the object's descendants with their names' words.
-void each_descendant(const SceneObject& root, const std::function<void(const SceneObject&, const NameWords&, int)>& f) {
+void each_descendant(const SceneObject& root,
+                     const std::function<void(const SceneObject&, const NameWords&, int)>& f) {
   for (std::size_t i = 0; i < root.child_count(); ++i) {
     const SceneObject* c = root.child(i);
     if (!c || !c->active_in_hierarchy()) continue;
@@ -40,8 +43,12 @@ void each_descendant(const SceneObject& root, const std::function<void(const Sce
   }
 }
 
-bool is_leg(const NameWords& w) { return w.has_any({"leg", "foot", "feet", "thigh", "knee", "shin"}); }
-bool is_arm(const NameWords& w) { return w.has_any({"arm", "hand", "fist", "elbow", "palm"}); }
+bool is_leg(const NameWords& w) {
+  return w.has_any({"leg", "foot", "feet", "thigh", "knee", "shin"});
+}
+bool is_arm(const NameWords& w) {
+  return w.has_any({"arm", "hand", "fist", "elbow", "palm"});
+}
 
 }  // namespace
 
@@ -60,14 +67,15 @@ AnimationPoser::Motion AnimationPoser::motion_for(std::string_view name) {
   if (any({"sit", "seat"})) return Motion::Sit;
   if (any({"clap", "applau"})) return Motion::Clap;
   if (any({"punch", "hit", "angry", "fight", "slap", "point", "poke", "hint"})) return Motion::Punch;
-  if (any({"happy", "cheer", "complete", "finish", "done", "celebrat", "jump", "win", "react", "like", "satisf",
-           "dance", "thank"}))
+  if (any({"happy", "cheer", "complete", "finish", "done", "celebrat", "jump", "win", "react", "like",
+           "satisf", "dance", "thank"}))
     return Motion::Cheer;
   if (any({"sad", "unhappy", "disappoint", "cry", "fail", "upset"})) return Motion::Sad;
   if (any({"raise", "lift"}) || ends_with("up")) return Motion::Raise;
   if (any({"lower", "drop"}) || ends_with("down")) return Motion::Lower;
-  if (any({"use", "work", "cut", "shav", "trim", "spray", "dry", "drie", "buzz", "snip", "comb", "brush", "active",
-           "hold", "grab", "pose", "scissor", "razor", "clipper", "glasses", "mask", "hand", "tool"}))
+  if (any({"use",     "work",  "cut",     "shav",    "trim",   "spray", "dry",  "drie",
+           "buzz",    "snip",  "comb",    "brush",   "active", "hold",  "grab", "pose",
+           "scissor", "razor", "clipper", "glasses", "mask",   "hand",  "tool"}))
     return Motion::Work;
   return Motion::Idle;
 }
@@ -86,14 +94,18 @@ void AnimationPoser::add(const SceneObject& object, const Vec3& translation, con
 void AnimationPoser::update(engine::Engine& engine, double now) {
   offsets_.clear();
   std::unordered_map<const engine::AnimationController*, Tracked> seen;
-  for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>())) {
+  for (engine::Component* c :
+       engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>())) {
     auto* controller = static_cast<engine::AnimationController*>(c);
     // A switched-off controller does not advance, so its object holds still.
     if (!controller->is_active_and_enabled()) continue;
     Tracked t{controller, controller->current_state(), now, Motion::Idle};
-    if (auto it = tracked_.find(controller); it != tracked_.end() && it->second.controller.get() == controller) {
-      if (it->second.state == t.state) t = it->second;
-      else t.previous = motion_for(it->second.state);  // a chair goes down from where "up" left it
+    if (auto it = tracked_.find(controller);
+        it != tracked_.end() && it->second.controller.get() == controller) {
+      if (it->second.state == t.state)
+        t = it->second;
+      else
+        t.previous = motion_for(it->second.state);  // a chair goes down from where "up" left it
     }
     const double in_state = now - t.since;
     const SceneObject& root = controller->object();
@@ -103,7 +115,8 @@ void AnimationPoser::update(engine::Engine& engine, double now) {
     for (const engine::AnimatorParameter& p : controller->parameters)
       if (p.value) {
         const Motion m = motion_for(p.name);
-        pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, m == Motion::Idle ? 0.5f : 1.0f, Motion::Idle);
+        pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, m == Motion::Idle ? 0.5f : 1.0f,
+             Motion::Idle);
       }
     seen.emplace(controller, std::move(t));
   }
@@ -124,8 +137,10 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
       each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
         float side = side_of(w);
         if (side == 0) side = index % 2 ? 1.0f : -1.0f;
-        if (is_leg(w)) add(c, Vec3(0), about({1, 0, 0}, 28 * k * side * std::sin(phase)));
-        else if (is_arm(w)) add(c, Vec3(0), about({1, 0, 0}, -22 * k * side * std::sin(phase)));
+        if (is_leg(w))
+          add(c, Vec3(0), about({1, 0, 0}, 28 * k * side * std::sin(phase)));
+        else if (is_arm(w))
+          add(c, Vec3(0), about({1, 0, 0}, -22 * k * side * std::sin(phase)));
       });
       break;
     }
@@ -148,7 +163,8 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
       break;
     }
     case Motion::Sad: {
-      add(root, Vec3(0, -0.03f * k, 0), about({0, 1, 0}, 18 * k * std::sin(kTwoPi * 2.2f * t)) * about({1, 0, 0}, 10 * k));
+      add(root, Vec3(0, -0.03f * k, 0),
+          about({0, 1, 0}, 18 * k * std::sin(kTwoPi * 2.2f * t)) * about({1, 0, 0}, 10 * k));
       break;
     }
     case Motion::Clap: {
@@ -190,7 +206,8 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     case Motion::Work: {
       // A tool at work: a fine fast buzz, and blades that snip.
       const float buzz = std::sin(kTwoPi * 14 * t);
-      add(root, Vec3(0.004f * k * buzz, 0.003f * k * std::sin(kTwoPi * 11 * t), 0), about({0, 0, 1}, 3 * k * buzz));
+      add(root, Vec3(0.004f * k * buzz, 0.003f * k * std::sin(kTwoPi * 11 * t), 0),
+          about({0, 0, 1}, 3 * k * buzz));
       each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
         if (w.has_any({"blade", "jaw"})) {
           float side = side_of(w);

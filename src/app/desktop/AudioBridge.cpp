@@ -16,7 +16,8 @@ void AudioBridge::sync(engine::Engine& engine) {
   for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::AudioSource>())) {
     auto* source = static_cast<engine::AudioSource*>(c);
     const std::string& clip = source->clip().name;
-    // Every clip a source may play gets its length known, inactive sources' too, before their first play ends.
+    // Every clip a source may play gets its length known, inactive sources' too, before their first play
+    // ends.
     if (!clip.empty() && known_clips_.insert(clip).second)
       engine.clip_lengths().set(clip, sounds_.sound(clip)->seconds());
 

@@ -13,8 +13,8 @@ using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
 
-CameraView CameraView::look(const Vec3& position, const Quat& rotation, float fov, float near_clip, float far_clip,
-                            const Vec2& viewport) {
+CameraView CameraView::look(const Vec3& position, const Quat& rotation, float fov, float near_clip,
+                            float far_clip, const Vec2& viewport) {
   CameraView v;
   const Mat4 pose = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
   v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);

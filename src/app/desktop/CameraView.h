@@ -27,8 +27,8 @@ struct CameraView {
   engine::Mat4 view_projection() const { return projection * view; }
 
   /// A view from a world pose; `fov` is the vertical field of view in degrees.
-  static CameraView look(const engine::Vec3& position, const engine::Quat& rotation, float fov, float near_clip,
-                         float far_clip, const engine::Vec2& viewport);
+  static CameraView look(const engine::Vec3& position, const engine::Quat& rotation, float fov,
+                         float near_clip, float far_clip, const engine::Vec2& viewport);
   /// The view through an engine camera.
   static CameraView of(const engine::Camera& camera, const engine::Vec2& viewport);
   /// The view with the eye moved and rolled a little (the vibration shake).

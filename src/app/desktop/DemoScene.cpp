@@ -39,8 +39,9 @@ SceneObject& DemoScene::solid(engine::Engine& engine, const std::string& name, i
 
 void DemoScene::build(engine::Engine& engine) {
   using S = engine::RenderShape;
-  auto box = static_cast<int>(S::Box), sphere = static_cast<int>(S::Sphere), cylinder = static_cast<int>(S::Cylinder),
-       capsule = static_cast<int>(S::Capsule), plane = static_cast<int>(S::Plane);
+  auto box = static_cast<int>(S::Box), sphere = static_cast<int>(S::Sphere),
+       cylinder = static_cast<int>(S::Cylinder), capsule = static_cast<int>(S::Capsule),
+       plane = static_cast<int>(S::Plane);
   engine::Material& floor = material("Floor", {0.82f, 0.78f, 0.7f, 1});
   engine::Material& wall = material("Wall", {0.55f, 0.72f, 0.8f, 1});
   engine::Material& leather = material("Leather", {0.6f, 0.12f, 0.12f, 1});

@@ -25,8 +25,9 @@ class DemoScene {
 
  private:
   engine::Material& material(const std::string& name, const engine::Colour& colour);
-  engine::SceneObject& solid(engine::Engine& engine, const std::string& name, int shape, const engine::Vec3& at,
-                             const engine::Vec3& size, engine::Material& m, engine::SceneObject* parent = nullptr);
+  engine::SceneObject& solid(engine::Engine& engine, const std::string& name, int shape,
+                             const engine::Vec3& at, const engine::Vec3& size, engine::Material& m,
+                             engine::SceneObject* parent = nullptr);
 
   std::vector<std::unique_ptr<engine::Material>> materials_;
 };

@@ -35,7 +35,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
   input_.follow_cursor(engine);
-  const bool look = input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  const bool look =
+      input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
     relative_ = look;
@@ -51,9 +52,14 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (input_.handle(event, engine, pixels_per_point, screen)) {
-      case InputMapper::Action::Quit: keep_going = false; break;
-      case InputMapper::Action::ToggleFullscreen: window_->toggle_fullscreen(); break;
-      case InputMapper::Action::None: break;
+      case InputMapper::Action::Quit:
+        keep_going = false;
+        break;
+      case InputMapper::Action::ToggleFullscreen:
+        window_->toggle_fullscreen();
+        break;
+      case InputMapper::Action::None:
+        break;
     }
   }
   engine.ui().set_screen_size(screen);

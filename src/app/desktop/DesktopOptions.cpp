@@ -14,8 +14,8 @@ bool parse_size(const std::string& text, int& w, int& h) {
   const char* end = begin + text.size();
   auto [p1, e1] = std::from_chars(begin, mid, w);
   auto [p2, e2] = std::from_chars(mid + 1, end, h);
-  return e1 == std::errc() && p1 == mid && e2 == std::errc() && p2 == end && w >= 160 && h >= 120 && w <= 16384 &&
-         h <= 16384;
+  return e1 == std::errc() && p1 == mid && e2 == std::errc() && p2 == end && w >= 160 && h >= 120 &&
+         w <= 16384 && h <= 16384;
 }
 
 }  // namespace

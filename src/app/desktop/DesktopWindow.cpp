@@ -19,7 +19,8 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
   for (const bool es : {true, false}) {
     if (es && !settings.try_es) continue;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -57,7 +58,8 @@ bool DesktopWindow::try_context(bool es) {
   }
   context_ = context;
   es_ = es;
-  shader_header_ = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  shader_header_ =
+      es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   return true;
 }
 
@@ -93,6 +95,8 @@ void DesktopWindow::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace app::desktop

@@ -14,7 +14,9 @@ struct Font::Impl {
   int ascent = 0, descent = 0, line_gap = 0;
 };
 
-std::filesystem::path Font::default_file() { return BARBER_FONT_FILE; }
+std::filesystem::path Font::default_file() {
+  return BARBER_FONT_FILE;
+}
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
@@ -26,7 +28,8 @@ bool Font::load(const std::filesystem::path& file, std::string& error) {
     return false;
   }
   impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (impl_->data.empty() || !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
+  if (impl_->data.empty() ||
+      !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
     error = "not a TrueType font: " + file.string();
     return false;
   }
@@ -35,13 +38,17 @@ bool Font::load(const std::filesystem::path& file, std::string& error) {
   return true;
 }
 
-float Font::scale(float pixel_height) const { return stbtt_ScaleForPixelHeight(&impl_->info, pixel_height); }
+float Font::scale(float pixel_height) const {
+  return stbtt_ScaleForPixelHeight(&impl_->info, pixel_height);
+}
 
 bool Font::has_glyph(char32_t codepoint) const {
   return loaded_ && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
-char32_t Font::drawable(char32_t codepoint) const { return has_glyph(codepoint) ? codepoint : U'?'; }
+char32_t Font::drawable(char32_t codepoint) const {
+  return has_glyph(codepoint) ? codepoint : U'?';
+}
 
 GlyphBitmap Font::rasterise(char32_t codepoint, float pixel_height) const {
   GlyphBitmap g;
@@ -49,7 +56,8 @@ GlyphBitmap Font::rasterise(char32_t codepoint, float pixel_height) const {
   const char32_t cp = drawable(codepoint);
   const float s = scale(pixel_height);
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* bitmap = stbtt_GetCodepointBitmap(&impl_->info, s, s, static_cast<int>(cp), &w, &h, &xoff, &yoff);
+  unsigned char* bitmap =
+      stbtt_GetCodepointBitmap(&impl_->info, s, s, static_cast<int>(cp), &w, &h, &xoff, &yoff);
   g.width = w;
   g.height = h;
   g.offset_x = xoff;
@@ -74,7 +82,9 @@ float Font::kerning(char32_t left, char32_t right, float pixel_height) const {
          scale(pixel_height);
 }
 
-float Font::ascent(float pixel_height) const { return loaded_ ? static_cast<float>(impl_->ascent) * scale(pixel_height) : 0; }
+float Font::ascent(float pixel_height) const {
+  return loaded_ ? static_cast<float>(impl_->ascent) * scale(pixel_height) : 0;
+}
 
 float Font::line_height(float pixel_height) const {
   if (!loaded_) return 0;
@@ -91,7 +101,8 @@ float Font::measure(std::string_view utf8, float pixel_height) const {
   return width;
 }
 
-void Font::draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height, Rgba colour) const {
+void Font::draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height,
+                Rgba colour) const {
   const std::vector<char32_t> cps = decode(utf8);
   float pen = x;
   for (std::size_t i = 0; i < cps.size(); ++i) {

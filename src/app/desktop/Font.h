@@ -51,7 +51,8 @@ class Font {
   /// Width of one line of text (no wrapping).
   float measure(std::string_view utf8, float pixel_height) const;
   /// Paints one line of text with its baseline at (x, y).
-  void draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height, Rgba colour) const;
+  void draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height,
+            Rgba colour) const;
 
   /// The code points of UTF-8 text; a malformed byte reads as U+FFFD.
   static std::vector<char32_t> decode(std::string_view utf8);

@@ -16,8 +16,10 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
 
 void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now) {
   shake_.update(engine.app().vibrations(), now);
-  if (const engine::Camera* camera = engine.main_camera()) view_ = CameraView::of(*camera, viewport);
-  else view_ = CameraView::look({0, 1.6f, -4}, engine::Quat(1, 0, 0, 0), 60, 0.05f, 100, viewport);
+  if (const engine::Camera* camera = engine.main_camera())
+    view_ = CameraView::of(*camera, viewport);
+  else
+    view_ = CameraView::look({0, 1.6f, -4}, engine::Quat(1, 0, 0, 0), 60, 0.05f, 100, viewport);
   view_ = shake_.apply(view_, now);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);

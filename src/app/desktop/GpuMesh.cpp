@@ -13,8 +13,9 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GL
   gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                   data.vertices.data(), GL_STATIC_DRAW);
   gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  gl().BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                  data.indices.data(), GL_STATIC_DRAW);
+  gl().BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
+                  GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   gl().EnableVertexAttribArray(kPosition);
   gl().VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
@@ -30,10 +31,12 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GL
   const auto instance_stride = static_cast<GLsizei>(sizeof(MeshInstance));
   auto per_instance = [&](GLuint slot, GLint size, std::size_t offset) {
     gl().EnableVertexAttribArray(slot);
-    gl().VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, instance_stride, reinterpret_cast<const void*>(offset));
+    gl().VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, instance_stride,
+                             reinterpret_cast<const void*>(offset));
     gl().VertexAttribDivisor(slot, 1);
   };
-  for (GLuint c = 0; c < 4; ++c) per_instance(kModel + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 4; ++c)
+    per_instance(kModel + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
   for (GLuint c = 0; c < 3; ++c)
     per_instance(kNormalMatrix + c, 3, offsetof(MeshInstance, normal_matrix) + c * 3 * sizeof(float));
   per_instance(kColour, 4, offsetof(MeshInstance, colour));

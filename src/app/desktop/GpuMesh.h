@@ -9,10 +9,10 @@ namespace app::desktop {
 
 /// What one drawn object adds to its mesh, laid out as the instance attributes read it.
 struct MeshInstance {
-  float model[16];          // object to world, column by column
-  float normal_matrix[9];   // for normals, column by column
-  float colour[4];          // lit colour, or the outline's
-  float outline_pixels;     // 0, or how far an outline hull is pushed out
+  float model[16];         // object to world, column by column
+  float normal_matrix[9];  // for normals, column by column
+  float colour[4];         // lit colour, or the outline's
+  float outline_pixels;    // 0, or how far an outline hull is pushed out
 };
 
 class GpuMesh {

@@ -11,35 +11,46 @@ using engine::Vec2;
 
 namespace {
 
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+std::uint8_t channel(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Coverage of a pixel whose centre lies `distance` outside a shape's edge.
-float edge(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float edge(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 }  // namespace
 
-Rgba Rgba::from(const engine::Colour& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+Rgba Rgba::from(const engine::Colour& c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 Rgba Rgba::shade(float factor) const {
-  auto s = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * factor), 0L, 255L)); };
+  auto s = [&](std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v * factor), 0L, 255L));
+  };
   return {s(r), s(g), s(b), a};
 }
 
 Image::Image(int width, int height, Rgba fill_colour)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
   fill(fill_colour);
 }
 
 Rgba Image::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return {bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]};
 }
 
 void Image::set(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   bytes_[i] = c.r;
   bytes_[i + 1] = c.g;
   bytes_[i + 2] = c.b;
@@ -155,9 +166,10 @@ void Image::fill_polygon(const std::vector<Vec2>& points, Rgba c) {
 void Image::flip_vertically() {
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)
-    std::swap_ranges(bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-                     bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                     bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
+    std::swap_ranges(
+        bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+        bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+        bytes_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
 }
 
 bool Image::write_png(const std::filesystem::path& file) const {

@@ -12,20 +12,32 @@ std::optional<Key> InputMapper::key_for(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
   switch (key) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return Key::LeftShift;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
+    case SDLK_RSHIFT:
+      return Key::LeftShift;
+    case SDLK_F11:
+      return Key::F11;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -59,8 +71,8 @@ void InputMapper::press(engine::Engine& engine, const Vec2& position, const Vec2
   pointer_down_ = true;
 }
 
-InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point,
-                                        const Vec2& screen) {
+InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& engine,
+                                        float pixels_per_point, const Vec2& screen) {
   engine::Input& input = engine.input();
   switch (event.type) {
     case SDL_QUIT:
@@ -79,8 +91,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       // Out of mouse look by Escape, the game still thinks it looks: it gets no motion to turn by.
       const bool looking_paused = left_look_ && engine.cursor().lock_mode() == engine::CursorLockMode::Locked;
       if (!looking_paused)
-        input.pointer_motion(Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
-                             pixels_per_point);
+        input.pointer_motion(
+            Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
+            pixels_per_point);
       // In mouse look the pointer is the crosshair at the centre, for hovering as for pressing.
       input.pointer_moved(wants_mouse_look(engine)
                               ? screen * 0.5f
@@ -89,12 +102,15 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return Action::None;
-      press(engine, Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pixels_per_point,
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return Action::None;
+      press(engine,
+            Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pixels_per_point,
             screen);
       return Action::None;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return Action::None;
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return Action::None;
       if (pointer_down_ && !finger_) {
         input.pointer_released();
         pointer_down_ = false;

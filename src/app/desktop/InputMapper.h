@@ -28,7 +28,8 @@ class InputMapper {
 
   /// Feeds one event to the engine. `pixels_per_point` turns window coordinates into drawable pixels
   /// (high-DPI screens); `screen` is the drawable size.
-  Action handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point, const engine::Vec2& screen);
+  Action handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point,
+                const engine::Vec2& screen);
   /// Whether the pointer should be in relative (mouse look) mode now.
   bool wants_mouse_look(engine::Engine& engine) const;
   /// Called once a frame: when the game itself lets go of the cursor, leaving mouse look by Escape is

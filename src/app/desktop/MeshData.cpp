@@ -21,7 +21,8 @@ void MeshData::fill_smooth_normals() {
   // Positions are welded on a fine grid; the shapes are small, so a map is quick enough.
   std::map<std::tuple<int, int, int>, Vec3> sums;
   auto key = [](const Vec3& p) {
-    return std::make_tuple(static_cast<int>(std::lround(p.x * 4096)), static_cast<int>(std::lround(p.y * 4096)),
+    return std::make_tuple(static_cast<int>(std::lround(p.x * 4096)),
+                           static_cast<int>(std::lround(p.y * 4096)),
                            static_cast<int>(std::lround(p.z * 4096)));
   };
   for (const MeshVertex& v : vertices) sums[key(v.position)] += v.normal;
@@ -36,9 +37,9 @@ MeshData MeshData::box(int cells) {
   MeshData m;
   // Each face: its normal and two in-plane axes u, v with u x v = normal.
   const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) m.add_grid(f[0] * 0.5f, f[1], f[2], f[0], std::clamp(cells, 1, 16));
   m.fill_smooth_normals();
@@ -111,8 +112,10 @@ MeshData MeshData::cylinder(int slices) {
     for (int j = 0; j < slices; ++j) {
       const auto a = static_cast<std::uint16_t>(centre + 1 + j);
       const auto b = static_cast<std::uint16_t>(a + 1);
-      if (side > 0) m.indices.insert(m.indices.end(), {centre, b, a});
-      else m.indices.insert(m.indices.end(), {centre, a, b});
+      if (side > 0)
+        m.indices.insert(m.indices.end(), {centre, b, a});
+      else
+        m.indices.insert(m.indices.end(), {centre, a, b});
     }
   }
   m.fill_smooth_normals();
@@ -124,11 +127,14 @@ MeshData MeshData::capsule(float height, int slices, int stacks) {
   stacks = std::clamp(stacks, 2, 16);
   const float half_body = std::max(0.0f, height - 1) * 0.5f;  // half the straight part
   MeshData m;
-  // Rings from the top pole to the bottom pole; the equator is doubled so the straight part has its own quads.
+  // Rings from the top pole to the bottom pole; the equator is doubled so the straight part has its own
+  // quads.
   std::vector<std::pair<float, float>> rings;  // (phi, y offset)
-  for (int i = 0; i <= stacks; ++i) rings.emplace_back(0.5f * kPi * static_cast<float>(i) / static_cast<float>(stacks), half_body);
   for (int i = 0; i <= stacks; ++i)
-    rings.emplace_back(0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(stacks), -half_body);
+    rings.emplace_back(0.5f * kPi * static_cast<float>(i) / static_cast<float>(stacks), half_body);
+  for (int i = 0; i <= stacks; ++i)
+    rings.emplace_back(0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(stacks),
+                       -half_body);
   for (const auto& [phi, offset] : rings)
     for (int j = 0; j <= slices; ++j) {
       const float theta = 2 * kPi * static_cast<float>(j) / static_cast<float>(slices);

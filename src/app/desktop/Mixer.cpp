@@ -6,7 +6,9 @@
 namespace app::desktop {
 
 namespace {
-float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 Mixer::Voice* Mixer::find(VoiceId id) {

@@ -47,23 +47,27 @@ struct Recipe {
 Recipe recipe(const Emitter& e) {
   const float range = std::max(e.range, 0.05f);
   switch (e.look) {
-    case ParticleLook::Confetti: return {90, 2.4f, std::sqrt(range * kGravity) * 1.4f, true};
-    case ParticleLook::Coin: return {24, 1.5f, std::sqrt(range * kGravity) * 1.3f, true};
-    case ParticleLook::Dot: break;
+    case ParticleLook::Confetti:
+      return {90, 2.4f, std::sqrt(range * kGravity) * 1.4f, true};
+    case ParticleLook::Coin:
+      return {24, 1.5f, std::sqrt(range * kGravity) * 1.3f, true};
+    case ParticleLook::Dot:
+      break;
   }
   // Droplets cross the range in half a second.
   return {70, 0.5f, range / 0.5f, false};
 }
 
 const engine::Colour kConfetti[] = {{0.95f, 0.3f, 0.35f, 1}, {0.3f, 0.7f, 0.95f, 1}, {0.98f, 0.85f, 0.25f, 1},
-                                    {0.45f, 0.85f, 0.4f, 1},  {0.8f, 0.45f, 0.9f, 1}, {1, 0.6f, 0.2f, 1}};
+                                    {0.45f, 0.85f, 0.4f, 1}, {0.8f, 0.45f, 0.9f, 1}, {1, 0.6f, 0.2f, 1}};
 
 }  // namespace
 
 ParticleLook ParticleEmitter::look_for(std::string_view object_name) {
   const NameWords words(object_name);
   if (words.has("confetti") || words.has("celebrat") || words.has("party")) return ParticleLook::Confetti;
-  if (words.has("coin") || words.has("money") || words.has("cash") || words.has("reward")) return ParticleLook::Coin;
+  if (words.has("coin") || words.has("money") || words.has("cash") || words.has("reward"))
+    return ParticleLook::Coin;
   return ParticleLook::Dot;
 }
 

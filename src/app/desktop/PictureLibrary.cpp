@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/animation/StringHash.h"
 #include "app/desktop/NameWords.h"
+#include "platform/animation/StringHash.h"
 
 namespace app::desktop {
 
@@ -22,8 +22,10 @@ constexpr float kPi = 3.14159265358979f;
 void ring(Image& im, float cx, float cy, float rx, float ry, float thickness, Rgba c) {
   const int segments = 40;
   for (int i = 0; i < segments; ++i) {
-    const float a0 = 2 * kPi * static_cast<float>(i) / segments, a1 = 2 * kPi * static_cast<float>(i + 1) / segments;
-    im.line(cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1), cy + ry * std::sin(a1), thickness, c);
+    const float a0 = 2 * kPi * static_cast<float>(i) / segments,
+                a1 = 2 * kPi * static_cast<float>(i + 1) / segments;
+    im.line(cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1), cy + ry * std::sin(a1),
+            thickness, c);
   }
 }
 
@@ -33,7 +35,8 @@ void arc(Image& im, float cx, float cy, float rx, float ry, float from, float to
   for (int i = 0; i < segments; ++i) {
     const float a0 = from + (to - from) * static_cast<float>(i) / segments;
     const float a1 = from + (to - from) * static_cast<float>(i + 1) / segments;
-    im.line(cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1), cy + ry * std::sin(a1), thickness, c);
+    im.line(cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1), cy + ry * std::sin(a1),
+            thickness, c);
   }
 }
 
@@ -110,15 +113,36 @@ void paint_mask(Image& im, const PortraitLook& look, float s) {
   using M = PortraitLook::Mask;
   Rgba fur{200, 140, 80, 255}, snout{240, 220, 200, 255}, nose{40, 30, 30, 255};
   switch (look.mask) {
-    case M::Cat: fur = {150, 150, 160, 255}; break;
-    case M::Dog: fur = {170, 120, 70, 255}; break;
-    case M::Panda: fur = {245, 245, 245, 255}; break;
-    case M::Bear: fur = {120, 80, 50, 255}; snout = {190, 150, 110, 255}; break;
-    case M::Fox: fur = {230, 120, 40, 255}; break;
-    case M::Pig: fur = {245, 170, 180, 255}; snout = {235, 140, 155, 255}; nose = {180, 90, 100, 255}; break;
-    case M::Rabbit: fur = {235, 235, 235, 255}; break;
-    case M::Frog: fur = {90, 180, 80, 255}; snout = {150, 210, 120, 255}; break;
-    case M::None: return;
+    case M::Cat:
+      fur = {150, 150, 160, 255};
+      break;
+    case M::Dog:
+      fur = {170, 120, 70, 255};
+      break;
+    case M::Panda:
+      fur = {245, 245, 245, 255};
+      break;
+    case M::Bear:
+      fur = {120, 80, 50, 255};
+      snout = {190, 150, 110, 255};
+      break;
+    case M::Fox:
+      fur = {230, 120, 40, 255};
+      break;
+    case M::Pig:
+      fur = {245, 170, 180, 255};
+      snout = {235, 140, 155, 255};
+      nose = {180, 90, 100, 255};
+      break;
+    case M::Rabbit:
+      fur = {235, 235, 235, 255};
+      break;
+    case M::Frog:
+      fur = {90, 180, 80, 255};
+      snout = {150, 210, 120, 255};
+      break;
+    case M::None:
+      return;
   }
   // Ears first, then the face of the mask over the whole head.
   if (look.mask == M::Rabbit) {
@@ -187,8 +211,8 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   if (n.has_any({"logo", "splash", "title"})) return Kind::Logo;
   if (n.has_any({"circle", "knob", "joystick", "round", "dot", "handle", "thumb"})) return Kind::Circle;
   if (n.has_any({"hand", "finger", "pointer", "tutorial"})) return Kind::Hand;
-  if (n.has_any({"frame", "button", "bar", "fill", "white", "square", "rect",
-                  "box", "ui", "sprite", "image", "slider", "track"}))
+  if (n.has_any({"frame", "button", "bar", "fill", "white", "square", "rect", "box", "ui", "sprite", "image",
+                 "slider", "track"}))
     return Kind::Panel;
   return Kind::Placeholder;
 }
@@ -214,7 +238,8 @@ Image PictureLibrary::paint_portrait(const PortraitLook& look, int size) {
     im.fill_ellipse_arc(128 * s, 126 * s, 63 * s, 68 * s, kPi * 1.02f, kPi * 1.98f, look.hair_colour);
     im.fill_ellipse(128 * s, 160 * s, 20 * s, 9 * s, look.skin);  // the mouth shows through
   } else if (look.beard == PortraitLook::Beard::Goatee) {
-    im.fill_polygon({{112 * s, 166 * s}, {144 * s, 166 * s}, {136 * s, 190 * s}, {120 * s, 190 * s}}, look.hair_colour);
+    im.fill_polygon({{112 * s, 166 * s}, {144 * s, 166 * s}, {136 * s, 190 * s}, {120 * s, 190 * s}},
+                    look.hair_colour);
   }
   paint_hair_front(im, look, s);
   if (look.mask != PortraitLook::Mask::None) {
@@ -267,7 +292,9 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Razor:
       // A safety razor: a handle with a head across its top.
       im.fill_rounded_rect(56, 44, 72, 122, 7, {120, 80, 50, 255});
-      for (int i = 0; i < 5; ++i) im.line(56, 60 + 12.0f * static_cast<float>(i), 72, 60 + 12.0f * static_cast<float>(i), 2, {90, 60, 40, 255});
+      for (int i = 0; i < 5; ++i)
+        im.line(56, 60 + 12.0f * static_cast<float>(i), 72, 60 + 12.0f * static_cast<float>(i), 2,
+                {90, 60, 40, 255});
       im.fill_rect(60, 32, 68, 46, steel);
       im.fill_rounded_rect(18, 12, 110, 34, 6, steel);
       im.line(20, 12, 108, 12, 3, white);
@@ -276,7 +303,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Clipper:
       im.fill_rounded_rect(40, 30, 88, 118, 18, {60, 60, 70, 255});
       im.fill_rect(36, 12, 92, 32, steel);
-      for (int i = 0; i < 7; ++i) im.line(40 + 8.0f * static_cast<float>(i), 4, 40 + 8.0f * static_cast<float>(i), 14, 3, steel);
+      for (int i = 0; i < 7; ++i)
+        im.line(40 + 8.0f * static_cast<float>(i), 4, 40 + 8.0f * static_cast<float>(i), 14, 3, steel);
       im.fill_ellipse(64, 70, 8, 8, {90, 200, 90, 255});
       break;
     case Kind::Spray:
@@ -284,7 +312,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
       im.fill_rect(52, 22, 70, 40, dark);
       im.fill_rect(70, 24, 82, 30, dark);
       for (int i = 0; i < 5; ++i)
-        im.fill_ellipse(96 + 6.0f * static_cast<float>(i % 3), 16 + 6.0f * static_cast<float>(i), 3, 3, {150, 200, 255, 255});
+        im.fill_ellipse(96 + 6.0f * static_cast<float>(i % 3), 16 + 6.0f * static_cast<float>(i), 3, 3,
+                        {150, 200, 255, 255});
       break;
     case Kind::Dryer:
       im.fill_ellipse(56, 50, 38, 30, {220, 70, 110, 255});
@@ -295,7 +324,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Comb:
       im.fill_rounded_rect(12, 30, 116, 50, 6, {40, 40, 45, 255});
       for (int i = 0; i < 13; ++i)
-        im.fill_rect(16 + 7.6f * static_cast<float>(i), 48, 20 + 7.6f * static_cast<float>(i), 96, {40, 40, 45, 255});
+        im.fill_rect(16 + 7.6f * static_cast<float>(i), 48, 20 + 7.6f * static_cast<float>(i), 96,
+                     {40, 40, 45, 255});
       break;
     case Kind::Coin:
       im.fill_ellipse(64, 64, 56, 56, {200, 150, 30, 255});
@@ -319,13 +349,15 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Gear:
       for (int i = 0; i < 8; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 8;
-        im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a), 20, {120, 125, 135, 255});
+        im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a),
+                20, {120, 125, 135, 255});
       }
       im.fill_ellipse(64, 64, 40, 40, {120, 125, 135, 255});
       im.fill_ellipse(64, 64, 16, 16, {0, 0, 0, 0});
       for (int y = 48; y < 80; ++y)
         for (int x = 48; x < 80; ++x)
-          if (std::hypot(static_cast<float>(x) + 0.5f - 64, static_cast<float>(y) + 0.5f - 64) < 15.5f) im.set(x, y, {0, 0, 0, 0});
+          if (std::hypot(static_cast<float>(x) + 0.5f - 64, static_cast<float>(y) + 0.5f - 64) < 15.5f)
+            im.set(x, y, {0, 0, 0, 0});
       break;
     case Kind::Pause:
       im.fill_rounded_rect(30, 20, 54, 108, 6, white);
@@ -370,7 +402,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
       im.fill_rounded_rect(36, 56, 100, 122, 20, {250, 214, 186, 255});
       im.fill_rounded_rect(52, 8, 70, 80, 9, {250, 214, 186, 255});
       for (int i = 0; i < 3; ++i)
-        im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80, 6, {240, 200, 172, 255});
+        im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80,
+                             6, {240, 200, 172, 255});
       im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
       break;
     case Kind::Logo: {
@@ -379,7 +412,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
       // A barber pole on the left.
       logo.fill_rounded_rect(40, 36, 100, 220, 24, white);
       for (int i = 0; i < 6; ++i)
-        logo.line(40, 60 + 32.0f * static_cast<float>(i), 100, 30 + 32.0f * static_cast<float>(i), 12, {210, 50, 50, 255});
+        logo.line(40, 60 + 32.0f * static_cast<float>(i), 100, 30 + 32.0f * static_cast<float>(i), 12,
+                  {210, 50, 50, 255});
       if (font_) {
         font_->draw(logo, "Barber", 130, 120, 90, white);
         font_->draw(logo, "Shop", 130, 215, 90, {245, 200, 60, 255});
@@ -400,7 +434,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
                       static_cast<std::uint8_t>(150 + (h >> 16) % 80), 255};
       card.fill_rounded_rect(0, 0, 256, 160, 18, tint);
       for (int i = -4; i < 12; ++i)
-        card.line(32.0f * static_cast<float>(i), 160, 32.0f * static_cast<float>(i) + 160, 0, 6, tint.shade(0.9f));
+        card.line(32.0f * static_cast<float>(i), 160, 32.0f * static_cast<float>(i) + 160, 0, 6,
+                  tint.shade(0.9f));
       card.fill_rounded_rect(12, 52, 244, 108, 10, {255, 255, 255, 220});
       ring(card, 128, 80, 122, 76, 4, tint.shade(0.6f));
       if (font_) {

@@ -18,8 +18,31 @@ class PictureLibrary {
  public:
   /// What a picture is painted as.
   enum class Kind {
-    Portrait, Scissors, Razor, Clipper, Spray, Dryer, Comb, Coin, Star, Heart, Lock, Gear, Pause, Play, Sound,
-    Music, Home, Close, Check, Arrow, Hand, Logo, Circle, Panel, Placeholder
+    Portrait,
+    Scissors,
+    Razor,
+    Clipper,
+    Spray,
+    Dryer,
+    Comb,
+    Coin,
+    Star,
+    Heart,
+    Lock,
+    Gear,
+    Pause,
+    Play,
+    Sound,
+    Music,
+    Home,
+    Close,
+    Check,
+    Arrow,
+    Hand,
+    Logo,
+    Circle,
+    Panel,
+    Placeholder
   };
 
   /// `font` writes the names on placeholder cards and the logo; it must outlive the library.

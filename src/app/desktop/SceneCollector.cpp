@@ -20,12 +20,17 @@ constexpr engine::Colour kNoMaterial{0.75f, 0.75f, 0.75f, 1};
 
 PrimitiveShape shape_of(engine::RenderShape s) {
   switch (s) {
-    case engine::RenderShape::Sphere: return PrimitiveShape::Sphere;
-    case engine::RenderShape::Cylinder: return PrimitiveShape::Cylinder;
-    case engine::RenderShape::Capsule: return PrimitiveShape::Capsule;
-    case engine::RenderShape::Plane: return PrimitiveShape::Plane;
+    case engine::RenderShape::Sphere:
+      return PrimitiveShape::Sphere;
+    case engine::RenderShape::Cylinder:
+      return PrimitiveShape::Cylinder;
+    case engine::RenderShape::Capsule:
+      return PrimitiveShape::Capsule;
+    case engine::RenderShape::Plane:
+      return PrimitiveShape::Plane;
     case engine::RenderShape::Box:
-    case engine::RenderShape::None: break;
+    case engine::RenderShape::None:
+      break;
   }
   return PrimitiveShape::Box;
 }

@@ -1,8 +1,8 @@
 #include "app/desktop/SceneRenderer.h"
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -116,7 +116,9 @@ void main() {
 // Shapes more than this many units across get the finer meshes.
 constexpr float kLargeShape = 1.5f;
 
-void set_colour(GLint location, const engine::Colour& c) { gl().Uniform3f(location, c.r, c.g, c.b); }
+void set_colour(GLint location, const engine::Colour& c) {
+  gl().Uniform3f(location, c.r, c.g, c.b);
+}
 
 }  // namespace
 
@@ -130,8 +132,9 @@ bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   if (!lit_.build(shader_header, kLitVertex, kLitFragment, error)) return false;
   if (!particle_.build(shader_header, kParticleVertex, kParticleFragment, error)) return false;
   u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
-        lit_.uniform("u_to_light"), lit_.uniform("u_light"), lit_.uniform("u_sky"), lit_.uniform("u_ground"),
-        lit_.uniform("u_eye"), lit_.uniform("u_fog"), lit_.uniform("u_fog_range")};
+        lit_.uniform("u_to_light"),        lit_.uniform("u_light"),    lit_.uniform("u_sky"),
+        lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),
+        lit_.uniform("u_fog_range")};
   pu_ = {particle_.uniform("u_view_projection"), particle_.uniform("u_eye"), particle_.uniform("u_fog"),
          particle_.uniform("u_fog_range")};
   gl().GenBuffers(1, &instance_vbo_);
@@ -153,9 +156,11 @@ bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   gl().EnableVertexAttribArray(0);
   gl().VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   gl().EnableVertexAttribArray(1);
-  gl().VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl().VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
   gl().EnableVertexAttribArray(2);
-  gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(6 * sizeof(float)));
   gl().BindVertexArray(0);
   return true;
 }
@@ -172,11 +177,16 @@ const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
   const bool large = extent > kLargeShape;
   Detail& d = large ? large_ : small_;
   switch (item.shape) {
-    case PrimitiveShape::Box: return *d.box;
-    case PrimitiveShape::Sphere: return *d.sphere;
-    case PrimitiveShape::Cylinder: return *d.cylinder;
-    case PrimitiveShape::Plane: return *d.plane;
-    case PrimitiveShape::Capsule: break;
+    case PrimitiveShape::Box:
+      return *d.box;
+    case PrimitiveShape::Sphere:
+      return *d.sphere;
+    case PrimitiveShape::Cylinder:
+      return *d.cylinder;
+    case PrimitiveShape::Plane:
+      return *d.plane;
+    case PrimitiveShape::Capsule:
+      break;
   }
   const int eighths = std::clamp(static_cast<int>(std::lround(item.capsule_height * 8)), 8, 64);
   auto& slot = d.capsules[eighths];
@@ -211,10 +221,11 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
   for (std::size_t i = 0; i < batched.size();) {
     std::size_t end = i;
     instances.clear();
-    while (end < batched.size() && batched[end].mesh == batched[i].mesh && batched[end].mirrored == batched[i].mirrored &&
-           batched[end].outlined == batched[i].outlined)
+    while (end < batched.size() && batched[end].mesh == batched[i].mesh &&
+           batched[end].mirrored == batched[i].mirrored && batched[end].outlined == batched[i].outlined)
       instances.push_back(batched[end++].instance);
-    // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around again.
+    // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around
+    // again.
     gl().FrontFace(batched[i].mirrored ? GL_CCW : GL_CW);
     gl().StencilMask(batched[i].outlined ? 0xFF : 0x00);
     gl().BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -258,9 +269,11 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
   // Opaque first; outlined objects mark their visible pixels in the stencil.
   std::vector<Batched> opaque, transparent, outlines;
   for (const DrawItem& item : list.items) {
-    const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined, instance(item, false)};
+    const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
+                    instance(item, false)};
     (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
-    if (item.outlined && item.outline_pixels > 0) outlines.push_back({b.mesh, false, false, instance(item, true)});
+    if (item.outlined && item.outline_pixels > 0)
+      outlines.push_back({b.mesh, false, false, instance(item, true)});
   }
   gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
   // Near objects first, so that the depth test discards what they hide before it is drawn (the
@@ -336,7 +349,8 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
   gl().DepthMask(GL_FALSE);
   gl().BindVertexArray(particle_vao_);
   gl().BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-  gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                  GL_STREAM_DRAW);
   gl().DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
   gl().Disable(GL_BLEND);
 }

@@ -42,7 +42,8 @@ class SceneRenderer {
   void draw(const DrawList& list, const CameraView& view);
 
  private:
-  /// An object ready to draw: its mesh, whether it is mirrored (turning its winding) or outlined, and its data.
+  /// An object ready to draw: its mesh, whether it is mirrored (turning its winding) or outlined, and its
+  /// data.
   struct Batched {
     const GpuMesh* mesh;
     bool mirrored;

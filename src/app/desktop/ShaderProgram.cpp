@@ -29,8 +29,8 @@ ShaderProgram::~ShaderProgram() {
   if (program_) gl().DeleteProgram(program_);
 }
 
-bool ShaderProgram::build(const std::string& header, std::string_view vertex_body, std::string_view fragment_body,
-                          std::string& error) {
+bool ShaderProgram::build(const std::string& header, std::string_view vertex_body,
+                          std::string_view fragment_body, std::string& error) {
   const GLuint vs = compile(GL_VERTEX_SHADER, header + std::string(vertex_body), error);
   if (!vs) return false;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, header + std::string(fragment_body), error);

@@ -24,7 +24,8 @@ std::string lower(std::string_view s) {
 }
 
 bool has_any(const std::string& name, std::initializer_list<const char*> words) {
-  return std::any_of(words.begin(), words.end(), [&](const char* w) { return name.find(w) != std::string::npos; });
+  return std::any_of(words.begin(), words.end(),
+                     [&](const char* w) { return name.find(w) != std::string::npos; });
 }
 
 // A small deterministic noise source.
@@ -54,7 +55,9 @@ struct HighPass {
   float operator()(float x) { return x - low(x); }
 };
 
-std::vector<float> silence(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+std::vector<float> silence(float seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 float envelope(float t, float attack, float length) {
   if (t < attack) return t / attack;
@@ -73,8 +76,8 @@ void add_click(std::vector<float>& s, float at, float ring_hz, float gain, Noise
 }
 
 // A voice-like syllable: a glottal pulse train through two formant resonators.
-void add_syllable(std::vector<float>& s, float at, float length, float pitch_from, float pitch_to, float f1, float f2,
-                  float gain) {
+void add_syllable(std::vector<float>& s, float at, float length, float pitch_from, float pitch_to, float f1,
+                  float f2, float gain) {
   const std::size_t start = static_cast<std::size_t>(at * kRate);
   const std::size_t n = static_cast<std::size_t>(length * kRate);
   float phase = 0;
@@ -129,7 +132,9 @@ void join_loop(std::vector<float>& s, std::size_t fade) {
   s.resize(tail);
 }
 
-float note(int semitones_from_a4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitones_from_a4) / 12.0f); }
+float note(int semitones_from_a4) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(semitones_from_a4) / 12.0f);
+}
 
 void normalise(std::vector<float>& s, float peak) {
   float m = 0;
@@ -145,7 +150,8 @@ SoundLibrary::Recipe SoundLibrary::recipe_for(std::string_view clip_name) {
   // Order matters where words overlap ("music loop" is music, "clipper" is not a click).
   if (has_any(n, {"music", "song", "theme", "bgm", "melody"})) return Recipe::Music;
   if (has_any(n, {"female", "woman", "girl", "lady"})) return Recipe::FemaleVoice;
-  if (has_any(n, {"male", "man", "boy", "guy", "voice", "customer", "laugh", "react"})) return Recipe::MaleVoice;
+  if (has_any(n, {"male", "man", "boy", "guy", "voice", "customer", "laugh", "react"}))
+    return Recipe::MaleVoice;
   if (has_any(n, {"splash", "jingle", "logo", "intro", "fanfare", "win", "success", "complete", "level"}))
     return Recipe::Jingle;
   if (has_any(n, {"coin", "money", "cash", "reward"})) return Recipe::Coin;
@@ -162,7 +168,8 @@ SoundLibrary::Recipe SoundLibrary::recipe_for(std::string_view clip_name) {
 
 std::shared_ptr<const SoundBuffer> SoundLibrary::sound(const std::string& clip_name) {
   if (auto it = cache_.find(clip_name); it != cache_.end()) return it->second;
-  auto made = std::make_shared<const SoundBuffer>(synthesise(recipe_for(clip_name), static_cast<std::uint32_t>(engine::string_hash(clip_name))));
+  auto made = std::make_shared<const SoundBuffer>(
+      synthesise(recipe_for(clip_name), static_cast<std::uint32_t>(engine::string_hash(clip_name))));
   cache_.emplace(clip_name, made);
   return made;
 }
@@ -189,7 +196,8 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float strokes = 0.55f + 0.45f * std::sin(2 * kPi * 3 * t);  // three strokes of the blade
-        s[i] = envelope(t, 0.02f, 0.7f) * strokes * hp(lp(noise.next())) * (1 + 0.5f * std::sin(2 * kPi * 60 * t));
+        s[i] = envelope(t, 0.02f, 0.7f) * strokes * hp(lp(noise.next())) *
+               (1 + 0.5f * std::sin(2 * kPi * 60 * t));
       }
       break;
     }
@@ -222,7 +230,8 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       LowPass lp(900);
       for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        s[i] = 0.8f * lp(noise.next()) * 3 + 0.15f * std::sin(2 * kPi * hz * t) + 0.08f * std::sin(2 * kPi * hz * 2 * t);
+        s[i] = 0.8f * lp(noise.next()) * 3 + 0.15f * std::sin(2 * kPi * hz * t) +
+               0.08f * std::sin(2 * kPi * hz * 2 * t);
       }
       join_loop(s, 400);  // two cycles of the whine
       break;
@@ -232,8 +241,10 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       LowPass lp(400);
       for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float pump = std::pow(std::max(0.0f, std::sin(2 * kPi * 2.5f * t)), 3.0f);  // two strokes of the pump
-        s[i] = envelope(t, 0.02f, 0.8f) * (pump * lp(noise.next()) * 4 + 0.2f * std::sin(2 * kPi * (90 + 40 * t) * t));
+        const float pump =
+            std::pow(std::max(0.0f, std::sin(2 * kPi * 2.5f * t)), 3.0f);  // two strokes of the pump
+        s[i] = envelope(t, 0.02f, 0.8f) *
+               (pump * lp(noise.next()) * 4 + 0.2f * std::sin(2 * kPi * (90 + 40 * t) * t));
       }
       break;
     }
@@ -250,7 +261,8 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
           add_bell(s, at, note(root - 24), beat * 0.9f, 0.35f, true);
           if (b % 2 == 1)
             for (int k : {0, 4, 7}) add_bell(s, at, note(root + k - 12), beat * 0.5f, 0.12f, true);
-          add_bell(s, at + beat * 0.5f, note(root + melody[(bar * 4 + b) % 16] - 12), beat * 0.45f, 0.18f, true);
+          add_bell(s, at + beat * 0.5f, note(root + melody[(bar * 4 + b) % 16] - 12), beat * 0.45f, 0.18f,
+                   true);
         }
       }
       break;
@@ -267,14 +279,15 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       const float scale = female ? 1.15f : 1.0f;
       const bool rising = (seed / 16) % 2 == 0;
       add_syllable(s, 0.02f, 0.3f, base, base * (rising ? 1.25f : 0.95f), v1[0] * scale, v1[1] * scale, 1);
-      add_syllable(s, 0.34f, 0.38f, base * (rising ? 1.3f : 1.1f), base * (rising ? 1.1f : 0.8f), v2[0] * scale,
-                   v2[1] * scale, 1);
+      add_syllable(s, 0.34f, 0.38f, base * (rising ? 1.3f : 1.1f), base * (rising ? 1.1f : 0.8f),
+                   v2[0] * scale, v2[1] * scale, 1);
       break;
     }
     case Recipe::Jingle: {
       s = silence(1.4f);
       const int steps[5] = {3, 7, 10, 15, 22};
-      for (int i = 0; i < 5; ++i) add_bell(s, 0.11f * static_cast<float>(i), note(steps[i]), i == 4 ? 0.9f : 0.35f, 0.5f);
+      for (int i = 0; i < 5; ++i)
+        add_bell(s, 0.11f * static_cast<float>(i), note(steps[i]), i == 4 ? 0.9f : 0.35f, 0.5f);
       break;
     }
     case Recipe::Click: {

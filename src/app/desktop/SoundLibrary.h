@@ -17,7 +17,20 @@ class SoundLibrary {
  public:
   /// The recipes, for naming what a clip turned into.
   enum class Recipe {
-    Typing, Scissors, Razor, Buzz, Spray, Dryer, Chair, Music, MaleVoice, FemaleVoice, Jingle, Click, Coin, Blip
+    Typing,
+    Scissors,
+    Razor,
+    Buzz,
+    Spray,
+    Dryer,
+    Chair,
+    Music,
+    MaleVoice,
+    FemaleVoice,
+    Jingle,
+    Click,
+    Coin,
+    Blip
   };
 
   /// Which recipe a clip name gets.

@@ -22,12 +22,14 @@ struct Line {
   float height = 0;
 };
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\t'; }
+bool is_space(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
 }  // namespace
 
-TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& runs, Vec2 box_min, Vec2 box_size,
-                               TextAlign align) {
+TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& runs, Vec2 box_min,
+                               Vec2 box_size, TextAlign align) {
   std::vector<Char> chars;
   int base_size = 1;
   for (const TextRun& run : runs) {
@@ -69,7 +71,10 @@ TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& run
       while (!line.chars.empty() && is_space(line.chars.back().cp)) {
         line.chars.pop_back();
         line.x.pop_back();
-        line.width = line.chars.empty() ? 0 : line.x.back() + font.advance(line.chars.back().cp, static_cast<float>(line.chars.back().size));
+        line.width = line.chars.empty()
+                         ? 0
+                         : line.x.back() +
+                               font.advance(line.chars.back().cp, static_cast<float>(line.chars.back().size));
       }
       lines.emplace_back();
     }
@@ -97,7 +102,8 @@ TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& run
     const float baseline = std::round(y + line.ascent);
     for (std::size_t i = 0; i < line.chars.size(); ++i)
       if (!is_space(line.chars[i].cp))
-        out.glyphs.push_back({line.chars[i].cp, line.chars[i].size, Vec2(std::round(x + line.x[i]), baseline)});
+        out.glyphs.push_back(
+            {line.chars[i].cp, line.chars[i].size, Vec2(std::round(x + line.x[i]), baseline)});
     y += line.height;
   }
   return out;

@@ -9,7 +9,8 @@ Texture::Texture(const Image& image) : width_(image.width()), height_(image.heig
 }
 
 Texture::Texture(int width, int height) : width_(width), height_(height) {
-  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  const std::vector<std::uint8_t> zeros(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   create(zeros.data());
 }
 
@@ -24,7 +25,9 @@ void Texture::create(const void* pixels) {
   gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-Texture::~Texture() { gl().DeleteTextures(1, &id_); }
+Texture::~Texture() {
+  gl().DeleteTextures(1, &id_);
+}
 
 void Texture::update(int x, int y, const Image& image) {
   gl().BindTexture(GL_TEXTURE_2D, id_);
@@ -32,6 +35,5 @@ void Texture::update(int x, int y, const Image& image) {
   gl().TexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
                      image.bytes().data());
 }
-
 
 }  // namespace app::desktop

@@ -61,9 +61,11 @@ bool UiBatch::init(const std::string& shader_header, std::string& error) {
   gl().EnableVertexAttribArray(0);
   gl().VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   gl().EnableVertexAttribArray(1);
-  gl().VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  gl().VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(2 * sizeof(float)));
   gl().EnableVertexAttribArray(2);
-  gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(4 * sizeof(float)));
   gl().BindVertexArray(0);
   return true;
 }
@@ -74,17 +76,20 @@ void UiBatch::begin(const Vec2& screen) {
   current_texture_ = 0;
 }
 
-void UiBatch::quad(const Texture& texture, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, const engine::Colour& tint) {
+void UiBatch::quad(const Texture& texture, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1,
+                   const engine::Colour& tint) {
   if (tint.a <= 0 || max.x <= min.x || max.y <= min.y) return;
   if (texture.id() != current_texture_) {
     flush();
     current_texture_ = texture.id();
   }
-  const float corners[4][4] = {{min.x, min.y, uv0.x, uv0.y}, {max.x, min.y, uv1.x, uv0.y},
-                               {max.x, max.y, uv1.x, uv1.y}, {min.x, max.y, uv0.x, uv1.y}};
+  const float corners[4][4] = {{min.x, min.y, uv0.x, uv0.y},
+                               {max.x, min.y, uv1.x, uv0.y},
+                               {max.x, max.y, uv1.x, uv1.y},
+                               {min.x, max.y, uv0.x, uv1.y}};
   for (int k : {0, 1, 2, 0, 2, 3})
-    vertices_.insert(vertices_.end(),
-                     {corners[k][0], corners[k][1], corners[k][2], corners[k][3], tint.r, tint.g, tint.b, tint.a});
+    vertices_.insert(vertices_.end(), {corners[k][0], corners[k][1], corners[k][2], corners[k][3], tint.r,
+                                       tint.g, tint.b, tint.a});
 }
 
 void UiBatch::rect(Vec2 min, Vec2 size, const engine::Colour& colour) {
@@ -96,8 +101,8 @@ void UiBatch::text(GlyphAtlas& atlas, const TextLayout& layout, const engine::Co
     const GlyphAtlas::Entry& e = atlas.glyph(g.codepoint, g.pixel_size);
     if (e.width == 0) continue;
     const Vec2 min = g.pen + Vec2(static_cast<float>(e.offset_x), static_cast<float>(e.offset_y));
-    quad(atlas.texture(), min, min + Vec2(static_cast<float>(e.width), static_cast<float>(e.height)), {e.u0, e.v0},
-         {e.u1, e.v1}, colour);
+    quad(atlas.texture(), min, min + Vec2(static_cast<float>(e.width), static_cast<float>(e.height)),
+         {e.u0, e.v0}, {e.u1, e.v1}, colour);
   }
 }
 
@@ -121,8 +126,8 @@ void UiBatch::flush() {
   }
   gl().BindVertexArray(vao_);
   gl().BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                  GL_STREAM_DRAW);
+  gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                  vertices_.data(), GL_STREAM_DRAW);
   gl().DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
   vertices_.clear();
 }

@@ -20,9 +20,13 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-Colour times(const Colour& a, const Colour& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Colour times(const Colour& a, const Colour& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-Colour towards(const Colour& c, const Colour& target, float t) { return engine::lerp(c, target, t); }
+Colour towards(const Colour& c, const Colour& target, float t) {
+  return engine::lerp(c, target, t);
+}
 
 // How a button's state shows: lighter under the pointer, darker while held, faded when it does nothing.
 Colour button_tint(const engine::UiButton& b) {
@@ -38,16 +42,20 @@ Colour clamp_colour(const Colour& c) {
 
 TextAlign align_of(engine::UiText::Alignment a) {
   switch (a) {
-    case engine::UiText::Alignment::Centre: return TextAlign::Centre;
-    case engine::UiText::Alignment::Right: return TextAlign::Right;
-    case engine::UiText::Alignment::Left: break;
+    case engine::UiText::Alignment::Centre:
+      return TextAlign::Centre;
+    case engine::UiText::Alignment::Right:
+      return TextAlign::Right;
+    case engine::UiText::Alignment::Left:
+      break;
   }
   return TextAlign::Left;
 }
 
 }  // namespace
 
-engine::UiSystem::ScreenRect UiDrawer::animated_rect(engine::Engine& engine, const engine::SceneObject& object) {
+engine::UiSystem::ScreenRect UiDrawer::animated_rect(engine::Engine& engine,
+                                                     const engine::SceneObject& object) {
   Rect r = engine.ui().screen_rect(object);
   const float scale = engine.ui().scale();
   const Vec2 screen = engine.ui().screen_size();
@@ -111,7 +119,8 @@ void UiDrawer::draw(engine::Engine& engine) {
   if (engine.cursor().lock_mode() == engine::CursorLockMode::Locked) {
     const Vec2 c = ui.screen_size() * 0.5f;
     const float s = std::max(2.0f, 3 * ui.scale());
-    batch_.quad(picture_texture("circle"), c - Vec2(s + 1.5f), c + Vec2(s + 1.5f), {0, 0}, {1, 1}, {0, 0, 0, 0.5f});
+    batch_.quad(picture_texture("circle"), c - Vec2(s + 1.5f), c + Vec2(s + 1.5f), {0, 0}, {1, 1},
+                {0, 0, 0, 0.5f});
     batch_.quad(picture_texture("circle"), c - Vec2(s), c + Vec2(s), {0, 0}, {1, 1}, {1, 1, 1, 0.9f});
   }
   batch_.flush();
@@ -141,8 +150,10 @@ void UiDrawer::draw_image(const engine::UiImage& image, const Rect& r, const Col
         break;
     }
   }
-  if (image.picture.empty()) batch_.rect(min, max - min, colour);
-  else batch_.quad(picture_texture(image.picture.name), min, max, uv0, uv1, colour);
+  if (image.picture.empty())
+    batch_.rect(min, max - min, colour);
+  else
+    batch_.quad(picture_texture(image.picture.name), min, max, uv0, uv1, colour);
 }
 
 void UiDrawer::draw_text(engine::Engine& engine, const engine::UiText& text, const Rect& r) {
@@ -180,14 +191,16 @@ void UiDrawer::draw_slider(const engine::UiSlider& slider, const Rect& r) {
   batch_.rect(track_min, {r.size.x * f, track_h}, colour);
   const float knob = std::max(track_h * 1.2f, r.size.y * 0.9f) / 2;
   const Vec2 c{r.min.x + r.size.x * f, r.centre().y};
-  batch_.quad(picture_texture("circle"), c - Vec2(knob + 2), c + Vec2(knob + 2), {0, 0}, {1, 1}, {0, 0, 0, 0.35f});
+  batch_.quad(picture_texture("circle"), c - Vec2(knob + 2), c + Vec2(knob + 2), {0, 0}, {1, 1},
+              {0, 0, 0, 0.35f});
   batch_.quad(picture_texture("circle"), c - Vec2(knob), c + Vec2(knob), {0, 0}, {1, 1}, {1, 1, 1, 1});
 }
 
 void UiDrawer::draw_joystick(engine::Engine& engine, const engine::Joystick& stick, const Rect& r) {
   const Colour colour = clamp_colour(stick.colour);
   const Texture& circle = picture_texture("circle");
-  batch_.quad(circle, r.min, r.min + r.size, {0, 0}, {1, 1}, {colour.r, colour.g, colour.b, colour.a * 0.35f});
+  batch_.quad(circle, r.min, r.min + r.size, {0, 0}, {1, 1},
+              {colour.r, colour.g, colour.b, colour.a * 0.35f});
   const float reach = stick.radius * engine.ui().scale();
   const Vec2 centre = r.centre() + Vec2(stick.value().x, -stick.value().y) * reach;
   const Vec2 half = r.size * 0.22f;

@@ -33,10 +33,12 @@ class UiDrawer {
   UiDrawer(UiBatch& batch, GlyphAtlas& atlas, const Font& font, PictureLibrary& pictures)
       : batch_(batch), atlas_(atlas), font_(font), pictures_(pictures) {}
 
-  /// Draws every live UI element (reading the engine only); a small crosshair marks the screen centre while the cursor is locked.
+  /// Draws every live UI element (reading the engine only); a small crosshair marks the screen centre while
+  /// the cursor is locked.
   void draw(engine::Engine& engine);
   /// The drawn rectangle of an object: its layout rectangle moved by its animations.
-  static engine::UiSystem::ScreenRect animated_rect(engine::Engine& engine, const engine::SceneObject& object);
+  static engine::UiSystem::ScreenRect animated_rect(engine::Engine& engine,
+                                                    const engine::SceneObject& object);
   /// The GPU copy of a named picture, made on first use.
   const Texture& picture_texture(const std::string& name);
 

@@ -8,14 +8,20 @@ namespace engine {
 BARBER_REGISTER(AnimationController);
 
 namespace {
-std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
-std::string hash_shown(std::int32_t hash) { return "with hash " + std::to_string(hash); }
+std::string quoted(std::string_view name) {
+  return "'" + std::string(name) + "'";
+}
+std::string hash_shown(std::int32_t hash) {
+  return "with hash " + std::to_string(hash);
+}
 std::string_view kind_name(AnimatorParameterKind kind) {
   return kind == AnimatorParameterKind::Bool ? "a bool" : "a trigger";
 }
 }  // namespace
 
-void AnimationController::on_create() { reset_values(); }
+void AnimationController::on_create() {
+  reset_values();
+}
 
 void AnimationController::on_update() {
   // Every set trigger that names a state is consumed, in declaration order; the last one decides the state.
@@ -167,7 +173,8 @@ std::optional<bool> AnimationController::last_bool(std::string_view name) const 
 
 void AnimationController::warn(const std::string& text) const {
   // A staged object has no engine yet, and so nowhere to log; nothing changes either way.
-  if (Engine* e = object().engine()) e->log().warning("AnimationController on '" + object().name() + "': " + text);
+  if (Engine* e = object().engine())
+    e->log().warning("AnimationController on '" + object().name() + "': " + text);
 }
 
 }  // namespace engine

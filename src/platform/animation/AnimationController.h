@@ -86,7 +86,8 @@ class AnimationController : public Component {
   /// Index of the parameter, or -1.
   int index_of(std::string_view name) const;
   int index_of(std::int32_t hash) const;
-  /// `index` when it names a parameter of `kind` (any kind when empty), else -1 after a warning naming `shown`.
+  /// `index` when it names a parameter of `kind` (any kind when empty), else -1 after a warning naming
+  /// `shown`.
   int checked(int index, std::string_view shown, std::optional<AnimatorParameterKind> kind) const;
   bool is_state(std::string_view name) const;
   void set_bool_at(int index, std::string_view shown, bool value);

@@ -10,16 +10,22 @@ namespace engine {
 BARBER_REGISTER(AudioSource);
 
 namespace {
-float clamp_volume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp_volume(float v) {
+  return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
-void AudioSource::on_create() { volume_ = clamp_volume(volume_); }
+void AudioSource::on_create() {
+  volume_ = clamp_volume(volume_);
+}
 
 void AudioSource::on_enable() {
   if (play_on_enable) play();
 }
 
-void AudioSource::on_disable() { stop(); }
+void AudioSource::on_disable() {
+  stop();
+}
 
 void AudioSource::play() {
   if (!is_active_and_enabled()) return;
@@ -41,7 +47,9 @@ void AudioSource::set_clip(const AudioClip& clip) {
   stop();
 }
 
-void AudioSource::set_volume(float volume) { volume_ = clamp_volume(volume); }
+void AudioSource::set_volume(float volume) {
+  volume_ = clamp_volume(volume);
+}
 
 void AudioSource::on_update() {
   if (!playing_) return;

@@ -19,8 +19,8 @@ class SceneObject;
 template <class T>
 T* checked(std::vector<T>& v, std::int64_t index, std::string_view field, Log& log) {
   if (index >= 0 && static_cast<std::uint64_t>(index) < v.size()) return &v[static_cast<std::size_t>(index)];
-  log.error(std::string(field) + "[" + std::to_string(index) + "]: outside the array (" + std::to_string(v.size()) +
-            " entries)");
+  log.error(std::string(field) + "[" + std::to_string(index) + "]: outside the array (" +
+            std::to_string(v.size()) + " entries)");
   return nullptr;
 }
 

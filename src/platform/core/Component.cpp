@@ -8,9 +8,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
-Engine& Component::engine() const { return *object_->engine(); }
+Engine& Component::engine() const {
+  return *object_->engine();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -21,9 +25,13 @@ void Component::set_enabled(bool enabled) {
   }
 }
 
-void Component::invoke(const std::string& name, double seconds) { engine().scheduler().invoke(*this, name, seconds); }
+void Component::invoke(const std::string& name, double seconds) {
+  engine().scheduler().invoke(*this, name, seconds);
+}
 
-void Component::cancel_invokes() { engine().scheduler().cancel_invokes(*this); }
+void Component::cancel_invokes() {
+  engine().scheduler().cancel_invokes(*this);
+}
 
 void Component::start_routine(Routine routine) {
   if (!object_->active_in_hierarchy()) {
@@ -34,6 +42,8 @@ void Component::start_routine(Routine routine) {
   engine().scheduler().start(*this, std::move(routine));
 }
 
-void Component::stop_routines() { engine().scheduler().stop_routines(*this); }
+void Component::stop_routines() {
+  engine().scheduler().stop_routines(*this);
+}
 
 }  // namespace engine

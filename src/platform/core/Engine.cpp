@@ -88,7 +88,9 @@ SceneObject* Engine::find_object(std::string_view name) const {
   return nullptr;
 }
 
-SceneObject* Engine::find_path(std::string_view path) const { return find_by_path(roots_, path); }
+SceneObject* Engine::find_path(std::string_view path) const {
+  return find_by_path(roots_, path);
+}
 
 Component* Engine::find_single(const ClassDescription& description) const {
   for (const auto& o : objects_) {
@@ -111,7 +113,8 @@ Camera* Engine::main_camera() const {
   for (const auto& o : objects_) {
     if (!o->active_in_hierarchy_) continue;
     for (const auto& c : o->components_)
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->main && cam->is_active_and_enabled()) return cam;
+      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->main && cam->is_active_and_enabled())
+        return cam;
   }
   return nullptr;
 }
@@ -290,7 +293,8 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
   for (auto& m : scene->materials) materials_.push_back(std::move(m));
   // Every field and reference is filled already. The whole scene is active before the first
   // callback, so that a behaviour looking up a partner when enabled finds it wherever it stands.
-  const std::vector<SceneObject*> new_roots(roots_.begin() + static_cast<std::ptrdiff_t>(first_root), roots_.end());
+  const std::vector<SceneObject*> new_roots(roots_.begin() + static_cast<std::ptrdiff_t>(first_root),
+                                            roots_.end());
   std::vector<SceneObject*> order;
   for (SceneObject* r : new_roots) collect_subtree(*r, order);
   for (SceneObject* o : order) {
@@ -332,8 +336,10 @@ void Engine::step(double seconds) {
 
   // 1. input
   ui_.pointer_moved(input_.pointer());
-  if (input_.pointer_went_down()) tap(input_.pointer());
-  else if (input_.pointer_held()) ui_.pointer_dragged(input_.pointer());
+  if (input_.pointer_went_down())
+    tap(input_.pointer());
+  else if (input_.pointer_held())
+    ui_.pointer_dragged(input_.pointer());
   if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
 
   // 2. main-thread queue

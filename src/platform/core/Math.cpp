@@ -41,7 +41,8 @@ Vec3 euler_from_quat(const Quat& q) {
     yaw = std::atan2(-m[0][2], m[0][0]);
     roll = 0;
   }
-  return {wrap_degrees(glm::degrees(pitch)), wrap_degrees(glm::degrees(yaw)), wrap_degrees(glm::degrees(roll))};
+  return {wrap_degrees(glm::degrees(pitch)), wrap_degrees(glm::degrees(yaw)),
+          wrap_degrees(glm::degrees(roll))};
 }
 
 }  // namespace engine

@@ -41,8 +41,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : handle_(target ? static_cast<const Trackable*>(target)->handle() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The target, or nullptr when empty or destroyed.
   T* get() const {

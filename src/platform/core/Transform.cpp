@@ -37,7 +37,9 @@ void Transform::rebuild() const {
   ++version_;
 }
 
-Vec3 Transform::position() const { return Vec3(world_matrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(world_matrix()[3]);
+}
 
 Quat Transform::rotation() const {
   Quat q = local_rotation_;

@@ -6,10 +6,11 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7",
-    "Num8", "Num9", "Escape", "Space", "Return", "Tab", "Backspace", "Left", "Right", "Up", "Down",
-    "LeftShift", "F11"};
+    "A",         "B",    "C",     "D",    "E",    "F",         "G",      "H",     "I",      "J",
+    "K",         "L",    "M",     "N",    "O",    "P",         "Q",      "R",     "S",      "T",
+    "U",         "V",    "W",     "X",    "Y",    "Z",         "Num0",   "Num1",  "Num2",   "Num3",
+    "Num4",      "Num5", "Num6",  "Num7", "Num8", "Num9",      "Escape", "Space", "Return", "Tab",
+    "Backspace", "Left", "Right", "Up",   "Down", "LeftShift", "F11"};
 }  // namespace
 
 std::optional<Key> key_from_name(std::string_view name) {
@@ -18,16 +19,22 @@ std::optional<Key> key_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view key_name(Key key) { return kNames[static_cast<std::size_t>(key)]; }
+std::string_view key_name(Key key) {
+  return kNames[static_cast<std::size_t>(key)];
+}
 
 void Input::key_pressed(Key key) {
   if (!held_[index(key)]) down_[index(key)] = true;  // auto-repeat is not a new press
   held_[index(key)] = true;
 }
 
-void Input::key_released(Key key) { held_[index(key)] = false; }
+void Input::key_released(Key key) {
+  held_[index(key)] = false;
+}
 
-void Input::pointer_moved(const Vec2& position) { pointer_ = position; }
+void Input::pointer_moved(const Vec2& position) {
+  pointer_ = position;
+}
 
 void Input::pointer_pressed(const Vec2& position) {
   pointer_ = position;

@@ -7,9 +7,12 @@ namespace engine {
 
 std::string_view level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -37,7 +40,9 @@ bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) con
   return false;
 }
 
-void TerminalLog::write(const LogRecord& record) { std::cerr << format_record(record) << '\n'; }
+void TerminalLog::write(const LogRecord& record) {
+  std::cerr << format_record(record) << '\n';
+}
 
 FileLog::FileLog(const std::filesystem::path& file) {
   std::error_code ec;

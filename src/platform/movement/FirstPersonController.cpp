@@ -10,7 +10,9 @@ namespace engine {
 BARBER_REGISTER(FirstPersonController);
 
 namespace {
-Vec2 clamp_axes(const Vec2& v) { return glm::clamp(v, Vec2(-1), Vec2(1)); }
+Vec2 clamp_axes(const Vec2& v) {
+  return glm::clamp(v, Vec2(-1), Vec2(1));
+}
 }  // namespace
 
 void FirstPersonController::on_create() {
@@ -81,7 +83,8 @@ void FirstPersonController::set_view(float yaw_degrees, float pitch_degrees) {
 void FirstPersonController::apply_pitch() {
   // Limits from data may come in either order; never let a bad pair flip the clamp.
   pitch_ = std::clamp(pitch_, std::min(min_pitch, max_pitch), std::max(min_pitch, max_pitch));
-  if (SceneObject* cam = camera.get()) cam->transform().set_local_rotation(glm::angleAxis(glm::radians(pitch_), kRight));
+  if (SceneObject* cam = camera.get())
+    cam->transform().set_local_rotation(glm::angleAxis(glm::radians(pitch_), kRight));
 }
 
 void FirstPersonController::walk(const Vec2& direction, float seconds) {

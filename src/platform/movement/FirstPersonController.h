@@ -42,9 +42,11 @@ class FirstPersonController : public Component {
   const Vec2& move_input() const { return move_input_; }
   /// Turns the rig by `yaw_degrees` (positive turns right) and pitches the camera, within the limits.
   void look(float yaw_degrees, float pitch_degrees);
-  /// Faces the world heading `yaw_degrees` (0 looks along +Z) with the camera at `pitch_degrees`, within the limits.
+  /// Faces the world heading `yaw_degrees` (0 looks along +Z) with the camera at `pitch_degrees`, within the
+  /// limits.
   void set_view(float yaw_degrees, float pitch_degrees);
-  /// Walks along the ground for `seconds` at move_speed: x strafes right, y goes forward; longer than 1 counts as 1.
+  /// Walks along the ground for `seconds` at move_speed: x strafes right, y goes forward; longer than 1
+  /// counts as 1.
   void walk(const Vec2& direction, float seconds);
   /// The camera's pitch in degrees.
   float pitch() const { return pitch_; }

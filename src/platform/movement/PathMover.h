@@ -35,7 +35,8 @@ class PathMover : public Component {
 
   /// A new path; a walk along the old one stops.
   void set_path(Path* p);
-  /// Walks from where the object stands to the first waypoint, then on; a path with no waypoints ends at once.
+  /// Walks from where the object stands to the first waypoint, then on; a path with no waypoints ends at
+  /// once.
   void start_moving();
   /// Stops where it is; end_reached does not run.
   void stop() { moving_ = false; }

@@ -22,28 +22,24 @@ class ClassBuilder : public FieldListBuilder<Component, T> {
   explicit ClassBuilder(ClassDescription& d) : FieldListBuilder<Component, T>(d.fields), d_(d) {}
 
   template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& operation(std::string name, void (C::*fn)()) {
+  requires std::is_base_of_v<C, T> ClassBuilder& operation(std::string name, void (C::*fn)()) {
     d_.operations.push_back(
         {std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& operation(std::string name, void (C::*fn)(int)) {
+  requires std::is_base_of_v<C, T> ClassBuilder& operation(std::string name, void (C::*fn)(int)) {
     d_.operations.push_back(
         {std::move(name), true, [fn](Component& c, int argument) { (static_cast<T&>(c).*fn)(argument); }});
     return *this;
   }
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> ClassBuilder& field(std::string name, M C::*member) {
     FieldListBuilder<Component, T>::field(std::move(name), member);
     return *this;
   }
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& state(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> ClassBuilder& state(std::string name, M C::*member) {
     FieldListBuilder<Component, T>::state(std::move(name), member);
     return *this;
   }
@@ -82,7 +78,8 @@ const ClassDescription& register_class(const char* name) {
 
 }  // namespace engine
 
-#define BARBER_REGISTER(T)                                                                   \
-  namespace {                                                                                \
-  [[maybe_unused]] const ::engine::ClassDescription& barber_registered_##T = ::engine::register_class<T>(#T); \
+#define BARBER_REGISTER(T)                                                   \
+  namespace {                                                                \
+  [[maybe_unused]] const ::engine::ClassDescription& barber_registered_##T = \
+      ::engine::register_class<T>(#T);                                       \
   }

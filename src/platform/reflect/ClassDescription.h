@@ -62,7 +62,9 @@ class ClassRegistry {
   const ClassDescription* of() const {
     return of(std::type_index(typeid(T)));
   }
-  const std::map<std::string, std::unique_ptr<ClassDescription>, std::less<>>& all() const { return by_name_; }
+  const std::map<std::string, std::unique_ptr<ClassDescription>, std::less<>>& all() const {
+    return by_name_;
+  }
 
   /// Adds a finished description; a second class of the same name is a programming error.
   const ClassDescription& add(std::unique_ptr<ClassDescription> description);

@@ -16,9 +16,9 @@ struct EnumNames;
 
 }  // namespace engine
 
-#define BARBER_ENUM_NAMES(E, ...)                                 \
-  template <>                                                     \
-  struct engine::EnumNames<E> {                                   \
-    static constexpr std::string_view name = #E;                  \
+#define BARBER_ENUM_NAMES(E, ...)                                   \
+  template <>                                                       \
+  struct engine::EnumNames<E> {                                     \
+    static constexpr std::string_view name = #E;                    \
     static constexpr ::engine::EnumEntry entries[] = {__VA_ARGS__}; \
   }

@@ -18,8 +18,21 @@ class Component;
 struct OperationInfo;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Colour, Enum, Asset,
-  ObjectRef, ComponentRef, MaterialRef, Wiring, Struct, Array
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Colour,
+  Enum,
+  Asset,
+  ObjectRef,
+  ComponentRef,
+  MaterialRef,
+  Wiring,
+  Struct,
+  Array
 };
 
 /// What a field type needs from the scene loader while it reads scene data.
@@ -43,7 +56,8 @@ class FieldType {
   /// What scene data must hold, for error messages ("a number", "an array of object references").
   virtual std::string describe() const = 0;
   /// Fills `dst` from scene data; problems go to `ctx` under `path`.
-  virtual void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const = 0;
+  virtual void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
+                    const std::string& path) const = 0;
   /// The current value, for scripts and debugging views (references read as object paths).
   virtual nlohmann::json to_json(const void* src) const = 0;
   /// For object and component references: the object referred to, or nullptr.

@@ -39,7 +39,8 @@ class IntType : public FieldType {
     if (v.is_number_integer()) {
       const auto wide = v.is_number_unsigned() ? static_cast<long double>(v.get<std::uint64_t>())
                                                : static_cast<long double>(v.get<std::int64_t>());
-      if (wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max()) {
+      if (wide >= std::numeric_limits<std::int32_t>::min() &&
+          wide <= std::numeric_limits<std::int32_t>::max()) {
         as<std::int32_t>(dst) = static_cast<std::int32_t>(wide);
         return;
       }
@@ -121,10 +122,14 @@ bool hex_colour(const std::string& s, Colour& out) {
     unsigned value = 0;
     for (char c : s.substr(i + 1, 2)) {
       value <<= 4;
-      if (c >= '0' && c <= '9') value |= c - '0';
-      else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        value |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        value |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        value |= c - 'A' + 10;
+      else
+        return false;
     }
     channels[i / 2] = value;
   }
@@ -201,7 +206,8 @@ class WiringType : public FieldType {
     for (auto it = v.begin(); it != v.end(); ++it)
       if (it.key() != "object" && it.key() != "class" && it.key() != "operation" && it.key() != "argument")
         ctx.error(path + "." + it.key(), "unknown key of a wiring");
-    if (!v.contains("object") || !v["object"].is_string()) return ctx.error(path, "a wiring needs an \"object\"");
+    if (!v.contains("object") || !v["object"].is_string())
+      return ctx.error(path, "a wiring needs an \"object\"");
     if (!v.contains("class") || !v["class"].is_string()) return ctx.error(path, "a wiring needs a \"class\"");
     if (!v.contains("operation") || !v["operation"].is_string())
       return ctx.error(path, "a wiring needs an \"operation\"");
@@ -234,16 +240,46 @@ class WiringType : public FieldType {
 
 }  // namespace
 
-const FieldType& bool_type() { static const BoolType t; return t; }
-const FieldType& int_type() { static const IntType t; return t; }
-const FieldType& float_type() { static const FloatType t; return t; }
-const FieldType& string_type() { static const StringType t; return t; }
-const FieldType& vec2_type() { static const Vec2Type t; return t; }
-const FieldType& vec3_type() { static const Vec3Type t; return t; }
-const FieldType& colour_type() { static const ColourType t; return t; }
-const FieldType& object_ref_type() { static const ObjectRefType t; return t; }
-const FieldType& material_ref_type() { static const MaterialRefType t; return t; }
-const FieldType& wiring_type() { static const WiringType t; return t; }
+const FieldType& bool_type() {
+  static const BoolType t;
+  return t;
+}
+const FieldType& int_type() {
+  static const IntType t;
+  return t;
+}
+const FieldType& float_type() {
+  static const FloatType t;
+  return t;
+}
+const FieldType& string_type() {
+  static const StringType t;
+  return t;
+}
+const FieldType& vec2_type() {
+  static const Vec2Type t;
+  return t;
+}
+const FieldType& vec3_type() {
+  static const Vec3Type t;
+  return t;
+}
+const FieldType& colour_type() {
+  static const ColourType t;
+  return t;
+}
+const FieldType& object_ref_type() {
+  static const ObjectRefType t;
+  return t;
+}
+const FieldType& material_ref_type() {
+  static const MaterialRefType t;
+  return t;
+}
+const FieldType& wiring_type() {
+  static const WiringType t;
+  return t;
+}
 
 std::string component_class_name(const std::type_info& type) {
   if (const ClassDescription* d = ClassRegistry::instance().of(std::type_index(type))) return d->name;

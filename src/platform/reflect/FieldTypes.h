@@ -71,7 +71,7 @@ class EnumType : public FieldType {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct TypeOf<E> {
   static_assert(sizeof(E) == sizeof(std::int32_t), "described enumerations are stored as 32-bit integers");
   static const FieldType& get() {
@@ -86,7 +86,8 @@ class AssetType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::Asset; }
   std::string describe() const override { return "the name of a " + std::string(A::kAssetKind); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const override {
+  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
+            const std::string& path) const override {
     if (value.is_null()) {
       *static_cast<A*>(dst) = A{};
     } else if (value.is_string()) {
@@ -99,7 +100,9 @@ class AssetType : public FieldType {
 };
 
 template <class A>
-  requires requires { A::kAssetKind; }
+requires requires {
+  A::kAssetKind;
+}
 struct TypeOf<A> {
   static const FieldType& get() {
     static const AssetType<A> type;
@@ -116,7 +119,8 @@ class ComponentRefType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::ComponentRef; }
   std::string describe() const override { return "a reference to an object with a " + class_name(); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const override {
+  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
+            const std::string& path) const override {
     auto* ref = static_cast<Ref<T>*>(dst);
     ref->reset();
     if (value.is_null()) return;
@@ -146,7 +150,7 @@ class ComponentRefType : public FieldType {
 };
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct TypeOf<Ref<T>> {
   static const FieldType& get() {
     static const ComponentRefType<T> type;
@@ -159,7 +163,8 @@ class ArrayType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::Array; }
   std::string describe() const override { return "an array of " + element_type()->describe(); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const override {
+  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
+            const std::string& path) const override {
     auto* v = static_cast<std::vector<T>*>(dst);
     if (!value.is_array()) {
       ctx.error(path, "expected " + describe());
@@ -215,15 +220,13 @@ class FieldListBuilder {
 
   /// A field that scene data fills.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldListBuilder& field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldListBuilder& field(std::string name, M C::*member) {
     add(std::move(name), member, true);
     return *this;
   }
   /// Run-time state: readable by scripts and debugging views, refused in scene files.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldListBuilder& state(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldListBuilder& state(std::string name, M C::*member) {
     add(std::move(name), member, false);
     return *this;
   }
@@ -245,7 +248,9 @@ template <class T>
 using StructBuilder = FieldListBuilder<T, T>;
 
 template <class T>
-  requires requires(StructBuilder<T>& b) { T::describe(b); }
+requires requires(StructBuilder<T>& b) {
+  T::describe(b);
+}
 struct TypeOf<T> {
   static const FieldType& get() {
     static const StructType type = [] {

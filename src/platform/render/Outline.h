@@ -15,7 +15,9 @@ namespace engine {
 class Outline : public Component {
  public:
   static void describe(ClassBuilder<Outline>& c) {
-    c.field("colour", &Outline::colour).field("width", &Outline::width).field("renderers", &Outline::renderers_);
+    c.field("colour", &Outline::colour)
+        .field("width", &Outline::width)
+        .field("renderers", &Outline::renderers_);
   }
 
   Colour colour{1, 0.85f, 0.2f, 1};

@@ -10,5 +10,5 @@ enum class RenderShape : std::int32_t { Box, Sphere, Cylinder, Capsule, Plane, N
 
 }  // namespace engine
 
-BARBER_ENUM_NAMES(engine::RenderShape, {"box", 0}, {"sphere", 1}, {"cylinder", 2}, {"capsule", 3}, {"plane", 4},
-                  {"none", 5});
+BARBER_ENUM_NAMES(engine::RenderShape, {"box", 0}, {"sphere", 1}, {"cylinder", 2}, {"capsule", 3},
+                  {"plane", 4}, {"none", 5});

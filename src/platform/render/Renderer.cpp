@@ -18,7 +18,8 @@ const std::vector<Ref<Material>>& Renderer::own_materials() {
   copy_refs_.clear();
   for (const Ref<Material>& shared : materials_) {
     std::unique_ptr<Material> copy;
-    if (const Material* m = shared.get()) copy = std::make_unique<Material>(m->name() + " (Instance)", m->colour());
+    if (const Material* m = shared.get())
+      copy = std::make_unique<Material>(m->name() + " (Instance)", m->colour());
     copy_refs_.emplace_back(copy.get());
     copies_.push_back(std::move(copy));
   }

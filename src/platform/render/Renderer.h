@@ -35,7 +35,8 @@ class Renderer : public Component {
   const std::vector<Ref<Material>>& materials() const { return materials_; }
   /// New shared materials; copies made before are dropped, and references to them read as empty.
   void set_materials(std::vector<Ref<Material>> materials);
-  /// This renderer's own copies ("<name> (Instance)"), made on the first call; later calls return the same ones.
+  /// This renderer's own copies ("<name> (Instance)"), made on the first call; later calls return the same
+  /// ones.
   const std::vector<Ref<Material>>& own_materials();
   /// True once own_materials() has made the copies.
   bool has_own_materials() const { return owns_copies_; }

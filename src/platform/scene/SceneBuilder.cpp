@@ -344,8 +344,10 @@ void SceneBuilder::set_fields(StagedComponent& staged, const json& fields, const
     const FieldInfo* f = d.field(key);
     if (!f && key == "enabled") {
       // Every component's own switch: a component may start switched off (a tool's working sound).
-      if (it.value().is_boolean()) staged.component->set_enabled(it.value().get<bool>());
-      else error(field_path, "expected true or false");
+      if (it.value().is_boolean())
+        staged.component->set_enabled(it.value().get<bool>());
+      else
+        error(field_path, "expected true or false");
     } else if (!f) {
       error(field_path, d.name + " has no field '" + key + "'");
     } else if (!f->scene_data) {
@@ -514,6 +516,8 @@ Material* SceneBuilder::material(const std::string& name, const std::string& pat
   return nullptr;
 }
 
-SceneObject* SceneBuilder::find_path(std::string_view path) const { return find_by_path(roots_, path); }
+SceneObject* SceneBuilder::find_path(std::string_view path) const {
+  return find_by_path(roots_, path);
+}
 
 }  // namespace engine

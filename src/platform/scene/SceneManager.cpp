@@ -50,7 +50,9 @@ bool SceneManager::read_build_list(const std::filesystem::path& list_file, std::
   return true;
 }
 
-void SceneManager::set_build_list(std::vector<std::filesystem::path> files) { build_list_ = std::move(files); }
+void SceneManager::set_build_list(std::vector<std::filesystem::path> files) {
+  build_list_ = std::move(files);
+}
 
 int SceneManager::build_index(std::string_view name) const {
   for (std::size_t i = 0; i < build_list_.size(); ++i)
@@ -124,8 +126,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
   // Asynchronous loads: collect what the background reader produced.
   for (auto& op : async_) {
     if (!op->reading_.valid()) continue;
-    if (!deterministic &&
-        op->reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!deterministic && op->reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       continue;
     SceneLoadResult result = op->reading_.get();
     if (!result.ok()) {

@@ -17,9 +17,9 @@ class MainThreadQueue;
 
 /// How a GET ended: either no answer (`error`) or an answer with any status code.
 struct HttpResponse {
-  bool error = false;        // no answer at all (no connection, timeout, bad address, too large)
-  std::string error_text;    // what went wrong when `error`
-  long code = 0;             // HTTP status code when an answer came; 404 and 500 are answers
+  bool error = false;      // no answer at all (no connection, timeout, bad address, too large)
+  std::string error_text;  // what went wrong when `error`
+  long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
   std::string body;
 };
 

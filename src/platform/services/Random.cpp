@@ -15,6 +15,8 @@ int Random::range(int min, int max_exclusive) {
   return static_cast<int>(min + static_cast<std::int64_t>(x % span));
 }
 
-float Random::value() { return static_cast<float>(generator_() >> 40) / static_cast<float>(1u << 24); }
+float Random::value() {
+  return static_cast<float>(generator_() >> 40) / static_cast<float>(1u << 24);
+}
 
 }  // namespace engine

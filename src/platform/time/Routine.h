@@ -74,7 +74,11 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double seconds) { return {seconds}; }
-inline NextFrame next_frame() { return {}; }
+inline WaitSeconds wait_seconds(double seconds) {
+  return {seconds};
+}
+inline NextFrame next_frame() {
+  return {};
+}
 
 }  // namespace engine

@@ -42,8 +42,8 @@ void Scheduler::invoke(Component& owner, const std::string& name, double seconds
     log_.error("Invoke: " + owner.description().name + "." + name + " takes an argument");
     return;
   }
-  invokes_.push_back({time_.time() + std::max(0.0, seconds), time_.frame(), sequence_++, Ref<Component>(&owner),
-                      &owner, op});
+  invokes_.push_back({time_.time() + std::max(0.0, seconds), time_.frame(), sequence_++,
+                      Ref<Component>(&owner), &owner, op});
 }
 
 void Scheduler::cancel_invokes(const Component& owner) {
@@ -51,7 +51,8 @@ void Scheduler::cancel_invokes(const Component& owner) {
 }
 
 std::size_t Scheduler::pending_invokes(const Component& owner) const {
-  return std::count_if(invokes_.begin(), invokes_.end(), [&](const Invoke& i) { return i.owner_key == &owner; });
+  return std::count_if(invokes_.begin(), invokes_.end(),
+                       [&](const Invoke& i) { return i.owner_key == &owner; });
 }
 
 void Scheduler::start(Component& owner, Routine routine) {
@@ -71,7 +72,8 @@ void Scheduler::stop_routines(const Component& owner) {
 }
 
 std::size_t Scheduler::running_routines(const Component& owner) const {
-  return std::count_if(routines_.begin(), routines_.end(), [&](const Running& r) { return r.owner_key == &owner; });
+  return std::count_if(routines_.begin(), routines_.end(),
+                       [&](const Running& r) { return r.owner_key == &owner; });
 }
 
 bool Scheduler::resume(Running& r) {
@@ -111,7 +113,8 @@ void Scheduler::run_due() {
     auto next = invokes_.end();
     for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
       if (it->frame >= time_.frame() || time_.time() + kTimeEpsilon < it->due) continue;
-      if (next == invokes_.end() || it->due < next->due || (it->due == next->due && it->sequence < next->sequence))
+      if (next == invokes_.end() || it->due < next->due ||
+          (it->due == next->due && it->sequence < next->sequence))
         next = it;
     }
     if (next == invokes_.end()) break;

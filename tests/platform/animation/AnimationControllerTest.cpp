@@ -127,8 +127,10 @@ TEST_F(AnimationControllerTest, UnknownNamesAndWrongKindsWarnAndChangeNothing) {
       {"hash", [](auto& a) { a.set_bool(string_hash("nope"), true); },
        "no parameter with hash " + std::to_string(string_hash("nope"))},
       {"play", [](auto& a) { a.play("Dance"); }, "no state 'Dance'"},
-      {"trigger as bool", [](auto& a) { a.set_bool("Sit", true); }, "parameter 'Sit' is a trigger, not a bool"},
-      {"bool as trigger", [](auto& a) { a.set_trigger("isAngry"); }, "parameter 'isAngry' is a bool, not a trigger"},
+      {"trigger as bool", [](auto& a) { a.set_bool("Sit", true); },
+       "parameter 'Sit' is a trigger, not a bool"},
+      {"bool as trigger", [](auto& a) { a.set_trigger("isAngry"); },
+       "parameter 'isAngry' is a bool, not a trigger"},
       {"parameter as state", [](auto& a) { a.play("isWalking"); }, "no state 'isWalking'"},
   };
   for (const Case& c : cases) {
@@ -137,8 +139,7 @@ TEST_F(AnimationControllerTest, UnknownNamesAndWrongKindsWarnAndChangeNothing) {
     c.call(*anim);
     EXPECT_THAT(warnings(), ::testing::ElementsAre(prefix + c.warning));
     EXPECT_EQ(anim->current_state(), "Idle");
-    for (const AnimatorParameter& p : anim->parameters)
-      EXPECT_EQ(p.value, p.name == "isWalking") << p.name;
+    for (const AnimatorParameter& p : anim->parameters) EXPECT_EQ(p.value, p.name == "isWalking") << p.name;
     EXPECT_TRUE(anim->record().empty());
   }
   engine.step(kFrame);
@@ -184,7 +185,8 @@ TEST_F(AnimationControllerTest, DisabledControllerTakesParametersButDoesNotAdvan
 
   anim->object().set_active(false);
   anim->set_bool("isAngry", true);
-  EXPECT_TRUE(anim->record().back().while_disabled) << "an inactive object's controller does not advance either";
+  EXPECT_TRUE(anim->record().back().while_disabled)
+      << "an inactive object's controller does not advance either";
 }
 
 TEST_F(AnimationControllerTest, RecordKeepsTheNewestEntriesWithTheirFrames) {
@@ -205,8 +207,11 @@ TEST_F(AnimationControllerTest, RecordKeepsTheNewestEntriesWithTheirFrames) {
 // Collects what a scene file's fields report, as the scene loader would.
 class CollectingContext : public LoadContext {
  public:
-  void error(const std::string& path, const std::string& message) override { errors.push_back(path + ": " + message); }
-  void resolve_object(const nlohmann::json&, const std::string&, std::function<void(SceneObject&)>) override {}
+  void error(const std::string& path, const std::string& message) override {
+    errors.push_back(path + ": " + message);
+  }
+  void resolve_object(const nlohmann::json&, const std::string&, std::function<void(SceneObject&)>) override {
+  }
   Material* material(const std::string&, const std::string&) override { return nullptr; }
   std::vector<std::string> errors;
 };
@@ -234,8 +239,9 @@ TEST(AnimationControllerSceneDataTest, DeclarationsLoadFromSceneDataAndRunTimeVa
   EXPECT_EQ(anim.current_state(), "Bow");
 
   std::vector<AnimatorParameter> scratch;
-  params->type->load(nlohmann::json::parse(R"([{"name": "x", "value": true}, {"name": "y", "kind": "float"}])"),
-                     &scratch, ctx, "parameters");
+  params->type->load(
+      nlohmann::json::parse(R"([{"name": "x", "value": true}, {"name": "y", "kind": "float"}])"), &scratch,
+      ctx, "parameters");
   ASSERT_EQ(ctx.errors.size(), 2u);
   EXPECT_THAT(ctx.errors[0], ::testing::StartsWith("parameters[0].value: "));
   EXPECT_THAT(ctx.errors[1], ::testing::StartsWith("parameters[1].kind: "));

@@ -15,11 +15,9 @@ TEST(StringHashTest, MatchesFnv1a32OverUtf8Bytes) {
     std::uint32_t expected;  // FNV-1a 32-bit of the bytes
   };
   const Case cases[] = {
-      {"", 0x811c9dc5u},         // the offset basis: no byte mixed in
-      {"a", 0xe40c292cu},
-      {"foobar", 0xbf9cf968u},
-      {"Sit", 0x28bc2bffu},
-      {"\xc3\xa9", 0x1e9de8c1u},  // "é" as UTF-8: bytes above 127 must not sign-extend
+      {"", 0x811c9dc5u},  // the offset basis: no byte mixed in
+      {"a", 0xe40c292cu},   {"foobar", 0xbf9cf968u},
+      {"Sit", 0x28bc2bffu}, {"\xc3\xa9", 0x1e9de8c1u},  // "é" as UTF-8: bytes above 127 must not sign-extend
   };
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<std::uint32_t>(string_hash(c.text)), c.expected) << "'" << c.text << "'";

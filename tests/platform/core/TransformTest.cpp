@@ -16,8 +16,8 @@ TEST(TransformTest, EulerAnglesRoundTripAndYawTurnsForwardToTheRight) {
   struct Case {
     Vec3 degrees;
   };
-  for (const Case& c : {Case{{0, 0, 0}}, Case{{0, 349, 0}}, Case{{30, 45, 10}}, Case{{350, 120, 200}},
-                        Case{{10, 270, 0}}}) {
+  for (const Case& c :
+       {Case{{0, 0, 0}}, Case{{0, 349, 0}}, Case{{30, 45, 10}}, Case{{350, 120, 200}}, Case{{10, 270, 0}}}) {
     SCOPED_TRACE(testing::Message() << c.degrees.x << "," << c.degrees.y << "," << c.degrees.z);
     const Vec3 back = euler_from_quat(quat_from_euler(c.degrees));
     const Quat a = quat_from_euler(c.degrees), b = quat_from_euler(back);

@@ -138,12 +138,8 @@ TEST_F(FirstPersonControllerTest, PitchStaysWithinItsLimits) {
     float min_pitch, max_pitch, look, expected;
   };
   const Case cases[] = {
-      {-80, 80, 200, 80},
-      {-80, 80, -500, -80},
-      {-80, 80, 30, 30},
-      {-10, 45, 60, 45},
-      {-10, 45, -60, -10},
-      {45, -10, 60, 45},  // limits given the wrong way round still hold
+      {-80, 80, 200, 80},  {-80, 80, -500, -80}, {-80, 80, 30, 30}, {-10, 45, 60, 45},
+      {-10, 45, -60, -10}, {45, -10, 60, 45},  // limits given the wrong way round still hold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.look);

@@ -277,15 +277,18 @@ TEST(SceneLoaderEngine, AComponentMayStartSwitchedOffAndAPrefabInstanceMaySwitch
       {"prefab": "Tool", "id": "off"},
       {"prefab": "Tool", "id": "on", "overrides": {"": {"components": {"SphereCollider": {"enabled": true}}}}},
       {"id": "bad", "components": [{"class": "SphereCollider", "enabled": 1}]}
-    ]})", "switches.json");
+    ]})",
+                                                   "switches.json");
   ASSERT_FALSE(r.ok());
-  EXPECT_THAT(joined(r.errors), HasSubstr("switches.json: objects[2].components[0].enabled: expected true or false"));
+  EXPECT_THAT(joined(r.errors),
+              HasSubstr("switches.json: objects[2].components[0].enabled: expected true or false"));
   const SceneLoadResult good = SceneLoader::load_text(R"({
     "prefabs": {"Tool": {"name": "Tool", "components": [{"class": "SphereCollider", "enabled": false}]}},
     "objects": [
       {"prefab": "Tool", "id": "off", "name": "Off"},
       {"prefab": "Tool", "id": "on", "name": "On", "overrides": {"": {"components": {"SphereCollider": {"enabled": true}}}}}
-    ]})", "switches.json");
+    ]})",
+                                                      "switches.json");
   ASSERT_TRUE(good.ok()) << joined(good.errors);
   EXPECT_FALSE(find(*good.scene, "/Off")->get_component<engine::SphereCollider>()->enabled());
   EXPECT_TRUE(find(*good.scene, "/On")->get_component<engine::SphereCollider>()->enabled());

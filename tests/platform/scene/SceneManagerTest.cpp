@@ -14,10 +14,12 @@ namespace {
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("scene-manager-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() /
+          ("scene-manager-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
-    write("First.json", R"({"objects": [{"id": "a", "name": "FirstThing", "components": [{"class": "Camera"}]}]})");
+    write("First.json",
+          R"({"objects": [{"id": "a", "name": "FirstThing", "components": [{"class": "Camera"}]}]})");
     write("Second.json", R"({"objects": [{"id": "b", "name": "SecondThing"}]})");
     write("Broken.json", R"({"objects": [{"id": "c", "components": [{"class": "NoSuchClass"}]}]})");
     write("build.json", R"({"scenes": ["First.json", "Second.json", "Broken.json"]})");
@@ -82,7 +84,8 @@ TEST_F(SceneManagerTest, NamesOutsideTheBuildListAndBrokenScenesLoadNothing) {
   engine.scenes().load("Nowhere");
   step();
   EXPECT_EQ(engine.scenes().active_scene(), "First");
-  EXPECT_TRUE(engine.log().memory().contains("Scene 'Nowhere' couldn't be loaded: it is not in the build list"));
+  EXPECT_TRUE(
+      engine.log().memory().contains("Scene 'Nowhere' couldn't be loaded: it is not in the build list"));
 
   auto missing = engine.scenes().load_async("Nowhere");
   EXPECT_TRUE(missing->failed());

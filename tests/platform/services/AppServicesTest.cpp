@@ -74,7 +74,8 @@ class AppServicesTest : public ::testing::Test {
   /// A program that writes the arguments after its first, NUL-separated, to the file named by its first.
   fs::path recording_opener() {
     const fs::path script = dir / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nout=\"$1\"; shift\nprintf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+    std::ofstream(script) << "#!/bin/sh\nout=\"$1\"; shift\nprintf '%s\\0' \"$@\" > \"$out.part\" && mv "
+                             "\"$out.part\" \"$out\"\n";
     fs::permissions(script, fs::perms::owner_all);
     return script;
   }
@@ -89,8 +90,9 @@ TEST_F(AppServicesTest, OpenerGetsTheAddressAsOneUntouchedArgumentAndIsReaped) {
   const fs::path out = dir / "argv";
   const fs::path semicolon_marker = dir / "after-semicolon";
   const fs::path substitution_marker = dir / "substituted";
-  const std::string url = "https://example.test/a;touch${IFS}" + semicolon_marker.string() + ";?q=$(touch${IFS}" +
-                          substitution_marker.string() + ")&b=`id`&c='single'&d=\"double\"|cat&";
+  const std::string url = "https://example.test/a;touch${IFS}" + semicolon_marker.string() +
+                          ";?q=$(touch${IFS}" + substitution_marker.string() +
+                          ")&b=`id`&c='single'&d=\"double\"|cat&";
   app.set_url_opener({recording_opener().string(), out.string(), "two words"});
 
   ASSERT_TRUE(app.open_url(url));
@@ -107,11 +109,11 @@ TEST_F(AppServicesTest, OpenerGetsTheAddressAsOneUntouchedArgumentAndIsReaped) {
 
 TEST_F(AppServicesTest, RefusesWhatIsNotAnAbsoluteWebAddress) {
   app.set_url_opener({});
-  for (const std::string url : {"", "example.test", "//example.test/", "ftp://example.test/", "file:///etc/passwd",
-                                "javascript:alert(1)", "http:/example.test", "http://", "https:///path",
-                                "http://?q=1", "http://user@/", "http://example.test/a b", "http://example.test/\ta",
-                                "http://example.test/\n", "http://example.test/\x7f", " http://example.test/",
-                                "-http://example.test/"}) {
+  for (const std::string url :
+       {"", "example.test", "//example.test/", "ftp://example.test/", "file:///etc/passwd",
+        "javascript:alert(1)", "http:/example.test", "http://", "https:///path", "http://?q=1",
+        "http://user@/", "http://example.test/a b", "http://example.test/\ta", "http://example.test/\n",
+        "http://example.test/\x7f", " http://example.test/", "-http://example.test/"}) {
     SCOPED_TRACE(url);
     const std::uint64_t from = log.next_sequence();
     EXPECT_FALSE(app.open_url(url));

@@ -41,21 +41,23 @@ class TestServer {
       res.status = 500;
       res.set_content("broken", "text/plain");
     });
-    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/redirect",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
     });
     server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       const std::size_t total = std::stoul(req.matches[1]);
-      res.set_chunked_content_provider("application/octet-stream", [total](std::size_t offset, httplib::DataSink& sink) {
-        if (offset >= total) {
-          sink.done();
-          return true;
-        }
-        const std::string piece(std::min<std::size_t>(100, total - offset), 'y');
-        return sink.write(piece.data(), piece.size());
-      });
+      res.set_chunked_content_provider(
+          "application/octet-stream", [total](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+              sink.done();
+              return true;
+            }
+            const std::string piece(std::min<std::size_t>(100, total - offset), 'y');
+            return sink.write(piece.data(), piece.size());
+          });
     });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);

@@ -36,8 +36,8 @@ TEST(RandomTest, RangeStaysWithinItsBoundsAndReachesBothEnds) {
     int min;
     int max_exclusive;
   };
-  for (const Case c : {Case{0, 1}, Case{-3, 4}, Case{10, 12}, Case{INT_MAX - 2, INT_MAX}, Case{INT_MIN, INT_MIN + 3},
-                       Case{-1'000'000, 1'000'000}, Case{INT_MIN, INT_MAX}}) {
+  for (const Case c : {Case{0, 1}, Case{-3, 4}, Case{10, 12}, Case{INT_MAX - 2, INT_MAX},
+                       Case{INT_MIN, INT_MIN + 3}, Case{-1'000'000, 1'000'000}, Case{INT_MIN, INT_MAX}}) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max_exclusive));
     Random random(7);
     std::set<int> seen;
@@ -61,7 +61,8 @@ TEST(RandomTest, RangeStaysWithinItsBoundsAndReachesBothEnds) {
 
 TEST(RandomTest, EmptyOrInvertedRangeGivesItsMinimum) {
   Random random(3);
-  for (auto [min, max_exclusive] : {std::pair{5, 5}, std::pair{5, 2}, std::pair{INT_MAX, INT_MIN}, std::pair{0, 0}}) {
+  for (auto [min, max_exclusive] :
+       {std::pair{5, 5}, std::pair{5, 2}, std::pair{INT_MAX, INT_MIN}, std::pair{0, 0}}) {
     EXPECT_EQ(random.range(min, max_exclusive), min);
   }
 }

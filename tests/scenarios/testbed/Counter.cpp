@@ -30,11 +30,13 @@ BARBER_REGISTER(Counter);
 void Counter::on_update() {
   if (engine().input().key_down(engine::Key::Q)) ++keys;
   const auto since_epoch = engine().clock().now().time_since_epoch();
-  clock_seconds = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count() % 1000000);
+  clock_seconds = static_cast<std::int32_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count() % 1000000);
   looking_at.clear();
   if (const engine::Camera* camera = engine().main_camera()) {
     const engine::Transform& t = camera->transform();
-    if (auto hit = engine().physics().raycast(t.position(), t.forward(), 20)) looking_at = hit->object().name();
+    if (auto hit = engine().physics().raycast(t.position(), t.forward(), 20))
+      looking_at = hit->object().name();
   }
 }
 
@@ -51,13 +53,17 @@ void Counter::Add(int n) {
   engine().log().info("Counter added " + std::to_string(n));
 }
 
-void Counter::Paint() { invoke("paint_now", 1.0); }
+void Counter::Paint() {
+  invoke("paint_now", 1.0);
+}
 
 void Counter::paint_now() {
   if (paint) paint->set_colour({1, 0, 0, 1});
 }
 
-void Counter::Finish() { mode = CounterMode::done; }
+void Counter::Finish() {
+  mode = CounterMode::done;
+}
 
 void Counter::Glow() {
   if (!target) return;

@@ -2,7 +2,9 @@
 
 #include "platform/core/Engine.h"
 
-void TapCounter::describe(engine::ClassBuilder<TapCounter>& c) { c.state("taps", &TapCounter::taps); }
+void TapCounter::describe(engine::ClassBuilder<TapCounter>& c) {
+  c.state("taps", &TapCounter::taps);
+}
 
 BARBER_REGISTER(TapCounter);
 

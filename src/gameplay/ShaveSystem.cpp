@@ -142,10 +142,8 @@ void ShaveSystem::ToolUseFunction() {
       engine::set_active(UseButton, false);
       engine::set_active(ThrowButton, false);
     }
-  } else if (tool == ToolUse::animalface) {
-    put_on_mask();
-  } else if (tool == ToolUse::glasses) {
-    put_on_glasses();
+  } else if (tool == ToolUse::animalface || tool == ToolUse::glasses) {
+    put_on(tool == ToolUse::animalface);
   } else if (tool == ToolUse::complete) {
     CheckMissionComplete();
   }
@@ -155,56 +153,37 @@ void ShaveSystem::ToolUseFunction() {
                        false);
 }
 
-void ShaveSystem::put_on_mask() {
+void ShaveSystem::put_on(bool mask) {
   SceneObject* held = rayCastSystem ? rayCastSystem->ToolSave.get() : nullptr;
   ToolID* id = held ? held->get_component<ToolID>() : nullptr;
   SceneObject* customer = current_customer();
   Customer* look = customer ? customer->get_component<Customer>() : nullptr;
   if (!id || !look) {
-    engine().log().error(
-        "ShaveSystem.ToolUseFunction: a mask needs a held object with a ToolID and a customer");
+    engine().log().error(std::string("ShaveSystem.ToolUseFunction: ") +
+                         (mask ? "a mask needs" : "glasses need") +
+                         " a held object with a ToolID and a customer");
     return;
   }
   engine::Log& log = engine().log();
-  SceneObject* worn = engine::checked_ref(look->animalface, id->animalfaceid, "Customer.animalface", log);
+  const std::vector<ObjectRef>& on_customer = mask ? look->animalface : look->glasses;
+  const int index = mask ? id->animalfaceid : id->glassesid;
+  SceneObject* worn =
+      engine::checked_ref(on_customer, index, mask ? "Customer.animalface" : "Customer.glasses", log);
   SceneObject* hand =
-      engine::checked_ref(HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log);
+      engine::checked_ref(mask ? HandAnimalFace : HandGlasses, index,
+                          mask ? "ShaveSystem.HandAnimalFace" : "ShaveSystem.HandGlasses", log);
   if (!worn || !hand) return;
-  for (const ObjectRef& m : look->animalface) engine::set_active(m, false);
+  // At most one of each is worn: a new one replaces the old.
+  for (const ObjectRef& o : on_customer) engine::set_active(o, false);
   worn->set_active(true);
   hand->set_active(false);
-  held->set_active(true);  // the stand mask shows on the stand again; a mask taken off is the worn one
+  held->set_active(true);  // the stand item shows on the stand again; a mask taken off is the worn one
   engine::set_active(UseButton, false);
   engine::set_active(ThrowButton, false);
   if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("clap");
-  if (id->animalgrab) id->animalgrab = false;
+  if (mask) id->animalgrab = false;
   reaction_sound(4, 3);
   rayCastSystem->ToolSave.reset();
-}
-
-void ShaveSystem::put_on_glasses() {
-  SceneObject* held = rayCastSystem ? rayCastSystem->ToolSave.get() : nullptr;
-  ToolID* id = held ? held->get_component<ToolID>() : nullptr;
-  SceneObject* customer = current_customer();
-  Customer* look = customer ? customer->get_component<Customer>() : nullptr;
-  if (!id || !look) {
-    engine().log().error(
-        "ShaveSystem.ToolUseFunction: glasses need a held object with a ToolID and a customer");
-    return;
-  }
-  engine::Log& log = engine().log();
-  SceneObject* worn = engine::checked_ref(look->glasses, id->glassesid, "Customer.glasses", log);
-  SceneObject* hand = engine::checked_ref(HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log);
-  if (!worn || !hand) return;
-  for (const ObjectRef& g : look->glasses) engine::set_active(g, false);
-  worn->set_active(true);
-  hand->set_active(false);
-  held->set_active(true);
-  engine::set_active(UseButton, false);
-  engine::set_active(ThrowButton, false);
-  rayCastSystem->ToolSave.reset();
-  if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("clap");
-  reaction_sound(4, 3);
 }
 
 void ShaveSystem::CheckMissionComplete() {

@@ -99,8 +99,8 @@ class ShaveSystem : public engine::Component {
   /// The completion step, reached through the delayed call "completePanel".
   void completePanel();
   void MoveChair(const engine::Vec3& direction);
-  void put_on_mask();
-  void put_on_glasses();
+  /// Puts the held mask (or glasses) on the current customer.
+  void put_on(bool mask);
   /// Reaction sound by the current customer's name: `male` or `female` index, none for other names.
   void reaction_sound(int male, int female);
   /// The current customer, or nullptr (logged) when the index is outside the customers.

@@ -16,6 +16,17 @@ namespace {
 
 // Lighting and fog are worked out per vertex: the shapes are flat-faced or smooth and the light is
 // directional, so this looks the same as per pixel and leaves software rasterisers little per-pixel work.
+// Distance fog, shared by the shapes (per vertex) and the particles (per pixel): one formula, one look.
+constexpr const char* kFog = R"(
+uniform vec3 u_eye;
+uniform vec3 u_fog;
+uniform vec2 u_fog_range;
+vec3 fogged(vec3 colour, vec3 world) {
+  float f = clamp((length(world - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  return mix(colour, u_fog, f);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -36,9 +47,6 @@ uniform vec3 u_to_light;
 uniform vec3 u_light;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
-uniform vec3 u_eye;
-uniform vec3 u_fog;
-uniform vec2 u_fog_range;
 out vec4 v_colour;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -61,8 +69,7 @@ void main() {
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     c *= ambient + u_light * max(dot(n, u_to_light), 0.0);
   }
-  float f = clamp((length(world.xyz - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  v_colour = vec4(mix(c, u_fog, f), i_colour.a);
+  v_colour = vec4(fogged(c, world.xyz), i_colour.a);
   gl_Position = clip;
 }
 )";
@@ -90,9 +97,6 @@ void main() {
 )";
 
 constexpr const char* kParticleFragment = R"(
-uniform vec3 u_eye;
-uniform vec3 u_fog;
-uniform vec2 u_fog_range;
 in vec3 v_uv_look;
 in vec4 v_colour;
 in vec3 v_world;
@@ -108,8 +112,7 @@ void main() {
     if (r > 1.0) discard;
     c.rgb *= r > 0.75 ? 0.7 : 1.0 + 0.35 * max(0.0, 1.0 - length(p - vec2(-0.35, -0.35)) * 2.5);
   }
-  float f = clamp((length(v_world - u_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-  frag_colour = vec4(mix(c.rgb, u_fog, f), c.a);
+  frag_colour = vec4(fogged(c.rgb, v_world), c.a);
 }
 )";
 
@@ -129,8 +132,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
-  if (!lit_.build(shader_header, kLitVertex, kLitFragment, error)) return false;
-  if (!particle_.build(shader_header, kParticleVertex, kParticleFragment, error)) return false;
+  if (!lit_.build(shader_header, std::string(kFog) + kLitVertex, kLitFragment, error)) return false;
+  if (!particle_.build(shader_header, kParticleVertex, std::string(kFog) + kParticleFragment, error)) return false;
   u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
         lit_.uniform("u_to_light"),        lit_.uniform("u_light"),    lit_.uniform("u_sky"),
         lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),

@@ -109,7 +109,7 @@ bool Autoplay::serve(int number) {
 }
 
 int Autoplay::run(int customers) {
-  if (!step("launch")) return 2;
+  if (!step("launch ShaveGamePlay")) return 2;
   const double start = session_.engine()->time().time();
   for (int i = 1; i <= customers; ++i) {
     if (!serve(i)) {

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "menus/WebAddresses.h"
+
 namespace app {
 
 bool GameSession::launch(const std::string& scene, std::vector<std::string>& errors) {
@@ -23,6 +25,9 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     errors.push_back(error);
     return false;
   }
+  if (!WebAddresses::check(engine_->settings(), options_.config.string(), errors)) return false;
+  // Only a person at the desktop gets a browser; a driven run records what the game opened.
+  if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {

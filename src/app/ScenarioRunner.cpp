@@ -162,6 +162,10 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   if (std::find(known.begin(), known.end(), command) == known.end())
     return error(line, "unknown command '" + command + "'");
   if (!engine) return error(line, "the game is not running: start it with launch");
+  // A game that quit runs no more frames, as a closed app would not; what it left behind can still be
+  // checked.
+  if (engine->app().quit_requested() && command != "expect" && command != "set" && command != "screenshot")
+    return error(line, "the game has quit: launch starts it again");
 
   if (command == "screenshot") {
     if (w.size() != 2) return error(line, "usage: screenshot FILE.png");

@@ -24,6 +24,9 @@ class Settings {
   /// A list of texts (entries that are not text are left out).
   std::vector<std::string> texts(std::string_view key) const;
   bool has(std::string_view key) const { return values_.contains(key); }
+  /// The raw value of a setting, for checks that must tell a missing value from a malformed one; nullptr
+  /// when missing.
+  const nlohmann::json* value(std::string_view key) const;
 
  private:
   nlohmann::json values_ = nlohmann::json::object();

@@ -28,6 +28,7 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   if (!WebAddresses::check(engine_->settings(), options_.config.string(), errors)) return false;
   // Only a person at the desktop gets a browser; a driven run records what the game opened.
   if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
+  if (network_) engine_->app().override_reachability(*network_);
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {
@@ -43,6 +44,24 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     file = scene;  // a scene file outside the build list, such as a designer's draft
   }
   return scenes.load_file_now(file, &errors);
+}
+
+bool GameSession::store_pref(std::string_view key, std::int32_t value, std::string& error) {
+  engine::Log log;
+  engine::PreferenceStore store(log);
+  store.open(options_.data_dir);
+  store.set_int(key, value);
+  if (!store.has_key(key) || !store.commit()) {
+    const auto& records = log.memory().records();
+    error = records.empty() ? "the store did not take it" : records.back().text;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::set_network(bool reachable) {
+  network_ = reachable;
+  if (engine_) engine_->app().override_reachability(reachable);
 }
 
 }  // namespace app

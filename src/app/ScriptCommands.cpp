@@ -277,13 +277,27 @@ Outcome run_clock(ScriptContext& context, const ScriptLine& line) {
   return Outcome::Ok;
 }
 
+// Into the running game's store, or, before the game runs, into the data directory's store as a saved game.
 Outcome run_set(ScriptContext& context, const ScriptLine& line) {
   const auto& w = line.words;
   if (w[1] != "pref") return usage_error(context, line);
   std::int64_t v;
   if (!parse_int(w[3], v) || v < INT32_MIN || v > INT32_MAX)
     return context.error(line, "a stored value is a 32-bit integer, not '" + w[3] + "'");
-  context.engine().prefs().set_int(w[2], static_cast<std::int32_t>(v));
+  if (engine::Engine* engine = context.session().engine()) {
+    engine->prefs().set_int(w[2], static_cast<std::int32_t>(v));
+    return Outcome::Ok;
+  }
+  std::string why;
+  if (!context.session().store_pref(w[2], static_cast<std::int32_t>(v), why))
+    return context.fail(line, w[2] + " stored in " + context.session().options().data_dir.string(), why);
+  return Outcome::Ok;
+}
+
+Outcome run_network(ScriptContext& context, const ScriptLine& line) {
+  const std::string& state = line.words[1];
+  if (state != "on" && state != "off") return usage_error(context, line);
+  context.session().set_network(state == "on");
   return Outcome::Ok;
 }
 
@@ -330,8 +344,12 @@ constexpr ScriptCommand kCommands[] = {
     {"resume", "resume", 1, 1, true, false, run_resume, "resume  # and comes back"},
     {"clock", "clock +SECONDS", 2, 2, true, false, run_clock,
      "clock +31  # move the wall clock (UTC) on by 31 s"},
-    {"set", "set pref KEY VALUE", 4, 4, true, false, run_set,
-     "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it"},
+    {"set", "set pref KEY VALUE", 4, 4, false, true, run_set,
+     "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it (also before "
+     "launch)"},
+    {"network", "network on|off", 2, 2, false, true, run_network,
+     "network off  # the device reports no internet from the next check on, across launches too\n"
+     "network on  # and has it again"},
     {"expect", "expect CHECK", 2, kAny, true, true, run_expect, ""},
     {"screenshot", "screenshot FILE.png", 2, 2, true, true, run_screenshot,
      "screenshot docs/complete.png  # with --draw: the frame last drawn, as a PNG"},

@@ -53,6 +53,8 @@ std::string AppOptions::usage() {
          "  --data-dir DIR      where the save and the log live\n"
          "  --scenes DIR        folder with build.json and the scene files\n"
          "  --config FILE       deployment settings (default config/settings.json)\n"
+         "  --setting KEY=VALUE one deployment setting over the file's (VALUE is read as JSON when it\n"
+         "                      is JSON, else as text); may be repeated\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
          "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script "
@@ -123,6 +125,12 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
     } else if (arg == "--config") {
       if (!(v = value())) return false;
       config = v;
+    } else if (arg == "--setting") {
+      if (!(v = value())) return false;
+      const std::string_view pair = v;
+      const std::size_t equals = pair.find('=');
+      if (equals == std::string_view::npos || equals == 0) return fail("--setting needs KEY=VALUE");
+      settings.emplace_back(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
     } else if (arg == "--scene") {
       if (!(v = value())) return false;
       scene = v;

@@ -24,6 +24,8 @@ struct AppOptions {
   bool trace = false;                   // print each script line as it runs
   bool draw = false;                    // headless script or autoplay, drawn through the desktop renderer
   int autoplay = 0;                     // headless: play this many customers as a player would
+  /// --setting KEY=VALUE: deployment settings over those of the file, in order.
+  std::vector<std::pair<std::string, std::string>> settings;
 
   /// Parses argv; false with `error` set on a bad command line.
   bool parse(int argc, char** argv, std::string& error);

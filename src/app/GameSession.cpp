@@ -23,6 +23,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     errors.push_back(error);
     return false;
   }
+  for (const auto& [key, value] : options_.settings) {
+    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
+  }
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {

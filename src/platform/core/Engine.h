@@ -38,6 +38,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/Random.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
@@ -76,6 +77,8 @@ class Engine {
   Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
+  /// The remote-configuration client (over HTTP, cached in the data directory).
+  RemoteConfigClient& remote_config() { return *remote_config_; }
   Cursor& cursor() { return cursor_; }
   Input& input() { return input_; }
   UiSystem& ui() { return ui_; }
@@ -158,6 +161,7 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;
   UiSystem ui_;

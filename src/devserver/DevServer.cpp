@@ -47,7 +47,7 @@ bool DevServer::fault(const std::string& route, httplib::Response& res) const {
 }
 
 void DevServer::serve_config(httplib::Response& res) const {
-  const engine::FileRead read = engine::read_small_file(options_.config, kMaxConfigBytes);
+  const engine::FileBytes read = engine::read_whole_file(options_.config, kMaxConfigBytes);
   if (read.error != 0 || read.too_large) {
     res.status = 404;
     res.set_content("no remote-configuration document at " + options_.config.string() + "\n", "text/plain");

@@ -131,7 +131,7 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
       return;
     }
     if (cache.empty()) return;
-    const FileRead read = read_small_file(cache, RemoteConfigDocument::kMaxBytes);
+    const FileBytes read = read_whole_file(cache, RemoteConfigDocument::kMaxBytes);
     if (read.error == ENOENT) return;
     if (read.error != 0 || read.too_large) {
       o.cache_note = "the cached values are unreadable";

@@ -65,9 +65,9 @@ bool DevServer::start(std::string& error) {
   server_->Get("/check", [this, garbage](const httplib::Request&, httplib::Response& res) {
     if (!fault("check", res)) res.set_content(garbage ? kGarbage : "ok\n", "text/plain");
   });
-  server_->Post("/collect", [this, garbage](const httplib::Request& req, httplib::Response& res) {
+  server_->Post(R"(/collect/([^/]+))", [this, garbage](const httplib::Request& req, httplib::Response& res) {
     if (fault("collect", res)) return;
-    const Collector::Answer answer = collector_.accept(req.body);
+    const Collector::Answer answer = collector_.accept(req.matches[1].str(), req.body);
     res.status = answer.status;
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
   });

@@ -11,8 +11,8 @@ struct DevServerOptions {
   int port = 8765;
   /// The remote-configuration document served at GET /config, read afresh for every request.
   std::filesystem::path config = "config/remote-config.json";
-  /// Where POST /collect appends every record it has not seen before.
-  std::filesystem::path collect = "collected.jsonl";
+  /// Where POST /collect/NAME appends every record of outbox NAME it has not seen before (NAME.jsonl).
+  std::filesystem::path collect = "collected";
   /// Faults, applied to every route or only to `only` ("config", "check" or "collect").
   double slow_seconds = 0;
   int fail_status = 0;

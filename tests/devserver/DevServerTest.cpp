@@ -24,7 +24,7 @@ class DevServerTest : public ::testing::Test {
     std::signal(SIGPIPE, SIG_IGN);
     options.port = 0;
     options.config = data / "remote.json";
-    options.collect = data / "collected.jsonl";
+    options.collect = data / "collected";
     write_bytes(options.config, R"({"adson": true})");
   }
   std::unique_ptr<DevServer> start() {
@@ -35,7 +35,12 @@ class DevServerTest : public ::testing::Test {
     client->set_read_timeout(5);
     return server;
   }
-  httplib::Result post(const std::string& body) { return client->Post("/collect", body, "application/x-ndjson"); }
+  httplib::Result post(const std::string& body, const std::string& outbox = "analytics") {
+    return client->Post(("/collect/" + outbox).c_str(), body, "application/x-ndjson");
+  }
+  std::string collected(const std::string& outbox = "analytics") const {
+    return read_bytes(options.collect / (outbox + ".jsonl"));
+  }
 
   ScratchDirectory data;
   DevServerOptions options;
@@ -71,8 +76,12 @@ TEST_F(DevServerTest, CollectorKeepsEachRecordOnceInOrderAcrossRestarts) {
   auto server = start();
   auto after_restart = post("{\"id\":\"a\",\"n\":1}\n{\"id\":\"d\",\"n\":4}");
   EXPECT_EQ(nlohmann::json::parse(after_restart->body), nlohmann::json::parse(R"({"accepted":1,"duplicates":1})"));
-  EXPECT_EQ(read_bytes(options.collect),
+  EXPECT_EQ(collected(),
             "{\"id\":\"a\",\"n\":1}\n{\"id\":\"b\",\"n\":2}\n{\"id\":\"c\",\"n\":3}\n{\"id\":\"d\",\"n\":4}\n");
+  // Each outbox has ids of its own: the same id from another outbox is another record.
+  EXPECT_EQ(nlohmann::json::parse(post("{\"id\":\"a\"}\n", "attribution")->body)["accepted"], 1);
+  EXPECT_EQ(collected("attribution"), "{\"id\":\"a\"}\n");
+  EXPECT_EQ(post("{\"id\":\"a\"}\n", "..")->status, 404);
 }
 
 TEST_F(DevServerTest, ABatchWithALineThatIsNotARecordIsRefusedWhole) {
@@ -83,7 +92,7 @@ TEST_F(DevServerTest, ABatchWithALineThatIsNotARecordIsRefusedWhole) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 400);
   }
-  EXPECT_FALSE(std::filesystem::exists(options.collect));
+  EXPECT_FALSE(std::filesystem::exists(options.collect / "analytics.jsonl"));
   EXPECT_EQ(post("{\"id\":\"a\"}\n")->status, 200);  // "a" was never kept, so it is new now
 }
 
@@ -106,7 +115,7 @@ TEST_F(DevServerTest, FaultsApplyToEveryRouteOrOnlyToTheNamedOne) {
     EXPECT_TRUE(nlohmann::json::parse(config->body, nullptr, false).is_discarded());
     // The collector keeps what it took even though its answer comes out garbled.
     EXPECT_EQ(post("{\"id\":\"b\"}\n")->status, 200);
-    EXPECT_THAT(read_bytes(options.collect), ::testing::HasSubstr("\"b\""));
+    EXPECT_THAT(collected(), ::testing::HasSubstr("\"b\""));
   }
   options.garbage = false;
   options.drop = true;
@@ -114,7 +123,7 @@ TEST_F(DevServerTest, FaultsApplyToEveryRouteOrOnlyToTheNamedOne) {
   {
     auto server = start();
     EXPECT_FALSE(post("{\"id\":\"c\"}\n")) << "a dropped connection gives no answer";
-    EXPECT_THAT(read_bytes(options.collect), ::testing::Not(::testing::HasSubstr("\"c\"")));
+    EXPECT_THAT(collected(), ::testing::Not(::testing::HasSubstr("\"c\"")));
     EXPECT_EQ(client->Get("/check")->status, 200);
   }
 }

@@ -53,7 +53,7 @@ class HttpRemoteConfigTest : public ::testing::Test {
     write_bytes(file, document);
     devserver::DevServerOptions options;
     options.config = file;
-    options.collect = data.path() / "collected.jsonl";
+    options.collect = data.path() / "collected";
     return options;
   }
 

@@ -57,6 +57,8 @@ std::string AppOptions::usage() {
          "                      is JSON, else as text); may be repeated\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
+         "  --dev               run as inside the authoring tools: the debug log stays on when the ad\n"
+         "                      controller starts (on a player's device it goes off until analytics starts)\n"
          "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script "
          "error)\n"
          "  --trace             print each script line with the game time as it runs\n"
@@ -90,6 +92,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       mode = Mode::Headless;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--dev") {
+      dev = true;
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--draw") {

@@ -10,6 +10,7 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.data_dir = options_.data_dir;
   setup.seed = options_.seed;
   setup.log_to_terminal = !options_.quiet;
+  setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {
     auto clock = std::make_unique<engine::ManualClock>();

@@ -30,6 +30,7 @@ void compact(std::vector<Component*>& list, int Component::*slot) {
 
 Engine::Engine(EngineSetup setup)
     : deterministic_(setup.deterministic),
+      authoring_tools_(setup.authoring_tools),
       data_dir_(std::move(setup.data_dir)),
       prefs_(log_),
       random_(setup.seed),

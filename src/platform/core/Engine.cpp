@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/StagedScene.h"
+#include "platform/services/HttpRemoteConfig.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void compact(std::vector<Component*>& list, int Component::*slot) {
 
 Engine::Engine(EngineSetup setup)
     : deterministic_(setup.deterministic),
+      authoring_tools_(setup.authoring_tools),
       data_dir_(std::move(setup.data_dir)),
       prefs_(log_),
       random_(setup.seed),
@@ -36,6 +38,7 @@ Engine::Engine(EngineSetup setup)
       app_(log_, main_thread_),
       analytics_(log_, *clock_),
       attribution_(log_, *clock_),
+      remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());

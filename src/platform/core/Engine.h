@@ -40,6 +40,7 @@
 #include "platform/services/OutboxAnalyticsClient.h"
 #include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
@@ -58,6 +59,9 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
+  /// the ad controller then leaves the debug log on.
+  bool authoring_tools = false;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
 };
@@ -78,6 +82,8 @@ class Engine {
   Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
+  /// The remote-configuration client (over HTTP, cached in the data directory).
+  RemoteConfigClient& remote_config() { return *remote_config_; }
   Cursor& cursor() { return cursor_; }
   Input& input() { return input_; }
   UiSystem& ui() { return ui_; }
@@ -98,6 +104,8 @@ class Engine {
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
+  /// See EngineSetup::authoring_tools.
+  bool authoring_tools() const { return authoring_tools_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
   // Objects.
@@ -160,6 +168,7 @@ class Engine {
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
 
   bool deterministic_;
+  bool authoring_tools_;
   std::filesystem::path data_dir_;
   Log log_;
   PreferenceStore prefs_;
@@ -170,6 +179,7 @@ class Engine {
   AppServices app_;
   OutboxAnalyticsClient analytics_;
   OutboxAttributionService attribution_;
+  std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;
   UiSystem ui_;

@@ -78,6 +78,31 @@ std::string sync_directory(const std::filesystem::path& directory) {
   return error;
 }
 
+std::string replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path temporary = with_suffix(path, ".tmp");
+  std::string error = write_synced(temporary, bytes);
+  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
+    error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + error_text(errno);
+  if (!error.empty()) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  const std::filesystem::path directory = path.parent_path();
+  return sync_directory(directory.empty() ? std::filesystem::path(".") : directory);
+}
+
+std::string append_synced(const std::filesystem::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot open " + path.string() + ": " + error_text(errno);
+  std::string error;
+  if (std::string failed = write_all(fd, bytes); !failed.empty())
+    error = "cannot write " + path.string() + ": " + failed;
+  if (error.empty() && ::fsync(fd) != 0)
+    error = "cannot flush " + path.string() + " to disk: " + error_text(errno);
+  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + error_text(errno);
+  return error;
+}
+
 std::filesystem::path with_suffix(const std::filesystem::path& path, std::string_view suffix) {
   std::filesystem::path result = path;
   result += suffix;

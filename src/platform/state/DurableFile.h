@@ -31,6 +31,13 @@ std::string write_synced(const std::filesystem::path& path, std::string_view byt
 /// Flushes a directory, so that renames and new files in it survive a power cut. Empty on success.
 std::string sync_directory(const std::filesystem::path& directory);
 
+/// Writes `bytes` beside `path`, flushes them and renames them over `path`, so that the old or
+/// the new contents are on disk, never half of either. Empty on success.
+std::string replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+/// Appends `bytes` to `path` (created when missing) and flushes them to disk. Empty on success.
+std::string append_synced(const std::filesystem::path& path, std::string_view bytes);
+
 /// `path` with `suffix` appended to its file name.
 std::filesystem::path with_suffix(const std::filesystem::path& path, std::string_view suffix);
 

@@ -41,7 +41,7 @@ void ClientSystem::on_enable() {
 }
 
 SceneObject* ClientSystem::current_customer() {
-  return engine::checked_ref(Client, ClientSpawnRandom, "ClientSystem.Client", engine().log());
+  return engine::checked_ref(*this, &ClientSystem::Client, ClientSpawnRandom, engine().log());
 }
 
 void ClientSystem::SpawnClient() {
@@ -52,7 +52,7 @@ void ClientSystem::SpawnClient() {
     ClientSpawnRandom = 0;
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Client.empty()) {
-      engine().log().error("ClientSystem.Client: no customers to choose from");
+      engine().log().error(engine::field_label(*this, &Client) + ": no customers to choose from");
       return;
     }
     ClientSpawnRandom = engine().random().range(0, static_cast<int>(Client.size()));
@@ -90,15 +90,16 @@ void ClientSystem::ClientStatusCheck() {
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Customer* look = customer->get_component<Customer>()) {
       if (look->customersprite.empty()) {
-        log.error("Customer.customersprite of '" + customer->name() + "': no target picture to choose from");
+        log.error(engine::field_label(*look, &look->customersprite) + " of '" + customer->name() +
+                  "': no target picture to choose from");
       } else {
         picture = &look->customersprite[static_cast<std::size_t>(
             engine().random().range(0, static_cast<int>(look->customersprite.size())))];
       }
     }
   } else if (missionManager) {
-    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
-                                           "MissionManager.mission", log))
+    if (const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
+                                           prefs.get_int(PrefKeys::MissionNumber), log))
       picture = &m->picture;
   }
   if (picture && shavesystem && shavesystem->pictureimage) shavesystem->pictureimage->picture = *picture;

@@ -140,7 +140,7 @@ void MissionManager::on_enable() {
 const Mission* MissionManager::objective_entry() {
   const bool complete = engine().prefs().get_int(PrefKeys::TutorialComplete) == 1;
   const std::int64_t index = complete ? 0 : engine().prefs().get_int(PrefKeys::MissionNumber);
-  return engine::checked(mission, index, "MissionManager.mission", engine().log());
+  return engine::checked(*this, &MissionManager::mission, index, engine().log());
 }
 
 void MissionManager::Objective() {
@@ -155,7 +155,7 @@ engine::Routine MissionManager::ShowText() {
   for (std::size_t i = 0;; ++i) {
     // While the tutorial runs, the entry is looked up again at every step, as "MissionNumber" may change.
     const Mission* entry =
-        complete ? engine::checked(mission, 0, "MissionManager.mission", engine().log()) : objective_entry();
+        complete ? engine::checked(*this, &MissionManager::mission, 0, engine().log()) : objective_entry();
     if (!entry) break;
     const std::u16string source = to_utf16(entry->MissionObjective);
     if (i >= source.size()) break;
@@ -171,10 +171,8 @@ void MissionManager::Objectiveok() {
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0) {
     engine::Log& log = engine().log();
     for (int i = 0; i < 3; ++i)
-      engine::set_active(engine::checked_ref(LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
-                         true);
-    if (engine::SceneObject* guide =
-            engine::checked_ref(LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log)) {
+      engine::set_active(engine::checked_ref(*this, &MissionManager::LevelOnTutorial, i, log), true);
+    if (engine::SceneObject* guide = engine::checked_ref(*this, &MissionManager::LevelOnTutorial, 2, log)) {
       if (auto* anim = guide->get_component<engine::AnimationController>())
         anim->set_enabled(true);
       else
@@ -185,7 +183,8 @@ void MissionManager::Objectiveok() {
     if (auto* animation = shaveSystem->Frame->get_component<engine::UiAnimation>())
       animation->set_enabled(true);
     else
-      engine().log().error("ShaveSystem.Frame: no UI animation to switch on");
+      engine().log().error(engine::field_label(*shaveSystem, &shaveSystem->Frame) +
+                           ": no UI animation to switch on");
   }
   engine::set_active(ObjectivePanel, false);
 }

@@ -116,9 +116,8 @@ void RayCastSystem::Raycasthit() {
   if (tag == "Pick") {
     engine::set_active(shaveSystem->PickButton, true);
     if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 3,
-                                             "MissionManager.LevelOnTutorial", engine().log()),
-                         true);
+      engine::set_active(
+          engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 3, engine().log()), true);
   } else if (tag == "animal") {
     engine::set_active(shaveSystem->PickButton, true);
   } else if (tag == "complete") {
@@ -148,15 +147,14 @@ void RayCastSystem::pick_tool(SceneObject& item, ToolUse tool) {
     pick_spray(item, tool);
     return;
   }
-  engine::set_active(
-      engine::checked_ref(shaveSystem->PlayerTool, id->toolid, "ShaveSystem.PlayerTool", engine().log()),
-      true);
+  engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool, id->toolid, engine().log()),
+                     true);
 }
 
 void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
   engine::Log& log = engine().log();
-  SceneObject* hand = engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                                          "ShaveSystem.PlayerTool", log);
+  SceneObject* hand = engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool,
+                                          engine().prefs().get_int(PrefKeys::Tool), log);
   if (!hand) return;
   // The hand can shows the colour of the can that was picked.
   auto* hand_renderer = hand->get_component<engine::Renderer>();
@@ -206,13 +204,11 @@ void RayCastSystem::TryPickObject() {
         currenttool = tool;
         target.set_active(false);
         if (tool == ToolUse::animalface)
-          engine::set_active(engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid,
-                                                 "ShaveSystem.HandAnimalFace", log),
-                             true);
-        else
           engine::set_active(
-              engine::checked_ref(shaveSystem->HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log),
-              true);
+              engine::checked_ref(*shaveSystem, &ShaveSystem::HandAnimalFace, id->animalfaceid, log), true);
+        else
+          engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandGlasses, id->glassesid, log),
+                             true);
       } else {
         log.error("RayCastSystem: stand item '" + target.name() + "' has no ToolID");
       }
@@ -222,15 +218,12 @@ void RayCastSystem::TryPickObject() {
 
     if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
       for (int i = 0; i < 3; ++i)
-        engine::set_active(
-            engine::checked_ref(missionManager->LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
-            false);
-      if (SceneObject* guide =
-              engine::checked_ref(missionManager->LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log))
+        engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, i, log),
+                           false);
+      if (SceneObject* guide = engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 2, log))
         if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
-      engine::set_active(
-          engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial", log),
-          true);
+      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 4, log),
+                         true);
       if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
     }
   }
@@ -242,9 +235,8 @@ void RayCastSystem::TryPickObject() {
       return;
     }
     target.set_active(false);
-    engine::set_active(
-        engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log),
-        true);
+    engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandAnimalFace, id->animalfaceid, log),
+                       true);
     engine::set_active(shaveSystem->UseButton, true);
     engine::set_active(shaveSystem->ThrowButton, true);
     engine::set_active(shaveSystem->PickButton, false);
@@ -266,8 +258,8 @@ void RayCastSystem::ToolThrow() {
       held->set_active(true);
       if (auto* outline = held->get_component<engine::Outline>()) outline->set_enabled(false);
     }
-    engine::set_active(engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                                           "ShaveSystem.PlayerTool", engine().log()),
+    engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool,
+                                           engine().prefs().get_int(PrefKeys::Tool), engine().log()),
                        false);
   }
   ToolSave.reset();

@@ -115,7 +115,7 @@ void ShaveSystem::UpdateEconomy(int economy) {
 
 SceneObject* ShaveSystem::current_customer() {
   if (!clientSystem) return nullptr;
-  return engine::checked_ref(clientSystem->Client, clientSystem->ClientSpawnRandom, "ClientSystem.Client",
+  return engine::checked_ref(*clientSystem, &ClientSystem::Client, clientSystem->ClientSpawnRandom,
                              engine().log());
 }
 
@@ -132,8 +132,7 @@ void ShaveSystem::ToolUseFunction() {
   const ToolUse tool = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
   if (is_hand_tool(tool)) {
     const int index = engine().prefs().get_int(PrefKeys::Tool);
-    if (SceneObject* pose =
-            engine::checked_ref(PlayerToolPos, index, "ShaveSystem.PlayerToolPos", engine().log())) {
+    if (SceneObject* pose = engine::checked_ref(*this, &ShaveSystem::PlayerToolPos, index, engine().log())) {
       if (Player) {
         Player->transform().set_position(pose->transform().position());
         Player->transform().set_rotation(pose->transform().rotation());
@@ -148,9 +147,8 @@ void ShaveSystem::ToolUseFunction() {
     CheckMissionComplete();
   }
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4,
-                                           "MissionManager.LevelOnTutorial", engine().log()),
-                       false);
+    engine::set_active(
+        engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 4, engine().log()), false);
 }
 
 void ShaveSystem::put_on(bool mask) {
@@ -168,10 +166,9 @@ void ShaveSystem::put_on(bool mask) {
   const std::vector<ObjectRef>& on_customer = mask ? look->animalface : look->glasses;
   const int index = mask ? id->animalfaceid : id->glassesid;
   SceneObject* worn =
-      engine::checked_ref(on_customer, index, mask ? "Customer.animalface" : "Customer.glasses", log);
+      engine::checked_ref(*look, mask ? &Customer::animalface : &Customer::glasses, index, log);
   SceneObject* hand =
-      engine::checked_ref(mask ? HandAnimalFace : HandGlasses, index,
-                          mask ? "ShaveSystem.HandAnimalFace" : "ShaveSystem.HandGlasses", log);
+      engine::checked_ref(*this, mask ? &ShaveSystem::HandAnimalFace : &ShaveSystem::HandGlasses, index, log);
   if (!worn || !hand) return;
   // At most one of each is worn: a new one replaces the old.
   for (const ObjectRef& o : on_customer) engine::set_active(o, false);
@@ -201,8 +198,8 @@ void ShaveSystem::CheckMissionComplete() {
 
   bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
   if (!completes && missionManager) {
-    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
-                                           "MissionManager.mission", engine().log()))
+    if (const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
+                                           prefs.get_int(PrefKeys::MissionNumber), engine().log()))
       completes = m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
   }
   if (completes && missionManager) {
@@ -216,18 +213,15 @@ void ShaveSystem::CheckMissionComplete() {
   engine::Log& log = engine().log();
   switch (prefs.get_int(PrefKeys::Tutorial)) {
     case 0:
-      engine::set_active(
-          engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
-          false);
+      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 5, log),
+                         false);
       break;
     case 1:
-      engine::set_active(
-          engine::checked_ref(missionManager->LeveltwoTutorial, 4, "MissionManager.LeveltwoTutorial", log),
-          false);
+      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LeveltwoTutorial, 4, log),
+                         false);
       break;
     case 2:
-      engine::set_active(engine::checked_ref(missionManager->LevelthreeTutorial, 4,
-                                             "MissionManager.LevelthreeTutorial", log),
+      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelthreeTutorial, 4, log),
                          false);
       break;
     default:

@@ -74,8 +74,8 @@ void ToolTrigerSystem::on_update() {
 
 SceneObject* ToolTrigerSystem::hand_tool() {
   if (!shaveSystem) return nullptr;
-  return engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                             "ShaveSystem.PlayerTool", engine().log());
+  return engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
+                             engine().log());
 }
 
 void ToolTrigerSystem::set_working(SceneObject& tool, bool on, bool razor) {
@@ -189,18 +189,18 @@ void ToolTrigerSystem::TaskPercentage() {
   if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(
-        engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log), true);
+    engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 5, log), true);
   if (current == ToolUse::scissor || current == ToolUse::cutter) {
     SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;
     if (!look) return;
     if (look->hair.empty()) {
-      log.error("Customer.hair of '" + customer->name() + "': no hairstyle to give");
+      log.error(engine::field_label(*look, &look->hair) + " of '" + customer->name() +
+                "': no hairstyle to give");
       return;
     }
     engine::set_active(look->DefaultHair, false);
     const int pick = engine().random().range(0, static_cast<int>(look->hair.size()));
-    engine::set_active(engine::checked_ref(look->hair, pick, "Customer.hair", log), true);
+    engine::set_active(engine::checked_ref(*look, &Customer::hair, pick, log), true);
   }
 }

@@ -169,14 +169,12 @@ engine::Routine MissionManager::ShowText() {
 
 void MissionManager::Objectiveok() {
   if (engine().prefs().get_int(PrefKeys::Tutorial) == 0) {
-    engine::Log& log = engine().log();
-    for (int i = 0; i < 3; ++i)
-      engine::set_active(engine::checked_ref(*this, &MissionManager::LevelOnTutorial, i, log), true);
-    if (engine::SceneObject* guide = engine::checked_ref(*this, &MissionManager::LevelOnTutorial, 2, log)) {
+    for (Prompt p : {Prompt::LookAtStand, Prompt::LookAtScissors, Prompt::PressPick}) show_prompt(p, true);
+    if (engine::SceneObject* guide = prompt_object(Prompt::PressPick)) {
       if (auto* anim = guide->get_component<engine::AnimationController>())
         anim->set_enabled(true);
       else
-        log.error("MissionManager.LevelOnTutorial[2]: no animation controller to switch on");
+        engine().log().error(label_of(Prompt::PressPick) + ": no animation controller to switch on");
     }
   }
   if (shaveSystem && shaveSystem->Frame) {
@@ -196,6 +194,35 @@ void MissionManager::CompleteFun() {
   increment(prefs, PrefKeys::Tutorial);
   if (prefs.get_int(PrefKeys::Tutorial) >= 1) prefs.set_int(PrefKeys::TutorialComplete, 1);
   engine::set_active(CompletePanel, true);
+}
+
+namespace {
+constexpr bool prompts_in_order() {
+  for (std::size_t i = 0; i < std::size(MissionManager::kPrompts); ++i)
+    if (static_cast<std::size_t>(MissionManager::kPrompts[i].prompt) != i) return false;
+  return std::size(MissionManager::kPrompts) ==
+         static_cast<std::size_t>(MissionManager::Prompt::ThirdMissionTip) + 1;
+}
+static_assert(prompts_in_order(), "kPrompts has one row per Prompt, in the order of Prompt");
+}  // namespace
+
+const MissionManager::PromptEntry& MissionManager::entry_of(Prompt prompt) {
+  return kPrompts[static_cast<std::size_t>(prompt)];
+}
+
+std::string MissionManager::label_of(Prompt prompt) {
+  const PromptEntry& e = entry_of(prompt);
+  return engine::field_label(*this, &(this->*e.array)) + "[" + std::to_string(e.index) + "]";
+}
+
+engine::SceneObject* MissionManager::prompt_object(Prompt prompt) {
+  const PromptEntry& e = entry_of(prompt);
+  return engine::checked_ref(*this, e.array, e.index, engine().log());
+}
+
+void MissionManager::show_prompt(Prompt prompt, bool shown) {
+  if (engine().prefs().get_int(PrefKeys::Tutorial) != entry_of(prompt).stage) return;
+  if (engine::SceneObject* o = prompt_object(prompt)) o->set_active(shown);
 }
 
 void MissionManager::Next() {

@@ -115,9 +115,7 @@ void RayCastSystem::Raycasthit() {
   const std::string& tag = target.tag();
   if (tag == "Pick") {
     engine::set_active(shaveSystem->PickButton, true);
-    if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-      engine::set_active(
-          engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 3, engine().log()), true);
+    if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PickHint, true);
   } else if (tag == "animal") {
     engine::set_active(shaveSystem->PickButton, true);
   } else if (tag == "complete") {
@@ -217,13 +215,12 @@ void RayCastSystem::TryPickObject() {
     }  // any other name is held all the same and stays visible
 
     if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
-      for (int i = 0; i < 3; ++i)
-        engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, i, log),
-                           false);
-      if (SceneObject* guide = engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 2, log))
+      using Prompt = MissionManager::Prompt;
+      for (Prompt p : {Prompt::LookAtStand, Prompt::LookAtScissors, Prompt::PressPick})
+        missionManager->show_prompt(p, false);
+      if (SceneObject* guide = missionManager->prompt_object(Prompt::PressPick))
         if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
-      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 4, log),
-                         true);
+      missionManager->show_prompt(Prompt::PressUse, true);
       if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
     }
   }

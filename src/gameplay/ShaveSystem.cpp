@@ -146,9 +146,7 @@ void ShaveSystem::ToolUseFunction() {
   } else if (tool == ToolUse::complete) {
     CheckMissionComplete();
   }
-  if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(
-        engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 4, engine().log()), false);
+  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PressUse, false);
 }
 
 void ShaveSystem::put_on(bool mask) {
@@ -210,23 +208,10 @@ void ShaveSystem::CheckMissionComplete() {
   }
 
   if (!missionManager) return;
-  engine::Log& log = engine().log();
-  switch (prefs.get_int(PrefKeys::Tutorial)) {
-    case 0:
-      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 5, log),
-                         false);
-      break;
-    case 1:
-      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LeveltwoTutorial, 4, log),
-                         false);
-      break;
-    case 2:
-      engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelthreeTutorial, 4, log),
-                         false);
-      break;
-    default:
-      break;
-  }
+  // Each prompt goes only at its own stage, so at most one of these changes anything.
+  missionManager->show_prompt(MissionManager::Prompt::Finish, false);
+  missionManager->show_prompt(MissionManager::Prompt::SecondMissionTip, false);
+  missionManager->show_prompt(MissionManager::Prompt::ThirdMissionTip, false);
 }
 
 void ShaveSystem::completePanel() {

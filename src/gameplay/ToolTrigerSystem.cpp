@@ -188,8 +188,7 @@ void ToolTrigerSystem::TaskPercentage() {
   // The flag goes off with the sound and the effect, or the tool would work in the air when picked again.
   if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
-  if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(engine::checked_ref(*missionManager, &MissionManager::LevelOnTutorial, 5, log), true);
+  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::Finish, true);
   if (current == ToolUse::scissor || current == ToolUse::cutter) {
     SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;

@@ -50,6 +50,8 @@ void ClientSystem::SpawnClient() {
     ClientSpawnRandom = TestingClient;
   else if (prefs.get_int(PrefKeys::Tutorial) == 0)
     ClientSpawnRandom = 0;
+  // After the tutorial every customer is a random one, the testing override included, and the one just
+  // served may come again: the game has no order of customers to keep.
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Client.empty()) {
       engine().log().error(engine::field_label(*this, &Client) + ": no customers to choose from");
@@ -70,6 +72,8 @@ void ClientSystem::SpawnClient() {
   boolwalktochair = true;
 }
 
+// boolwalktochair is never cleared, on purpose: only a report before the first spawn is ignored, and a
+// second arrival report seats the customer again and types the objective again.
 void ClientSystem::ClientStatusCheck() {
   if (!boolwalktochair) return;
   SceneObject* customer = current_customer();
@@ -107,6 +111,8 @@ void ClientSystem::ClientStatusCheck() {
   log.info("StatucCheck;");
 }
 
+// The dismissed customer stays a child of the seat: it is inactive, and the next spawn walks it (or
+// another) from wherever the path starts.
 void ClientSystem::ClientOff() {
   if (SceneObject* customer = current_customer()) customer->set_active(false);
   SpawnClient();

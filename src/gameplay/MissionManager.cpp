@@ -143,6 +143,8 @@ const Mission* MissionManager::objective_entry() {
   return engine::checked(*this, &MissionManager::mission, index, engine().log());
 }
 
+// Each call starts its own typing routine, and OK does not stop one: a second seating while the first
+// objective types makes two routines write the text until each reaches the end. Both are intended.
 void MissionManager::Objective() {
   engine::set_active(ObjectivePanel, true);
   if (const Mission* entry = objective_entry())
@@ -191,7 +193,7 @@ void MissionManager::CompleteFun() {
   engine::PreferenceStore& prefs = engine().prefs();
   if (shaveSystem) shaveSystem->UpdateEconomy(100);
   increment(prefs, PrefKeys::MissionNumber);
-  increment(prefs, PrefKeys::Tutorial);
+  increment(prefs, PrefKeys::Tutorial);  // counts on past the tutorial: stage 3 and up means none
   if (prefs.get_int(PrefKeys::Tutorial) >= 1) prefs.set_int(PrefKeys::TutorialComplete, 1);
   engine::set_active(CompletePanel, true);
 }

@@ -108,6 +108,8 @@ void RayCastSystem::highlight(SceneObject& hit) {
 void RayCastSystem::Raycasthit() {
   if (ToolSave) return;  // nothing is aimed at while something is held
   engine::RaycastHit hit;
+  // Looking at nothing (the sky past a stand item) leaves the controls, the outline and currenttool as
+  // the last hit left them, so Pick stays offered; the pick ray then finds nothing and does nothing.
   if (!cast(raycastDistance, hit)) return;
   SceneObject& target = hit.object();
   highlight(target);
@@ -120,6 +122,8 @@ void RayCastSystem::Raycasthit() {
     engine::set_active(shaveSystem->PickButton, true);
   } else if (tag == "complete") {
     engine::set_active(shaveSystem->UseButton, true);
+    // Use finishes through currenttool, so looking at the finish object sets it with nothing in the
+    // hand; it stays `complete` until the next pick overwrites it (nothing ever resets currenttool).
     currenttool = ToolUse::complete;
   } else {
     engine::set_active(shaveSystem->PickButton, false);
@@ -191,6 +195,7 @@ void RayCastSystem::TryPickObject() {
   if (target.tag() == "Pick") {
     ToolSave = &target;
     engine::set_active(shaveSystem->UseButton, true);
+    // The first mission offers no Throw: the tutorial leads from Pick straight to Use.
     engine::set_active(shaveSystem->ThrowButton, prefs.get_int(PrefKeys::TutorialComplete) == 1);
     engine::set_active(shaveSystem->PickButton, false);
 
@@ -221,6 +226,8 @@ void RayCastSystem::TryPickObject() {
       if (SceneObject* guide = missionManager->prompt_object(Prompt::PressPick))
         if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
       missionManager->show_prompt(Prompt::PressUse, true);
+      // Back to the heading of the tutorial's start pose (0, -11, 0 in the scene), whatever the player
+      // turned to while picking, so the Use step starts from the view the tutorial was laid out for.
       if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
     }
   }
@@ -255,10 +262,14 @@ void RayCastSystem::ToolThrow() {
       held->set_active(true);
       if (auto* outline = held->get_component<engine::Outline>()) outline->set_enabled(false);
     }
+    // The "Tool" key still names the last tool picked, also while a mask or glasses is held: its hand copy
+    // is switched off again, which is harmless, as it is already off then.
     engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool,
                                            engine().prefs().get_int(PrefKeys::Tool), engine().log()),
                        false);
   }
+  // currenttool keeps its value on purpose: after a mask taken off the customer is thrown, Use still acts
+  // on the pick before it.
   ToolSave.reset();
   engine::set_active(shaveSystem->UseButton, false);
   engine::set_active(shaveSystem->ThrowButton, false);

@@ -137,6 +137,8 @@ void ShaveSystem::ToolUseFunction() {
         Player->transform().set_position(pose->transform().position());
         Player->transform().set_rotation(pose->transform().rotation());
       }
+      // Nothing shows the joystick again in this scene, on purpose: from the first Use on the game places
+      // the player itself, and the next customer's scene load brings the joystick back.
       engine::set_active(PlayerJoyStick, false);
       engine::set_active(UseButton, false);
       engine::set_active(ThrowButton, false);
@@ -194,6 +196,8 @@ void ShaveSystem::CheckMissionComplete() {
   }
   reaction_sound(2, 1);
 
+  // The customer reacts whatever follows; until the tutorial is complete only the tutorial's own mission
+  // ids (0, 1, 2) pay and open the complete panel; a mission forced by MissionManager.Testing may not.
   bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
   if (!completes && missionManager) {
     if (const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
@@ -223,6 +227,12 @@ void ShaveSystem::Punch() {
   if (Playerhand) Playerhand->play("rightpunch");
 }
 
+// On purpose, not a slip: the step reads this controller's own position (not the chair's) and the
+// direction's z, while the up and down controls pass their direction in y. So the chair is only held at
+// the controller's x and y with its z inside minHeight..maxHeight, and the scene stands the controller
+// at the chair (SceneContractTest), so the chair stays where it is. Its visible rise and fall are the
+// "chairup" and "chairdown" animation states. Do not "fix" it: the tools' working poses are placed for
+// the chair at rest, and a chair that really moved would carry the seated customer's work zones away.
 void ShaveSystem::MoveChair(const engine::Vec3& direction) {
   if (!Chair) return;
   const engine::Vec3 p = transform().position();

@@ -29,6 +29,7 @@ void SoundSystem::PlayOneTime(int play) {
       OneTimeSource->play();
     }
   }
+  // Every one-shot applies the stored music switch again; the one-shot itself plays either way.
   settingcheck();
 }
 

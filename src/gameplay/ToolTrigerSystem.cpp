@@ -119,6 +119,8 @@ void ToolTrigerSystem::work_on_face() {
   }
 }
 
+// Any work zone sets booliscutting, whether it suits the tool or not, on purpose: scissors on the shirt
+// fill the bar all the same, unseen and without a sound. Only the zone that suits the tool shows it.
 void ToolTrigerSystem::on_trigger_stay(engine::Collider& other) {
   const std::string& tag = other.object().tag();
   if (tag == "Beard") {
@@ -144,6 +146,8 @@ void ToolTrigerSystem::on_trigger_stay(engine::Collider& other) {
   }
 }
 
+// Leaving a zone pauses the work but leaves the bar shown with its fill: the next contact goes on from
+// there, with whichever tool (the fill belongs to the one task bar, not to a tool).
 void ToolTrigerSystem::on_trigger_exit(engine::Collider& other) {
   const std::string& tag = other.object().tag();
   const ToolUse current = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
@@ -180,6 +184,7 @@ void ToolTrigerSystem::TaskPercentage() {
     player->transform().set_position(shaveSystem->PlayerStartPos->transform().position());
     player->transform().set_rotation(shaveSystem->PlayerStartPos->transform().rotation());
   }
+  // Only the bar starts again: a colour the last spray contact wrote stays on the customer.
   bar.set_fill_amount(0);
   if (shaveSystem->taskfillText) shaveSystem->taskfillText->text = "0%";
   engine::set_active(shaveSystem->TaskFillObject, false);

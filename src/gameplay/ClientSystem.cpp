@@ -34,8 +34,7 @@ void ClientSystem::describe(engine::ClassBuilder<ClientSystem>& c) {
 BARBER_REGISTER(ClientSystem);
 
 void ClientSystem::on_enable() {
-  missionManager = engine().find_single<MissionManager>();
-  shavesystem = engine().find_single<ShaveSystem>();
+  engine().find_partners(missionManager, shavesystem);
   missionlevel = engine().prefs().get_int(PrefKeys::MissionNumber);
   SpawnClient();
 }

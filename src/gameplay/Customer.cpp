@@ -28,7 +28,7 @@ void Customer::describe(engine::ClassBuilder<Customer>& c) {
 BARBER_REGISTER(Customer);
 
 void Customer::on_enable() {
-  clientSystem = engine().find_single<ClientSystem>();
+  engine().find_partners(clientSystem);
   defualtcustomer();
 }
 

@@ -4,11 +4,11 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/ShaveSystem.h"
-#include "menus/Loadingscene.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/TextEncoding.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
@@ -45,84 +45,6 @@ BARBER_REGISTER(MissionManager);
 
 namespace {
 
-std::u16string to_utf16(const std::string& s) {
-  std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t n = 1;
-    if (c < 0x80)
-      cp = c;
-    else if ((c >> 5) == 0x6)
-      n = 2, cp = c & 0x1F;
-    else if ((c >> 4) == 0xE)
-      n = 3, cp = c & 0x0F;
-    else if ((c >> 3) == 0x1E)
-      n = 4, cp = c & 0x07;
-    if (n > 1) {
-      if (i + n > s.size()) {
-        cp = 0xFFFD;
-        n = 1;
-      } else {
-        for (std::size_t k = 1; k < n; ++k) {
-          const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-          if ((cc >> 6) != 0x2) {
-            cp = 0xFFFD;
-            n = k;
-            break;
-          }
-          cp = (cp << 6) | (cc & 0x3F);
-        }
-      }
-    }
-    i += n;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The first `units` 16-bit units as UTF-8; half of a surrogate pair shows as the replacement character.
-std::string utf16_prefix(const std::u16string& s, std::size_t units) {
-  std::string out;
-  for (std::size_t i = 0; i < units && i < s.size(); ++i) {
-    const char16_t u = s[i];
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] < 0xE000) {
-      append_utf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-      ++i;
-    } else if (u >= 0xD800 && u < 0xE000) {
-      append_utf8(out, 0xFFFD);
-    } else {
-      append_utf8(out, u);
-    }
-  }
-  return out;
-}
-
 // Adds one to a stored counter; a counter at the top of the 32-bit range stays there instead of wrapping.
 void increment(engine::PreferenceStore& prefs, std::string_view key) {
   const std::int32_t v = prefs.get_int(key);
@@ -132,8 +54,7 @@ void increment(engine::PreferenceStore& prefs, std::string_view key) {
 }  // namespace
 
 void MissionManager::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
+  engine().find_partners(shaveSystem, clientSystem);
   if (Testing) engine().prefs().set_int(PrefKeys::MissionNumber, levelno);
 }
 
@@ -159,9 +80,9 @@ engine::Routine MissionManager::ShowText() {
     const Mission* entry =
         complete ? engine::checked(*this, &MissionManager::mission, 0, engine().log()) : objective_entry();
     if (!entry) break;
-    const std::u16string source = to_utf16(entry->MissionObjective);
+    const std::u16string source = engine::utf8_to_utf16(entry->MissionObjective);
     if (i >= source.size()) break;
-    currentobject = utf16_prefix(source, i + 1);
+    currentobject = engine::utf16_to_utf8(std::u16string_view(source).substr(0, i + 1));
     if (MissoinText) MissoinText->text = currentobject;
     if (typingsound) typingsound->play();
     co_await engine::wait_seconds(typingspeed);
@@ -227,13 +148,11 @@ void MissionManager::show_prompt(Prompt prompt, bool shown) {
   if (engine::SceneObject* o = prompt_object(prompt)) o->set_active(shown);
 }
 
+// The next customer comes with a fresh gameplay scene, the same load as the scene's restart control.
 void MissionManager::Next() {
-  engine::SceneObject* screen = shaveSystem ? shaveSystem->SceneLoading.get() : nullptr;
-  Loadingscene* loading = screen ? screen->get_component<Loadingscene>() : nullptr;
-  if (!loading) {
-    engine().log().error("ShaveSystem.SceneLoading: no loading screen with a Loadingscene");
-    return;
-  }
-  loading->gameplay = true;
-  screen->set_active(true);
+  if (shaveSystem)
+    shaveSystem->Restart();
+  else
+    engine().log().error(engine::field_label(*this, &shaveSystem) +
+                         ": no ShaveSystem to load the next customer");
 }

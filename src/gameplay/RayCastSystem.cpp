@@ -50,10 +50,7 @@ bool is_spray(ToolUse t) {
 }  // namespace
 
 void RayCastSystem::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
-  soundSystem = engine().find_single<SoundSystem>();
+  engine().find_partners(shaveSystem, clientSystem, missionManager, soundSystem);
 }
 
 void RayCastSystem::on_update() {

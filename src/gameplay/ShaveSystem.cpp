@@ -82,10 +82,7 @@ void ShaveSystem::on_enable() {
   ins = this;
   engine().cursor().set_lock_mode(engine::CursorLockMode::None);
   engine().cursor().set_visible(true);
-  rayCastSystem = engine().find_single<RayCastSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
-  soundSystem = engine().find_single<SoundSystem>();
+  engine().find_partners(rayCastSystem, clientSystem, missionManager, soundSystem);
   engine::set_active(Cutscene, true);
   startpos();
   if (cointtext) cointtext->text = std::to_string(engine().prefs().get_int(PrefKeys::Coin));
@@ -283,7 +280,8 @@ void ShaveSystem::AdCall() {
 void ShaveSystem::load_through_loading_screen(bool main_menu) {
   Loadingscene* loading = SceneLoading ? SceneLoading->get_component<Loadingscene>() : nullptr;
   if (!loading) {
-    engine().log().error("ShaveSystem.SceneLoading: no loading screen with a Loadingscene");
+    engine().log().error(engine::field_label(*this, &SceneLoading) +
+                         ": no loading screen with a Loadingscene");
     return;
   }
   (main_menu ? loading->mainmenu : loading->gameplay) = true;

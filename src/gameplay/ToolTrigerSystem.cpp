@@ -60,10 +60,7 @@ void switch_sound(SceneObject& tool, bool on) {
 }  // namespace
 
 void ToolTrigerSystem::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
-  rayCastSystem = engine().find_single<RayCastSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
+  engine().find_partners(shaveSystem, rayCastSystem, clientSystem, missionManager);
   // A tool just taken into the hand is silent: its sound belongs to the contact with a zone.
   switch_sound(object(), false);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/desktop/AnimationPoser.h"
 #include "app/desktop/CameraShake.h"
@@ -65,24 +66,29 @@ TEST(AnimationPoserTest, TheAnimationDataChoosesTheMotionAndTheRuleIsWarnedAbout
       "AnimationPoser: /Chair has no motion for 'hint' in its motions; drawn as punch by its name"));
 }
 
-// Every state and parameter the game's scene declares has its motion in the data, so the game is never
+// Every state and parameter the game's scenes declare has its motion in the data, so the game is never
 // drawn by the name rule.
-TEST(AnimationPoserTest, EveryStateAndParameterOfTheGameplaySceneHasItsMotion) {
-  engine::Engine engine;
-  engine::SceneLoadResult scene = engine::SceneLoader::load_file(BARBER_SCENES "/ShaveGamePlay.json");
-  ASSERT_TRUE(scene.ok());
-  engine.adopt(std::move(scene.scene));
-  const auto controllers =
-      engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>());
-  ASSERT_GT(controllers.size(), 5u);
-  for (engine::Component* c : controllers) {
-    const auto& controller = static_cast<const engine::AnimationController&>(*c);
-    for (const std::string& state : controller.states)
-      EXPECT_NE(controller.motion_of(state), nullptr) << controller.object().path() << " state " << state;
-    for (const engine::AnimatorParameter& p : controller.parameters)
-      EXPECT_NE(controller.motion_of(p.name), nullptr)
-          << controller.object().path() << " parameter " << p.name;
+TEST(AnimationPoserTest, EveryStateAndParameterOfTheGamesScenesHasItsMotion) {
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(BARBER_SCENES)) {
+    if (entry.path().extension() != ".json" || entry.path().filename() == "build.json") continue;
+    engine::Engine engine;
+    engine::SceneLoadResult scene = engine::SceneLoader::load_file(entry.path());
+    ASSERT_TRUE(scene.ok()) << entry.path();
+    engine.adopt(std::move(scene.scene));
+    for (engine::Component* c :
+         engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>())) {
+      const auto& controller = static_cast<const engine::AnimationController&>(*c);
+      ++seen;
+      for (const std::string& state : controller.states)
+        EXPECT_NE(controller.motion_of(state), nullptr)
+            << entry.path().filename() << " " << controller.object().path() << " state " << state;
+      for (const engine::AnimatorParameter& p : controller.parameters)
+        EXPECT_NE(controller.motion_of(p.name), nullptr)
+            << entry.path().filename() << " " << controller.object().path() << " parameter " << p.name;
+    }
   }
+  EXPECT_GT(seen, 5u);
 }
 
 class PoserTest : public ::testing::Test {

@@ -37,6 +37,9 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
                           : " is not set (16 lowercase hexadecimal digits)"));
     return false;
   }
+  engine::AdNetworkSettings ads;
+  if (!ads.read(engine_->settings(), options_.config.string(), errors)) return false;
+  engine_->ad_network().configure(std::move(ads), options_.seed);
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {

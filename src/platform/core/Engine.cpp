@@ -359,22 +359,25 @@ void Engine::step(double seconds) {
     covered_by_ad_ = covered;
     set_paused(covered);
   }
-  if (covered) {
-    input_.end_frame();
-    return;
-  }
 
-  // 1. input
-  ui_.pointer_moved(input_.pointer());
-  if (input_.pointer_went_down())
-    tap(input_.pointer());
-  else if (input_.pointer_held())
-    ui_.pointer_dragged(input_.pointer());
-  if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  // 1. input (the ad on top takes the pointer while it covers the app)
+  if (!covered) {
+    ui_.pointer_moved(input_.pointer());
+    if (input_.pointer_went_down())
+      tap(input_.pointer());
+    else if (input_.pointer_held())
+      ui_.pointer_dragged(input_.pointer());
+    if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  }
 
   // 2. main-thread queue
   if (deterministic_) app_.http().wait_idle();
   main_thread_.drain();
+  if (covered) {
+    if (prefs_.dirty()) prefs_.commit();
+    input_.end_frame();
+    return;
+  }
 
   // 3. first-frame calls
   run_first_frames();

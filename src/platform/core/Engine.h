@@ -6,8 +6,9 @@
 // Frame order of step(), and why each step sits where it does:
 //   0. ad network     its time goes on; while a full-screen ad covers the app, the
 //                     app is paused (as on a phone, whose ad is an activity of its
-//                     own) and the frame stops here: no game code runs, game time
-//                     stands still, queued results wait for the app to come back
+//                     own) and the frame stops after the main-thread queue: no
+//                     update, routine or scene switch runs and game time stands
+//                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
 //                     object under the pointer; keys stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive

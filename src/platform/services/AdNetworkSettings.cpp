@@ -104,8 +104,9 @@ bool AdNetworkSettings::read(const Settings& settings, const std::string& source
   for (const std::string& page : settings.texts("store_pages"))
     house_ads.push_back({title_of_page(page), page});
 
-  const nlohmann::json& section = settings.value("ad_network");
-  if (section.is_null()) return true;
+  const nlohmann::json* found = settings.value("ad_network");
+  if (!found) return true;
+  const nlohmann::json& section = *found;
   if (!section.is_object()) {
     errors.push_back(source + ": ad_network must be an object");
     return false;

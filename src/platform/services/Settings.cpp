@@ -30,12 +30,6 @@ double Settings::number(std::string_view key, double fallback) const {
   return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-const nlohmann::json& Settings::value(std::string_view key) const {
-  static const nlohmann::json missing;
-  const auto it = values_.find(key);
-  return it != values_.end() ? *it : missing;
-}
-
 std::vector<std::string> Settings::texts(std::string_view key) const {
   std::vector<std::string> out;
   const auto it = values_.find(key);
@@ -43,6 +37,11 @@ std::vector<std::string> Settings::texts(std::string_view key) const {
   for (const auto& v : *it)
     if (v.is_string()) out.push_back(v.get<std::string>());
   return out;
+}
+
+const nlohmann::json* Settings::value(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &*it;
 }
 
 }  // namespace engine

@@ -134,6 +134,12 @@ bool AdNetworkSettings::read(const Settings& settings, const std::string& source
     else
       networks = std::move(names);
   }
+  // A fill rate for every format, which a format's own may override.
+  if (section.contains("fill_rate")) {
+    double fill = 1;
+    top.number("fill_rate", fill, 0, 1);
+    for (AdFormatSettings& f : formats) f.fill_rate = fill;
+  }
   for (const FormatSection& f : kSections) {
     const auto it = section.find(f.key);
     if (it == section.end()) continue;

@@ -8,6 +8,7 @@
 //     "startup_seconds": 2,             // from initialise to the initialised notification
 //     "geography": "other",             // "not_determined", "gdpr" or "other"
 //     "networks": ["House Exchange"],   // the serving network of each ad is drawn from these
+//     "fill_rate": 1,                   // of every format, unless the format says otherwise
 //     "interstitial": { "fill_rate": 0.9, "load_seconds": [0.5, 2], "revenue": [0.004, 0.012],
 //                       "show_seconds": 5, "close_after_seconds": 3 },
 //     "rewarded": { ... }, "app_open": { ... },

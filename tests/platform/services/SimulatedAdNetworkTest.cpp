@@ -322,6 +322,12 @@ TEST(AdNetworkSettingsTest, WrongValuesStopTheStartAndNameTheirSetting) {
   EXPECT_EQ(read.house_ads[0].title, "Barber Shop Two");
   EXPECT_EQ(read.house_ads[1].title, "Corner Barber");
   EXPECT_EQ(read.of(AdFormat::Interstitial).show_seconds, 5) << "defaults without an ad_network section";
+  // One fill rate for every format, which a format's own overrides.
+  settings.set("ad_network", nlohmann::json::parse(R"({"fill_rate": 0.5, "banner": {"fill_rate": 1}})"));
+  EXPECT_TRUE(read.read(settings, "settings.json", errors));
+  EXPECT_EQ(read.of(AdFormat::Interstitial).fill_rate, 0.5);
+  EXPECT_EQ(read.of(AdFormat::AppOpen).fill_rate, 0.5);
+  EXPECT_EQ(read.of(AdFormat::Banner).fill_rate, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.data_dir = options_.data_dir;
   setup.seed = options_.seed;
   setup.log_to_terminal = !options_.quiet;
+  setup.log_to_file = options_.log_file;
   setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {

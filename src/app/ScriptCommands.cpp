@@ -10,7 +10,6 @@
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
 #include "platform/movement/FirstPersonController.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 
@@ -37,15 +36,6 @@ SceneObject* object_of(ScriptContext& context, const ScriptLine& line, const std
   SceneObject* o = r.target.as_object();
   if (!o) context.error(line, reference + " names no object");
   return o;
-}
-
-/// The centre of an object's collider (its position when it has none).
-engine::Vec3 centre_of(SceneObject& object) {
-  if (auto* c = object.get_component<engine::Collider>()) {
-    const auto b = c->world_bounds();
-    return (b.min + b.max) * 0.5f;
-  }
-  return object.transform().position();
 }
 
 /// Turns the player's view onto a point; false when there is no player view to turn.
@@ -164,8 +154,8 @@ Outcome run_tap(ScriptContext& context, const ScriptLine& line) {
   } else {
     engine::Camera* camera = engine.main_camera();
     if (!camera) return context.fail(line, "a camera to tap through", "no main camera");
-    if (!camera->world_to_screen(centre_of(*o), screen, point) || point.x < 0 || point.y < 0 ||
-        point.x >= screen.x || point.y >= screen.y)
+    if (!camera->world_to_screen(ScriptReference::centre_of(*o), screen, point) || point.x < 0 ||
+        point.y < 0 || point.x >= screen.x || point.y >= screen.y)
       return context.fail(line, line.words[1] + " on the screen", "it is outside the view");
   }
   engine.input().pointer_pressed(point);
@@ -178,7 +168,7 @@ Outcome run_tap(ScriptContext& context, const ScriptLine& line) {
 Outcome run_aim(ScriptContext& context, const ScriptLine& line) {
   SceneObject* o = object_of(context, line, line.words[1]);
   if (!o) return Outcome::ScriptError;
-  if (!aim_at(context.engine(), centre_of(*o)))
+  if (!aim_at(context.engine(), ScriptReference::centre_of(*o)))
     return context.fail(line, "a player view to turn", "no main camera or movement component");
   return Outcome::Ok;
 }
@@ -235,7 +225,7 @@ Outcome run_walk_to(ScriptContext& context, const ScriptLine& line) {
   double best = 1e30, best_time = start;
   for (;;) {
     if (!keep) return context.fail(line, "to reach " + reference, "it was destroyed on the way");
-    const engine::Vec3 goal = centre_of(*target);
+    const engine::Vec3 goal = ScriptReference::centre_of(*target);
     const engine::Vec3 eye = camera->transform().position();
     const float distance = glm::length(goal - eye);
     if (distance <= kReach * 0.9f) break;  // a margin inside the reach, so that the ray meets the surface

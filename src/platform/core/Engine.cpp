@@ -45,7 +45,7 @@ Engine::Engine(EngineSetup setup)
       scenes_(*this) {
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
   if (!data_dir_.empty()) {
-    log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
+    if (setup.log_to_file) log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);
     analytics_.outbox().open(data_dir_ / "outbox" / "analytics.jsonl");
     attribution_.outbox().open(data_dir_ / "outbox" / "attribution.jsonl");

@@ -65,6 +65,8 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// The log also goes to log.txt in the data directory (a page keeps its log in the browser's console).
+  bool log_to_file = true;
   /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
   /// the ad controller then leaves the debug log on.
   bool authoring_tools = false;

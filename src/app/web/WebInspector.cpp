@@ -1,0 +1,112 @@
+#include "app/web/WebInspector.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptReference.h"
+#include "app/web/WebApp.h"
+#include "app/web/WebStorage.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiText.h"
+
+namespace app::web {
+
+// clang-format off
+EM_JS(void, barber_inspector_install, (), {
+  var ask = function(what, text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    var reply = UTF8ToString(_barber_inspect(what, buffer));
+    _free(buffer);
+    return JSON.parse(reply);
+  };
+  window.barbershop = {find : function(reference){return ask(0, String(reference)); },
+    state : function() {
+  return ask(1, ""); }
+};
+});
+// clang-format on
+
+namespace {
+
+WebApp* inspected = nullptr;
+std::string answer;  // kept until the page has read it
+
+double rounded(double v) {
+  return std::round(v * 10.0) / 10.0;
+}
+
+}  // namespace
+
+void WebInspector::install(WebApp& app) {
+  inspected = &app;
+  barber_inspector_install();
+}
+
+std::string WebInspector::find(WebApp& app, const std::string& reference) {
+  nlohmann::json out = nlohmann::json::object();
+  engine::Engine* engine = app.engine();
+  if (!engine) {
+    out["found"] = false;
+    out["why"] = "the game has not started";
+    return out.dump();
+  }
+  const ScriptReference::Result r = ScriptReference::resolve(*engine, reference);
+  engine::SceneObject* o = r.status == ScriptReference::Status::Found ? r.target.as_object() : nullptr;
+  out["found"] = o != nullptr;
+  if (!o) {
+    out["why"] = r.status == ScriptReference::Status::Found ? reference + " names no object" : r.message;
+    return out.dump();
+  }
+  out["active"] = o->active_in_hierarchy();
+  const double css = 1.0 / app.canvas().pixel_ratio();
+  if (o->rect()) {
+    const engine::UiSystem::ScreenRect rect = engine->ui().screen_rect(*o);
+    out["rect"] = {rounded(rect.min.x * css), rounded(rect.min.y * css), rounded(rect.size.x * css),
+                   rounded(rect.size.y * css)};
+  } else if (engine::Camera* camera = engine->main_camera()) {
+    const engine::Vec3 centre = ScriptReference::centre_of(*o);
+    const engine::Vec2 screen = engine->ui().screen_size();
+    engine::Vec2 point;
+    const bool in_front = camera->world_to_screen(centre, screen, point);
+    out["point"] = {rounded(point.x * css), rounded(point.y * css)};
+    out["on_screen"] = in_front && point.x >= 0 && point.y >= 0 && point.x < screen.x && point.y < screen.y;
+    out["distance"] = rounded(glm::length(centre - camera->transform().position()) * 100.0) / 100.0;
+  }
+  if (const auto* text = o->get_component<engine::UiText>()) out["text"] = text->text;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebInspector::state(WebApp& app) {
+  nlohmann::json out = nlohmann::json::object();
+  engine::Engine* engine = app.engine();
+  out["scene"] = engine ? engine->scenes().active_scene() : "";
+  out["fps"] = rounded(app.frame_rate());
+  out["frames"] = app.frames();
+  out["size"] = {app.canvas().size().x, app.canvas().size().y};
+  out["pixel_ratio"] = app.canvas().pixel_ratio();
+  out["sound"] = app.sound_playing();
+  out["stored"] = WebStorage::settled();
+  out["ended"] = engine && engine->app().quit_requested();
+  return out.dump();
+}
+
+}  // namespace app::web
+
+extern "C" {
+
+/// The page's questions: 0 find(text), 1 state(); the answer stays valid until the next question.
+EMSCRIPTEN_KEEPALIVE const char* barber_inspect(int what, const char* text) {
+  using app::web::WebInspector;
+  if (!app::web::inspected) return "{}";
+  app::web::answer = what == 0 ? WebInspector::find(*app::web::inspected, text ? text : "")
+                               : WebInspector::state(*app::web::inspected);
+  return app::web::answer.c_str();
+}
+}

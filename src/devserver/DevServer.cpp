@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <iostream>
 
 #include "platform/state/DurableFile.h"
 
@@ -25,7 +26,7 @@ DevServer::~DevServer() {
 }
 
 std::string DevServer::address() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return "http://" + options_.host + ":" + std::to_string(port_);
 }
 
 bool DevServer::fault(const std::string& route, httplib::Response& res) const {
@@ -71,7 +72,24 @@ bool DevServer::start(std::string& error) {
     res.status = answer.status;
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
   });
-  const std::string host = "127.0.0.1";
+  if (!options_.web.empty()) {
+    // The browser compiles the game while it downloads it only when it is served as WebAssembly.
+    server_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    server_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    server_->set_file_extension_and_mimetype_mapping("js", "text/javascript");
+    server_->set_file_extension_and_mimetype_mapping("html", "text/html");
+    if (!server_->set_mount_point("/", options_.web.string())) {
+      error = "cannot serve " + options_.web.string() + ": not a folder";
+      return false;
+    }
+  }
+  if (options_.log_requests) {
+    // Paths only: a query may carry what the game sends about its player.
+    server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+      std::cout << req.method << ' ' << req.path << ' ' << res.status << std::endl;
+    });
+  }
+  const std::string& host = options_.host;
   port_ = options_.port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, options_.port)
                                                                        ? options_.port
                                                                        : -1);

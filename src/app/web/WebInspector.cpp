@@ -26,10 +26,11 @@ EM_JS(void, barber_inspector_install, (), {
     _free(buffer);
     return JSON.parse(reply);
   };
-  window.barbershop = {find : function(reference){return ask(0, String(reference)); },
-    state : function() {
-  return ask(1, ""); }
-};
+  window.barbershop = {
+    find : function(reference) { return ask(0, String(reference)); },
+    state : function() { return ask(1, ""); },
+    hit : function(x, y) { return ask(2, x + " " + y); }
+  };
 });
 // clang-format on
 
@@ -75,9 +76,15 @@ std::string WebInspector::find(WebApp& app, const std::string& reference) {
     const engine::Vec2 screen = engine->ui().screen_size();
     engine::Vec2 point;
     const bool in_front = camera->world_to_screen(centre, screen, point);
-    out["point"] = {rounded(point.x * css), rounded(point.y * css)};
+    if (in_front) out["point"] = {rounded(point.x * css), rounded(point.y * css)};
     out["on_screen"] = in_front && point.x >= 0 && point.y >= 0 && point.x < screen.x && point.y < screen.y;
-    out["distance"] = rounded(glm::length(centre - camera->transform().position()) * 100.0) / 100.0;
+    const engine::Transform& eye = camera->transform();
+    const engine::Vec3 to = centre - eye.position();
+    out["distance"] = rounded(glm::length(to) * 100.0) / 100.0;
+    // How far the view must turn to face it: right and down are positive, as a drag turns them.
+    const engine::Vec3 local = glm::inverse(eye.rotation()) * to;
+    out["bearing"] = rounded(glm::degrees(std::atan2(local.x, local.z)));
+    out["elevation"] = rounded(glm::degrees(std::atan2(-local.y, std::hypot(local.x, local.z))));
   }
   if (const auto* text = o->get_component<engine::UiText>()) out["text"] = text->text;
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

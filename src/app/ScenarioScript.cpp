@@ -1,19 +1,18 @@
 #include "app/ScenarioScript.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/io/RegularFile.h"
 
 namespace app {
 
 bool ScenarioScript::read_file(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot read the script";
+  const engine::FileText read = engine::read_regular_file(file);
+  if (!read.ok()) {
+    error = file.string() + ": cannot read the script: " + read.error;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return read_text(text.str(), file.string(), error);
+  return read_text(read.bytes, file.string(), error);
 }
 
 bool ScenarioScript::read_text(const std::string& text, const std::string& name, std::string& error) {

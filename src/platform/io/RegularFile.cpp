@@ -18,10 +18,10 @@ std::string describe(int error) {
 // Why a file of this mode is not read; empty for a regular file.
 std::string kind_problem(mode_t mode) {
   if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "not a file (a directory)";
-  if (S_ISFIFO(mode)) return "not a file (a FIFO)";
-  if (S_ISSOCK(mode)) return "not a file (a socket)";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a file (a device)";
+  if (S_ISDIR(mode)) return "a directory, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
   return "not a regular file";
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 /// What reading a file found.
 struct FileText {
   std::string bytes;
-  /// Empty when the file was read whole; else what is wrong, without the path ("not a file (a directory)").
+  /// Empty when the file was read whole; else what is wrong, without the path ("a directory, not a file").
   std::string error;
   /// Nothing at all at the path, so that a first run can be told from a damaged one.
   bool missing = false;

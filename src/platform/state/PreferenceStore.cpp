@@ -143,10 +143,10 @@ void PreferenceStore::open(const fs::path& directory) {
   const Loaded* partial = main.state == Loaded::State::Partial   ? &main
                           : kept.state == Loaded::State::Partial ? &kept
                                                                  : nullptr;
-  const std::string outcome =
-      partial ? "keeping the " + std::to_string(partial->decoded.values.size()) +
-                    " preferences that could be read from " + (partial == &main ? file_ : backup).string()
-              : "starting with empty preferences";
+  const std::string outcome = partial ? "keeping the " + std::to_string(partial->decoded.values.size()) +
+                                            " preferences that could be read from " +
+                                            (partial == &main ? file_ : backup).string()
+                                      : "starting with empty preferences";
   if (kept.state != Loaded::State::Missing)
     log_.warning("preferences backup " + backup.string() + " is damaged (" + kept.damage + "); " +
                  set_aside(backup) + "; " + outcome);
@@ -183,7 +183,6 @@ PreferenceStore::Loaded PreferenceStore::load(const fs::path& path) const {
                   " not a 32-bit integer";
   return loaded;
 }
-
 
 std::string PreferenceStore::set_aside(const fs::path& path) const {
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {

@@ -67,7 +67,8 @@ class PreferenceStore {
   /// aside with a warning. True when the path is free.
   bool clear_path(const std::filesystem::path& path) const;
   /// Renames `from` over `to`, setting aside a directory that stands at `to`; false with `error` set.
-  bool replace_with(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) const;
+  bool replace_with(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string& error) const;
   std::string write_files();
   std::string refresh_backup() const;
 

@@ -549,8 +549,8 @@ TEST(SceneLoaderErrors, AFileThatCannotBeReadIsAnErrorThatSaysWhy) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::pair<std::filesystem::path, std::string> cases[] = {
       {dir.path() / "missing.json", "no such file"},
-      {dir.path(), "not a file (a directory)"},
-      {fifo, "not a file (a FIFO)"},  // never opened in a way that waits for a writer
+      {dir.path(), "a directory, not a file"},
+      {fifo, "a FIFO, not a file"},  // never opened in a way that waits for a writer
   };
   for (const auto& [p, why] : cases) {
     const SceneLoadResult r = SceneLoader::load_file(p);

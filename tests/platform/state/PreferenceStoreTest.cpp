@@ -226,14 +226,14 @@ std::vector<Damage> damages() {
          fs::remove(f);
          fs::create_directory(f);
        },
-       "not a file (a directory)"},
+       "a directory, not a file"},
       // Opening a FIFO for reading waits for a writer: start-up would block for ever.
       {"a FIFO in its place",
        [](const fs::path& f) {
          fs::remove(f);
          ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
        },
-       "not a file (a FIFO)"},
+       "a FIFO, not a file"},
       {"a value of the wrong type under a good checksum",
        [](const fs::path& f) { write_bytes(f, frame_preference_body(R"({"chairs": "4", "towels": 9})")); },
        "the value of \"chairs\" is not a 32-bit integer"},
@@ -352,7 +352,7 @@ TEST_F(PreferenceStoreTest, ABackupThatIsNotARegularFileIsSetAsideWithoutBlockin
   ASSERT_EQ(::mkfifo(backup().c_str(), 0644), 0);
   Session s(dir.path());
   EXPECT_THAT(s.store.values(), IsEmpty());
-  EXPECT_THAT(s.warnings(), Contains(AllOf(HasSubstr(backup().string()), HasSubstr("not a file (a FIFO)"),
+  EXPECT_THAT(s.warnings(), Contains(AllOf(HasSubstr(backup().string()), HasSubstr("a FIFO, not a file"),
                                            HasSubstr("set aside as"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(backup())));
 }
@@ -386,12 +386,13 @@ TEST_F(PreferenceStoreTest, AnObstacleWhereACommitWritesIsSetAsideAndTheSaveWrit
       EXPECT_TRUE(s.store.commit());
       EXPECT_FALSE(s.store.dirty());
       EXPECT_THAT(s.errors(), IsEmpty());
-      EXPECT_THAT(s.warnings(),
-                  Contains(AllOf(HasSubstr(obstacle.string()), HasSubstr("set aside as " + obstacle.string()))));
+      EXPECT_THAT(s.warnings(), Contains(AllOf(HasSubstr(obstacle.string()),
+                                               HasSubstr("set aside as " + obstacle.string()))));
       EXPECT_TRUE(fs::is_directory(fresh / (std::string(blocked) + ".damaged-1") / "in the way"))
           << "kept as it was";
       EXPECT_EQ(decode_preferences(read_bytes(fresh / "prefs.json")).values.at("chairs"), 3);
-      const std::int32_t backup_holds = decode_preferences(read_bytes(fresh / "prefs.json.bak")).values.at("chairs");
+      const std::int32_t backup_holds =
+          decode_preferences(read_bytes(fresh / "prefs.json.bak")).values.at("chairs");
       EXPECT_EQ(backup_holds, std::string(blocked) == "prefs.json" ? 1 : 2)
           << "the backup holds the last file that was good on disk";
       Session after(fresh.path());

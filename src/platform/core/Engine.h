@@ -56,6 +56,8 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// The least level the terminal shows; the log file and the in-memory record keep every line.
+  LogLevel terminal_level = LogLevel::Info;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
 };

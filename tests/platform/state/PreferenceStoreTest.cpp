@@ -464,5 +464,41 @@ TEST_F(PreferenceStoreTest, ARefusedCommitIsReportedOnceUntilTheErrorChangesOrAC
   EXPECT_EQ(s.store.failures_reported(), 3);
 }
 
+// However the log is set up (shown on the terminal, quiet, switched off), a save that cannot be written is
+// said once on standard error: with a full disk the log file may not take the line either.
+TEST_F(PreferenceStoreTest, TheEngineSaysARefusedSaveOnTheTerminalWhateverTheLogDoes) {
+  struct Case {
+    bool terminal;
+    bool log_on;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(std::string(c.terminal ? "terminal" : "quiet") + (c.log_on ? ", log on" : ", log off"));
+    ScratchDirectory fresh;
+    EngineSetup setup;
+    setup.data_dir = fresh.path();
+    setup.log_to_terminal = c.terminal;
+    Engine engine(std::move(setup));
+    engine.log().set_enabled(c.log_on);
+    // The data directory gives way to a file, so that no commit can be written.
+    ScratchDirectory elsewhere;
+    fs::rename(fresh.path(), elsewhere / "data");
+    write_bytes(fresh.path(), "in the way");
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+      engine.prefs().set_int("coins", 100 + frame);
+      engine.step(1.0 / 60);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::remove(fresh.path());
+    fs::rename(elsewhere / "data", fresh.path());
+    std::size_t times = 0;
+    for (std::size_t at = 0; (at = said.find("error: cannot save preferences", at)) != std::string::npos;
+         ++at)
+      ++times;
+    EXPECT_EQ(times, 1u) << said;
+    EXPECT_EQ(engine.prefs().failures_reported(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace engine

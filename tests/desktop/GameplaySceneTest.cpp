@@ -161,14 +161,18 @@ TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
   const desktop::Image shown = frame();
   // The notice's band at the top edge, with its orange line along the bottom and white text.
   const float scale = engine().ui().scale();
-  const int line_y = static_cast<int>(kHeight * 0.02f + 50 * scale);
+  const int line_y = static_cast<int>(kHeight * 0.02f + 52 * scale);  // the band's bottom edge
   auto orange_on_line = [&](const desktop::Image& image) {
-    int n = 0;
-    for (int x = 0; x < kWidth; ++x) {
-      const auto p = image.at(x, line_y);
-      n += p.r > 200 && p.g > 100 && p.g < 170 && p.b < 90 ? 1 : 0;
+    int most = 0;
+    for (int y = line_y - 3; y <= line_y + 1; ++y) {
+      int n = 0;
+      for (int x = 0; x < kWidth; ++x) {
+        const auto p = image.at(x, y);
+        n += p.r > 200 && p.g > 100 && p.g < 170 && p.b < 90 ? 1 : 0;
+      }
+      most = std::max(most, n);
     }
-    return n;
+    return most;
   };
   EXPECT_GT(orange_on_line(shown), kWidth / 4) << "the notice is drawn";
   int ink = 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -61,7 +62,7 @@ class ChildProcess {
 
   /// Reads what the child writes until it exits (its wait status) or `limit` passes (nullopt; the child
   /// is then killed).
-  std::optional<int> wait_for_exit(std::chrono::milliseconds limit) {
+  std::optional<int> wait_for_exit(Clock::duration limit) {
     const auto deadline = Clock::now() + limit;
     while (out_fd_ >= 0 || err_fd_ >= 0) {
       if (Clock::now() >= deadline) {
@@ -75,11 +76,12 @@ class ChildProcess {
 
   /// Reads what the child writes for up to `limit`, returning early once `ready(out())` holds.
   template <class Ready>
-  bool read_until(Ready ready, std::chrono::milliseconds limit) {
+  bool read_until(Ready ready, Clock::duration limit) {
     const auto deadline = Clock::now() + limit;
     while (!ready(out_)) {
-      if (Clock::now() >= deadline || (out_fd_ < 0 && err_fd_ < 0)) return false;
-      read_for(std::chrono::milliseconds(5));
+      const auto left = deadline - Clock::now();
+      if (left <= Clock::duration::zero() || (out_fd_ < 0 && err_fd_ < 0)) return false;
+      read_for(std::min(std::chrono::milliseconds(5), std::chrono::ceil<std::chrono::milliseconds>(left)));
     }
     return true;
   }

@@ -12,6 +12,7 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.log_to_terminal = !options_.quiet;
   // A desktop player's terminal shows what went wrong, not every line of play; the log file has it all.
   if (options_.mode == AppOptions::Mode::Play) setup.terminal_level = engine::LogLevel::Warning;
+  setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {
     auto clock = std::make_unique<engine::ManualClock>();
@@ -23,6 +24,19 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   std::string error;
   if (!engine_->settings().read(options_.config, error)) {
     errors.push_back(error);
+    return false;
+  }
+  for (const auto& [key, value] : options_.settings) {
+    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
+  }
+  // The key itself is never repeated: error messages reach terminals and logs.
+  const std::string key_setting(engine::AttributionService::kAppKeySetting);
+  if (!engine::AttributionService::is_valid_app_key(engine_->settings().text(key_setting))) {
+    errors.push_back(options_.config.string() + ": " + key_setting +
+                     (engine_->settings().has(key_setting)
+                          ? " is not 16 lowercase hexadecimal digits"
+                          : " is not set (16 lowercase hexadecimal digits)"));
     return false;
   }
   engine::SceneManager& scenes = engine_->scenes();

@@ -60,6 +60,8 @@ TEST_F(AppOptionsTest, EveryOptionChecksItsValueAndNamesItselfInItsError) {
       {"--quiet", {}, {}},
       {"--trace", {}, {}},
       {"--draw", {}, {}},
+      {"--dev", {}, {}},
+      {"--setting", {"privacy_page=https://x.example/p", "fill=0.5", "empty="}, {"novalue", "=5", ""}},
       {"--help", {}, {}},
       {"--frames", {"1", "600", "100000000"}, {"0", "-1", "x", "1.5", "100000001", " 5", ""}},
       {"--frame-time",
@@ -184,12 +186,12 @@ TEST(AppReproducers, WhatStandsWhereAFileIsExpectedEndsInAClearMessage) {
     };
     std::vector<std::string> argv = {BARBERSHOP};
     for (const std::string& a : c.args) argv.push_back(place(a));
-    test_support::ChildProcess child(argv);
+    engine::ChildProcess child(argv);
     const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(60));
     ASSERT_TRUE(status.has_value()) << "still running after 60 s";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << child.err();
-    EXPECT_EQ(WEXITSTATUS(*status), c.exit_code) << child.err();
-    for (const std::string& text : c.says) EXPECT_THAT(child.err(), HasSubstr(place(text)));
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << child.errors();
+    EXPECT_EQ(WEXITSTATUS(*status), c.exit_code) << child.errors();
+    for (const std::string& text : c.says) EXPECT_THAT(child.errors(), HasSubstr(place(text)));
   }
 }
 
@@ -201,11 +203,11 @@ TEST(AppReproducers, ObstaclesWhereTheSaveIsWrittenDoNotLoseTheCoins) {
     fs::create_directories(data / blocked / "in the way");
   engine::write_bytes(data / "prefs.json",
                       engine::encode_preferences({{"Coin", 700}, {"Tutorial", 3}, {"TutorialComplete", 1}}));
-  test_support::ChildProcess child(
+  engine::ChildProcess child(
       {BARBERSHOP, "--headless", "--quiet", "--autoplay", "1", "--data-dir", data.string()});
   const std::optional<int> status = child.wait_for_exit(std::chrono::seconds(120));
-  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << child.out() << child.err();
-  EXPECT_THAT(child.out(), HasSubstr("coins 800"));
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << child.output() << child.errors();
+  EXPECT_THAT(child.output(), HasSubstr("coins 800"));
   EXPECT_EQ(engine::decode_preferences(engine::read_bytes(data / "prefs.json")).values.at("Coin"), 800);
   for (const char* blocked : {"prefs.json.bak", "prefs.json.bak.tmp", "prefs.json.tmp"})
     EXPECT_TRUE(fs::is_directory(data / (std::string(blocked) + ".damaged-1") / "in the way")) << blocked;

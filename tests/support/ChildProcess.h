@@ -1,7 +1,8 @@
 #pragma once
-// A program run by a test in a child process, its standard output and error
-// read through pipes as it runs: waited for with a time limit (a hang is a
-// failure, never a stuck test), or killed at a moment of the test's choosing.
+// A program run by a test in a child process: what it writes on standard
+// output and standard error is collected through pipes as it runs and after it
+// was killed. It is waited for with a time limit (a hang fails the test instead
+// of stopping it) or killed at a moment of the test's choosing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +20,7 @@
 
 extern char** environ;
 
-namespace test_support {
+namespace engine {
 
 class ChildProcess {
  public:
@@ -60,8 +61,24 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  /// Reads what the child writes until it exits (its wait status) or `limit` passes (nullopt; the child
-  /// is then killed).
+  /// Reads what the child writes until `ready(output())` holds (true) or `limit` passes (false).
+  template <class Ready>
+  bool read_until(Ready ready, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!ready(output_)) {
+      const auto left = deadline - Clock::now();
+      if (left <= Clock::duration::zero() || (out_fd_ < 0 && err_fd_ < 0)) return false;
+      read_for(std::min(std::chrono::milliseconds(5), std::chrono::ceil<std::chrono::milliseconds>(left)));
+    }
+    return true;
+  }
+  /// Waits until the output holds `bytes` bytes or `limit` passes. True when it does.
+  bool wait_for_output(std::size_t bytes, Clock::duration limit) {
+    return read_until([bytes](const std::string& out) { return out.size() >= bytes; }, limit);
+  }
+
+  /// Reads what the child writes until it exits (its wait status) or `limit` passes (nullopt; the
+  /// child is then killed).
   std::optional<int> wait_for_exit(Clock::duration limit) {
     const auto deadline = Clock::now() + limit;
     while (out_fd_ >= 0 || err_fd_ >= 0) {
@@ -73,37 +90,29 @@ class ChildProcess {
     }
     return reap();
   }
-
-  /// Reads what the child writes for up to `limit`, returning early once `ready(out())` holds.
-  template <class Ready>
-  bool read_until(Ready ready, Clock::duration limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!ready(out_)) {
-      const auto left = deadline - Clock::now();
-      if (left <= Clock::duration::zero() || (out_fd_ < 0 && err_fd_ < 0)) return false;
-      read_for(std::min(std::chrono::milliseconds(5), std::chrono::ceil<std::chrono::milliseconds>(left)));
-    }
-    return true;
-  }
-
-  /// SIGKILL (when still running), then everything the child wrote before it died. Returns the wait status.
-  int kill_and_reap() {
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
+  /// Waits for the child to end by itself, then reads the rest of its output. Returns the wait status.
+  int wait() {
     while (out_fd_ >= 0 || err_fd_ >= 0) read_for(std::chrono::milliseconds(50));
     return reap();
   }
 
-  /// Everything read from standard output and standard error so far.
-  const std::string& out() const { return out_; }
-  const std::string& err() const { return err_; }
+  /// SIGKILL (if still running), then everything it wrote before it died. Returns the wait status.
+  int kill_and_reap() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+    return wait();
+  }
+
+  /// Everything read from its standard output and its standard error so far.
+  const std::string& output() const { return output_; }
+  const std::string& errors() const { return errors_; }
 
  private:
   // Reads from both pipes for at most `wait`; a pipe at its end is closed.
   void read_for(std::chrono::milliseconds wait) {
     pollfd p[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
     if (::poll(p, 2, static_cast<int>(wait.count())) <= 0) return;
-    drain(p[0], out_fd_, out_);
-    drain(p[1], err_fd_, err_);
+    drain(p[0], out_fd_, output_);
+    drain(p[1], err_fd_, errors_);
   }
   static void drain(const pollfd& p, int& fd, std::string& into) {
     if (fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
@@ -136,8 +145,8 @@ class ChildProcess {
   int out_fd_ = -1;
   int err_fd_ = -1;
   int status_ = 0;
-  std::string out_;
-  std::string err_;
+  std::string output_;
+  std::string errors_;
 };
 
-}  // namespace test_support
+}  // namespace engine

@@ -37,7 +37,10 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/OutboxAnalyticsClient.h"
+#include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
@@ -58,6 +61,9 @@ struct EngineSetup {
   bool log_to_terminal = false;
   /// The least level the terminal shows; the log file and the in-memory record keep every line.
   LogLevel terminal_level = LogLevel::Info;
+  /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
+  /// the ad controller then leaves the debug log on.
+  bool authoring_tools = false;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
 };
@@ -78,6 +84,8 @@ class Engine {
   Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
+  /// The remote-configuration client (over HTTP, cached in the data directory).
+  RemoteConfigClient& remote_config() { return *remote_config_; }
   Cursor& cursor() { return cursor_; }
   Input& input() { return input_; }
   UiSystem& ui() { return ui_; }
@@ -87,9 +95,19 @@ class Engine {
   const GameTime& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& main_thread() { return main_thread_; }
+  /// The analytics client; its events wait in the outbox `outbox/analytics.jsonl` of the data directory.
+  AnalyticsClient& analytics() { return analytics_; }
+  /// The attribution service; its records wait in `outbox/attribution.jsonl`.
+  AttributionService& attribution() { return attribution_; }
+  OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
+  OutboxAttributionService& attribution_outbox() { return attribution_; }
+  /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
+  Outbox* outbox(std::string_view service);
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
+  /// See EngineSetup::authoring_tools.
+  bool authoring_tools() const { return authoring_tools_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
   // Objects.
@@ -152,6 +170,7 @@ class Engine {
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
 
   bool deterministic_;
+  bool authoring_tools_;
   std::filesystem::path data_dir_;
   Log log_;
   PreferenceStore prefs_;
@@ -160,6 +179,9 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  OutboxAnalyticsClient analytics_;
+  OutboxAttributionService attribution_;
+  std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;
   UiSystem ui_;

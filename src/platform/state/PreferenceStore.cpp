@@ -1,7 +1,5 @@
 #include "platform/state/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 
 #include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/state/DurableFile.h"
 
 namespace engine {
 
@@ -21,52 +20,9 @@ constexpr std::size_t kMaxFileSize = 64 << 20;
 // Damaged files are kept for a person to look at; past this many, the oldest stay and the newest is not kept.
 constexpr int kMaxDamagedCopies = 1000;
 
-std::string describe(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-fs::path with_suffix(const fs::path& path, std::string_view suffix) {
-  fs::path result = path;
-  result += suffix;
-  return result;
-}
-
 // Where the next backup is linked before it is renamed over the backup.
 fs::path staged_backup(const fs::path& backup) {
   return with_suffix(backup, ".tmp");
-}
-
-// Empty on success, else what went wrong, naming the file.
-std::string write_synced(const fs::path& path, std::string_view bytes) {
-  // Never through a link or into a file that is already there: the caller has cleared the path.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path.string() + ": " + describe(errno);
-  std::string error;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot write " + path.string() + ": " + describe(errno);
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot flush " + path.string() + " to disk: " + describe(errno);
-  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + describe(errno);
-  return error;
-}
-
-// The renames only last through a power cut once the directory itself is on disk.
-std::string sync_directory(const fs::path& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + directory.string() + ": " + describe(errno);
-  std::string error;
-  // Some file systems cannot sync a directory (EINVAL) and need not.
-  if (::fsync(fd) != 0 && errno != EINVAL)
-    error = "cannot flush " + directory.string() + " to disk: " + describe(errno);
-  ::close(fd);
-  return error;
 }
 
 // Link errors that mean "this file system has no hard links", as opposed to a refusal.
@@ -197,7 +153,7 @@ std::string PreferenceStore::set_aside(const fs::path& path) const {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     if (::rename(path.c_str(), target.c_str()) == 0) return "set aside as " + target.string();
-    return "it could not be set aside: " + describe(errno);
+    return "it could not be set aside: " + error_text(errno);
   }
   return "it could not be set aside: " + std::to_string(kMaxDamagedCopies) +
          " damaged copies are already kept";
@@ -205,7 +161,7 @@ std::string PreferenceStore::set_aside(const fs::path& path) const {
 
 bool PreferenceStore::clear_path(const fs::path& path) const {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  const std::string why = describe(errno);
+  const std::string why = error_text(errno);
   const std::string outcome = set_aside(path);
   log_.warning("preferences: " + path.string() + " stands where saving writes (" + why + "); " + outcome);
   return !fs::exists(fs::symlink_status(path));
@@ -217,7 +173,7 @@ bool PreferenceStore::replace_with(const fs::path& from, const fs::path& to, std
   if ((errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && clear_path(to) &&
       ::rename(from.c_str(), to.c_str()) == 0)
     return true;
-  error = "cannot rename " + from.string() + " to " + to.string() + ": " + describe(errno);
+  error = "cannot rename " + from.string() + " to " + to.string() + ": " + error_text(errno);
   return false;
 }
 
@@ -307,7 +263,7 @@ std::string PreferenceStore::refresh_backup() const {
     const int error = errno;
     if (error == ENOENT) return {};  // the file went away under us; there is nothing to keep
     if (!links_unsupported(error))
-      return "cannot link " + file_.string() + " to " + staged.string() + ": " + describe(error);
+      return "cannot link " + file_.string() + " to " + staged.string() + ": " + error_text(error);
     FileText current = read_regular_file(file_, kMaxFileSize);
     if (!current.ok()) return "cannot read " + file_.string() + ": " + current.error;
     if (std::string copied = write_synced(staged, current.bytes); !copied.empty()) {

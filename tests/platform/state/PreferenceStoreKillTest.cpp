@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The helper program, its reports read from its standard output.
+// The helper program; its reports are 4-byte values.
 class CommitLoop {
  public:
   CommitLoop(const fs::path& directory, std::int32_t first_value)
@@ -31,16 +31,14 @@ class CommitLoop {
 
   /// Waits for the first report; false when none came within `limit`.
   bool wait_for_first_report(std::chrono::milliseconds limit) {
-    return child_.read_until([](const std::string& out) { return out.size() >= sizeof(std::int32_t); },
-                             limit);
+    return child_.wait_for_output(sizeof(std::int32_t), limit);
   }
-
   /// SIGKILL, then every report the child wrote before it died. Returns the wait status.
   int kill_and_reap() { return child_.kill_and_reap(); }
 
   /// The last value whose commit returned in the child.
   std::optional<std::int32_t> last() const {
-    const std::string& out = child_.out();
+    const std::string& out = child_.output();
     const std::size_t whole = out.size() / sizeof(std::int32_t) * sizeof(std::int32_t);
     if (whole == 0) return std::nullopt;
     std::int32_t value;
@@ -49,7 +47,7 @@ class CommitLoop {
   }
 
  private:
-  test_support::ChildProcess child_;
+  ChildProcess child_;
 };
 
 TEST(PreferenceStoreKillTest, AKilledCommitLeavesTheOldOrTheNewValues) {

@@ -60,6 +60,10 @@ bool aim_at(engine::Engine& engine, const engine::Vec3& point) {
   return true;
 }
 
+// The longest a command may step the game: past these, a mistyped number would run for days.
+constexpr std::int64_t kMostFrames = 100'000'000;  // as --frames
+constexpr double kMostSeconds = 86'400;            // a day of game time
+
 /// Frames for `seconds` of game time at time scales down to a quarter: a stopped game time is a
 /// failure, not a hang.
 double frame_budget(ScriptContext& context, double seconds) {
@@ -81,15 +85,16 @@ Outcome run_launch(ScriptContext& context, const ScriptLine& line) {
 
 Outcome run_frames(ScriptContext& context, const ScriptLine& line) {
   std::int64_t n;
-  if (!parse_int(line.words[1], n) || n < 0) return context.error(line, "frames takes a whole number");
+  if (!parse_int(line.words[1], n) || n < 0 || n > kMostFrames)
+    return context.error(line, "frames takes a whole number from 0 to " + std::to_string(kMostFrames));
   for (std::int64_t i = 0; i < n; ++i) context.step_frame();
   return Outcome::Ok;
 }
 
 Outcome run_seconds(ScriptContext& context, const ScriptLine& line) {
   double seconds;
-  if (!parse_double(line.words[1], seconds) || seconds < 0)
-    return context.error(line, "seconds takes a number of seconds");
+  if (!parse_double(line.words[1], seconds) || !(seconds >= 0 && seconds <= kMostSeconds))
+    return context.error(line, "seconds takes a number of seconds from 0 to " + number_text(kMostSeconds));
   engine::Engine& engine = context.engine();
   const double start = engine.time().time();
   const double budget = frame_budget(context, seconds);
@@ -107,6 +112,8 @@ Outcome run_until(ScriptContext& context, const ScriptLine& line) {
   const auto& w = line.words;
   double timeout;
   if (!parse_double(w.back(), timeout) || timeout < 0) return usage_error(context, line);
+  if (!(timeout <= kMostSeconds))
+    return context.error(line, "until waits at most " + number_text(kMostSeconds) + " s, not " + w.back());
   engine::Engine& engine = context.engine();
   const double start = engine.time().time();
   const double budget = frame_budget(context, timeout);

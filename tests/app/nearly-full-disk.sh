@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A nearly full disk, for real: the game serves 40 customers (about 2 MB of log) on a small file system
-# with 1.5 MiB free. The log must leave the room to the save: every payment reaches the disk. Then the
-# disk is filled to the last block: a quiet run must still say on standard error that it cannot save.
+# with 1.5 MiB free, with the debug log on as inside the authoring tools (--dev; on a player's device
+# the ad controller switches it off). The log must leave the room to the save: every payment reaches
+# the disk. Then the disk is filled to the last block: a quiet run must still say on standard error
+# that it cannot save.
 # It needs a private mount namespace (root, or user namespaces) for the small file system; where neither
 # is allowed it says so and is skipped (exit 77).
 # usage: nearly-full-disk.sh BARBERSHOP
@@ -32,7 +34,7 @@ fail() {
 
 head -c $(($(free_bytes) - 1536 * 1024)) /dev/zero >"$disk/filler"
 echo "free before the run: $(free_bytes) bytes"
-"$binary" --headless --quiet --autoplay 40 --seed 5 --data-dir "$disk/data" >"$output/out.txt" 2>"$output/err.txt"
+"$binary" --headless --quiet --dev --autoplay 40 --seed 5 --data-dir "$disk/data" >"$output/out.txt" 2>"$output/err.txt"
 code=$?
 cat "$output/err.txt"
 tail -n 1 "$output/out.txt"
@@ -45,7 +47,7 @@ echo "free after the run: $(free_bytes) bytes; the log holds $(wc -c <"$disk/dat
 
 # The last block taken: nothing can be saved, and a quiet run says so.
 cat /dev/zero >"$disk/filler2" 2>/dev/null
-"$binary" --headless --quiet --autoplay 1 --seed 6 --data-dir "$disk/data" >"$output/out.txt" 2>"$output/err.txt"
+"$binary" --headless --quiet --dev --autoplay 1 --seed 6 --data-dir "$disk/data" >"$output/out.txt" 2>"$output/err.txt"
 cat "$output/err.txt"
 grep -q "error: cannot save preferences" "$output/err.txt" || fail "a quiet run did not say that it cannot save"
 echo "PASS"

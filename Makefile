@@ -41,4 +41,4 @@ bench: build
 	./build/default/bench/engine_bench
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

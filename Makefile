@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench screenshots format
+.PHONY: play test deps build bench screenshots format fuzz web serve-web
 
 play: build
 	./build/default/barbershop
@@ -13,11 +13,23 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan -j$(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	ctest --preset fuzz -j$(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS (default 600) at once, going on from what earlier runs found
+# (build/fuzz/fuzz/found/NAME); a crash, a leak or a hang leaves its input in build/fuzz/fuzz.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	./fuzz/fuzz-all.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 deps:
 	./scripts/install-deps
 
-build: deps
+build:
+	./scripts/install-deps game
 	cmake --preset default
 	cmake --build --preset default -j$(JOBS)
 
@@ -30,4 +42,17 @@ bench: build
 	./build/default/bench/engine_bench
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The game in a browser: build/web/dist (the page, the game in WebAssembly and its data).
+web:
+	./scripts/install-deps web
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+# Serves the browser build and the development services on http://127.0.0.1:8765/ (WEB_HOST=0.0.0.0
+# lets a phone on the same network in; see the README).
+WEB_HOST ?= 127.0.0.1
+serve-web: web build
+	cmake --build --preset default --target barbershop-devserver -j$(JOBS)
+	./build/default/barbershop-devserver --web build/web/dist --host $(WEB_HOST) --log-requests

@@ -67,6 +67,8 @@ struct EngineSetup {
   bool log_to_terminal = false;
   /// The log also goes to log.txt in the data directory (a page keeps its log in the browser's console).
   bool log_to_file = true;
+  /// The least level the terminal shows; the log file and the in-memory record keep every line.
+  LogLevel terminal_level = LogLevel::Info;
   /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
   /// the ad controller then leaves the debug log on.
   bool authoring_tools = false;

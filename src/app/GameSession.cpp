@@ -15,7 +15,8 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.log_to_file = options_.log_file;
   // A desktop player's terminal shows what went wrong, not every line of play; the log file has it all.
   // Without a log file (a browser's console is the terminal) it shows every line.
-  if (options_.mode == AppOptions::Mode::Play && options_.log_file) setup.terminal_level = engine::LogLevel::Warning;
+  if (options_.mode == AppOptions::Mode::Play && options_.log_file)
+    setup.terminal_level = engine::LogLevel::Warning;
   setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {

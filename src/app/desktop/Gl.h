@@ -11,10 +11,13 @@ namespace app::desktop {
   X(ActiveTexture, ACTIVETEXTURE)                     \
   X(AttachShader, ATTACHSHADER)                       \
   X(BindBuffer, BINDBUFFER)                           \
+  X(BindFramebuffer, BINDFRAMEBUFFER)                 \
+  X(BindRenderbuffer, BINDRENDERBUFFER)               \
   X(BindTexture, BINDTEXTURE)                         \
   X(BindVertexArray, BINDVERTEXARRAY)                 \
   X(BlendFuncSeparate, BLENDFUNCSEPARATE)             \
   X(BufferData, BUFFERDATA)                           \
+  X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)   \
   X(Clear, CLEAR)                                     \
   X(ClearColor, CLEARCOLOR)                           \
   X(ClearStencil, CLEARSTENCIL)                       \
@@ -23,7 +26,9 @@ namespace app::desktop {
   X(CreateShader, CREATESHADER)                       \
   X(CullFace, CULLFACE)                               \
   X(DeleteBuffers, DELETEBUFFERS)                     \
+  X(DeleteFramebuffers, DELETEFRAMEBUFFERS)           \
   X(DeleteProgram, DELETEPROGRAM)                     \
+  X(DeleteRenderbuffers, DELETERENDERBUFFERS)         \
   X(DeleteShader, DELETESHADER)                       \
   X(DeleteTextures, DELETETEXTURES)                   \
   X(DeleteVertexArrays, DELETEVERTEXARRAYS)           \
@@ -35,8 +40,11 @@ namespace app::desktop {
   X(Enable, ENABLE)                                   \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(Finish, FINISH)                                   \
+  X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
   X(FrontFace, FRONTFACE)                             \
   X(GenBuffers, GENBUFFERS)                           \
+  X(GenFramebuffers, GENFRAMEBUFFERS)                 \
+  X(GenRenderbuffers, GENRENDERBUFFERS)               \
   X(GenTextures, GENTEXTURES)                         \
   X(GenVertexArrays, GENVERTEXARRAYS)                 \
   X(GetProgramInfoLog, GETPROGRAMINFOLOG)             \
@@ -48,6 +56,7 @@ namespace app::desktop {
   X(LinkProgram, LINKPROGRAM)                         \
   X(PixelStorei, PIXELSTOREI)                         \
   X(ReadPixels, READPIXELS)                           \
+  X(RenderbufferStorage, RENDERBUFFERSTORAGE)         \
   X(ShaderSource, SHADERSOURCE)                       \
   X(StencilFunc, STENCILFUNC)                         \
   X(StencilMask, STENCILMASK)                         \

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/MeshLibrary.h"
+
 namespace app::desktop {
 
 using engine::Mat4;
@@ -39,7 +41,10 @@ layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
-layout(location = 11) in float i_outline;
+layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness
+layout(location = 12) in vec4 a_paint;
+layout(location = 13) in vec4 a_worn;    // offset when fully worn, and the wear it starts moving at
+layout(location = 14) in vec3 a_untidy;
 uniform mat4 u_view_projection;
 uniform vec2 u_viewport;
 uniform float u_unlit;
@@ -51,16 +56,19 @@ out vec4 v_colour;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   mat3 normal_matrix = mat3(i_normal0, i_normal1, i_normal2);
-  vec4 world = model * vec4(a_position, 1.0);
+  float worn = smoothstep(a_worn.w, min(a_worn.w + 0.3, 1.0), i_params.y);
+  vec3 position = a_position + a_worn.xyz * worn + a_untidy * i_params.z;
+  vec4 world = model * vec4(position, 1.0);
   vec4 clip = u_view_projection * world;
-  vec3 c = i_colour.rgb;
-  if (i_outline > 0.0) {
+  float outline = i_params.x;
+  vec3 c = outline > 0.0 ? i_colour.rgb : mix(i_colour.rgb * a_paint.rgb, a_paint.rgb, a_paint.a);
+  if (outline > 0.0) {
     vec4 push = u_view_projection * vec4(normalize(normal_matrix * a_smooth_normal), 0.0);
     // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
     // diagonally still moves each side by the full width.
     vec2 pixels = push.xy * u_viewport;
     float len = max(abs(pixels.x), abs(pixels.y));
-    if (len > 1e-6) clip.xy += pixels / len * (2.0 * i_outline / u_viewport) * clip.w;
+    if (len > 1e-6) clip.xy += pixels / len * (2.0 * outline / u_viewport) * clip.w;
   }
   if (u_unlit < 0.5) {
     vec3 n = normalize(normal_matrix * a_normal);
@@ -133,7 +141,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   if (!lit_.build(shader_header, std::string(kFog) + kLitVertex, kLitFragment, error)) return false;
-  if (!particle_.build(shader_header, kParticleVertex, std::string(kFog) + kParticleFragment, error)) return false;
+  if (!particle_.build(shader_header, kParticleVertex, std::string(kFog) + kParticleFragment, error))
+    return false;
   u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
         lit_.uniform("u_to_light"),        lit_.uniform("u_light"),    lit_.uniform("u_sky"),
         lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),
@@ -175,6 +184,12 @@ engine::Vec2 SceneRenderer::fog_distances(const CameraView& view) const {
 }
 
 const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
+  if (item.mesh != 0) {
+    if (named_.size() <= item.mesh) named_.resize(item.mesh + 1u);
+    std::unique_ptr<GpuMesh>& slot = named_[item.mesh];
+    if (!slot) slot = std::make_unique<GpuMesh>(MeshLibrary::mesh(item.mesh), instance_vbo_);
+    return *slot;
+  }
   const float extent = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                  glm::length(glm::vec3(item.model[2]))});
   const bool large = extent > kLargeShape;
@@ -200,17 +215,28 @@ const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
   return *slot;
 }
 
-MeshInstance SceneRenderer::instance(const DrawItem& item, bool outline) {
+MeshInstance SceneRenderer::instance(const DrawItem& item, Pass pass) {
+  const bool outline = pass != Pass::Body;
   MeshInstance in{};
   std::copy_n(glm::value_ptr(item.model), 16, in.model);
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   std::copy_n(glm::value_ptr(normal_matrix), 9, in.normal_matrix);
-  const engine::Colour& c = outline ? item.outline_colour : item.colour;
+  engine::Colour c = outline ? item.outline_colour : item.colour;
+  float pixels = 0;
+  if (pass == Pass::OutlineRim) {
+    // A dark rim outside the coloured one, so that the outline stands out on light and dark alike.
+    c = {c.r * 0.12f, c.g * 0.12f, c.b * 0.12f, 1};
+    pixels = item.outline_pixels + std::max(1.5f, item.outline_pixels * 0.6f);
+  } else if (pass == Pass::Outline) {
+    pixels = item.outline_pixels;
+  }
   in.colour[0] = c.r;
   in.colour[1] = c.g;
   in.colour[2] = c.b;
   in.colour[3] = outline ? 1.0f : c.a;
-  in.outline_pixels = outline ? item.outline_pixels : 0.0f;
+  in.outline_pixels = pixels;
+  in.wear = item.wear;
+  in.untidiness = item.untidiness;
   return in;
 }
 
@@ -239,10 +265,11 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
   }
 }
 
-void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
+void SceneRenderer::draw(const DrawList& list, const CameraView& view, const engine::Colour* background) {
   const engine::Colour& fog = lighting_.fog;
+  const engine::Colour clear = background ? *background : engine::Colour{fog.r, fog.g, fog.b, 1};
   gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
-  gl().ClearColor(fog.r, fog.g, fog.b, 1);
+  gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);
   gl().StencilMask(0xFF);
@@ -270,13 +297,15 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
-  std::vector<Batched> opaque, transparent, outlines;
+  std::vector<Batched> opaque, transparent, rims, outlines;
   for (const DrawItem& item : list.items) {
     const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
-                    instance(item, false)};
+                    instance(item, Pass::Body)};
     (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
-    if (item.outlined && item.outline_pixels > 0)
-      outlines.push_back({b.mesh, false, false, instance(item, true)});
+    if (item.outlined && item.outline_pixels > 0) {
+      rims.push_back({b.mesh, false, false, instance(item, Pass::OutlineRim)});
+      outlines.push_back({b.mesh, false, false, instance(item, Pass::Outline)});
+    }
   }
   gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
   // Near objects first, so that the depth test discards what they hide before it is drawn (the
@@ -302,11 +331,13 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
     gl().DepthMask(GL_TRUE);
     gl().Disable(GL_BLEND);
   }
-  // Outlines: the pushed-out hull, both faces, only where the object itself is not.
+  // Outlines: the pushed-out hull, both faces, only where the object itself is not: the dark rim first,
+  // the coloured one over it.
   gl().StencilFunc(GL_NOTEQUAL, 1, 0xFF);
   gl().Disable(GL_CULL_FACE);
   gl().DepthMask(GL_FALSE);
   gl().Uniform1f(u_.unlit, 1);
+  draw_batches(rims, false);
   draw_batches(outlines, false);
   gl().StencilMask(0x00);
   gl().Uniform1f(u_.unlit, 0);

@@ -68,9 +68,11 @@ void drop_hidden(MeshData& m) {
 // The worn place of a hair or beard vertex: down onto the skin (just under it for a beard shaved off),
 // along the skin's normal. Vertices already under the skin stay.
 void wear_onto_skin(MeshVertex& v, float keep, float from) {
-  const float d = HeadShape::distance(v.position);
-  if (d <= keep) return;
-  v.worn = -HeadShape::normal(v.position) * (d - keep);
+  if (HeadShape::distance(v.position) <= keep) return;
+  // Down the field's slope a few times: far from the head one step along the normal falls short.
+  Vec3 p = v.position;
+  for (int i = 0; i < 4; ++i) p -= HeadShape::normal(p) * (HeadShape::distance(p) - keep);
+  v.worn = p - v.position;
   v.worn_from = std::clamp(from, 0.0f, 0.7f);
 }
 
@@ -315,7 +317,7 @@ MeshData CharacterMeshes::hair(Hair style) {
     // Strands: the colour varies a little, finely across the head and slowly along the hair.
     const Vec3 out = direction(v.position);
     const float strand = sdf::noise(Vec3(out.x * 0.5f, v.position.y * 0.15f, out.z * 0.5f), 0.012f, 31);
-    const float k = 0.92f + 0.1f * strand;
+    const float k = 0.97f + 0.05f * strand;
     v.paint = MeshBuilder::tint(k, k, k);
     // Cut in patches rather than all at once; tips that hang far from the head go first.
     const float patch = 0.5f + 0.5f * sdf::noise(v.position, 0.03f, 11);

@@ -72,7 +72,8 @@ MeshData ToolMeshes::scissor_blade(bool left) {
 MeshData ToolMeshes::razor_handle() {
   MeshBuilder b;
   b.extrude(
-      slim(-0.065f, 0.06f, 16, [](float t) { return 0.0085f * std::pow(std::sin(kPi * t), 0.35f) + 0.001f; }),
+      slim(-0.065f, 0.06f, 16,
+           [](float t) { return 0.0085f * std::pow(std::max(std::sin(kPi * t), 0.0f), 0.35f) + 0.001f; }),
       -0.005f, 0.005f, MeshBuilder::kMaterial);
   return b.finish();
 }

@@ -133,6 +133,37 @@ TEST_F(SceneRendererTest, AGeneratedMeshShowsItsMaterialWithItsPaintedPartsInThe
   EXPECT_GT(std::min({l.r, l.g, l.b}), 120) << int(l.r) << "," << int(l.g) << "," << int(l.b);
 }
 
+TEST_F(SceneRendererTest, WornHairCoversLessAndAShavedBeardIsGoneUnderTheSkin) {
+  // A head facing the camera, in a white skin, with hair and a beard in pure blue.
+  auto count_blue = [&](const char* part, float wear) {
+    DrawList list;
+    const Mat4 facing = glm::translate(Mat4(1.0f), {0, 0, 0.5f}) *
+                        glm::mat4_cast(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
+    DrawItem head, worn;
+    head.mesh = MeshLibrary::id_of("head");
+    head.model = facing;
+    head.colour = {0.9f, 0.9f, 0.9f, 1};
+    worn = head;
+    worn.mesh = MeshLibrary::id_of(part);
+    worn.colour = {0, 0, 1, 1};
+    worn.wear = wear;
+    list.items = {head, worn};
+    const Image im = draw(list);
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += bluish(im.at(x, y));
+    return n;
+  };
+  const int long_hair = count_blue("hair long", 0);
+  EXPECT_GT(long_hair, 500);
+  EXPECT_LT(count_blue("hair long", 0.35f), long_hair);
+  EXPECT_LT(count_blue("hair long", 0.7f), count_blue("hair long", 0.35f));
+  const int beard = count_blue("beard full", 0);
+  EXPECT_GT(beard, 300);
+  EXPECT_LT(count_blue("beard full", 0.5f), beard * 3 / 4) << "half a shave, half a beard";
+  EXPECT_EQ(count_blue("beard full", 1), 0);
+}
+
 TEST_F(SceneRendererTest, FogFadesFarObjectsTowardsTheSky) {
   DrawList list;
   list.items.push_back(item(PrimitiveShape::Box, {0, 0, 5}, {0.9f, 0.1f, 0.1f, 1}));

@@ -234,11 +234,10 @@ MeshData CharacterMeshes::hair(Hair style) {
 
   SurfaceNets::Field field;
   Vec3 lo{-0.13f, -0.06f, -0.14f}, hi{0.13f, 0.16f, 0.14f};
-  float keep = 0.003f;  // how short the cut leaves it
+  float keep = 0.0045f;  // how short the cut leaves it: stubble that still covers the scalp
   switch (style) {
     case Hair::Buzz:
       field = [&](const Vec3& p) { return shell(p, 0.005f, scalp(p, 0.36f)); };
-      keep = 0.002f;
       break;
     case Hair::Short:
       field = [&](const Vec3& p) {
@@ -277,7 +276,6 @@ MeshData CharacterMeshes::hair(Hair style) {
         return sdf::blend(sides, crest, 0.004f);
       };
       hi.y = 0.2f;
-      keep = 0.002f;
       break;
     case Hair::Curls:
       field = [&](const Vec3& p) {

@@ -31,7 +31,7 @@ struct DrawItem {
   float untidiness = 0;
 };
 
-enum class ParticleLook : std::uint8_t { Dot, Confetti, Coin };
+enum class ParticleLook : std::uint8_t { Dot, Confetti, Coin, Clipping };
 
 struct Particle {
   /// Centre in the world.
@@ -40,7 +40,7 @@ struct Particle {
   /// Colour and shape of the quad.
   engine::Colour colour;
   ParticleLook look = ParticleLook::Dot;
-  float spin = 0;  // radians, for confetti and coins
+  float spin = 0;  // radians, for confetti, coins and clippings
 };
 
 struct DrawList {

@@ -5,11 +5,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/desktop/CurrentCustomer.h"
 #include "app/desktop/PictureLibrary.h"
 #include "app/desktop/SceneCollector.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/TargetLook.h"
-#include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiImage.h"
@@ -98,16 +98,6 @@ bool PortraitRenderer::make_target() {
   return complete;
 }
 
-const engine::SceneObject* PortraitRenderer::current_customer(const engine::Engine& engine) {
-  const ClientSystem* clients = engine.find_single<ClientSystem>();
-  if (!clients || clients->ClientSpawnRandom < 0 ||
-      static_cast<std::size_t>(clients->ClientSpawnRandom) >= clients->Client.size())
-    return nullptr;
-  const engine::SceneObject* customer =
-      clients->Client[static_cast<std::size_t>(clients->ClientSpawnRandom)].get();
-  return customer && customer->get_component<Customer>() ? customer : nullptr;
-}
-
 Vec2 PortraitRenderer::project(const Vec3& customer_point) {
   const glm::vec4 c =
       portrait_view({kWidth, kHeight}).view_projection() * placement() * glm::vec4(customer_point, 1);
@@ -134,7 +124,7 @@ Image PortraitRenderer::render(engine::Engine& engine, const engine::SceneObject
 }
 
 void PortraitRenderer::prepare(engine::Engine& engine, SceneRenderer& renderer, SceneCollector& collector) {
-  current_ = current_customer(engine);
+  current_ = desktop::current_customer(engine);
   std::erase_if(drawn_, [](const Drawn& d) { return !d.customer; });
   if (!current_) return;
   for (const engine::UiElement* e : engine.ui().elements()) {

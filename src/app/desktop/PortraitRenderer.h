@@ -47,8 +47,6 @@ class PortraitRenderer {
   /// Draws `picture` as `customer` (an object with a Customer) would look in it.
   Image render(engine::Engine& engine, const engine::SceneObject& customer, std::string_view picture,
                SceneRenderer& renderer, SceneCollector& collector);
-  /// The current customer of the scene's ClientSystem, or nullptr when there is none.
-  static const engine::SceneObject* current_customer(const engine::Engine& engine);
   /// Where a point in the customer's own space lands in a picture, in pixels from the top left.
   static engine::Vec2 project(const engine::Vec3& customer_point);
 

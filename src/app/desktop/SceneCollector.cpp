@@ -41,6 +41,7 @@ PrimitiveShape shape_of(engine::RenderShape s) {
 void SceneCollector::collect(engine::Engine& engine, double now, float screen_height, DrawList& list) {
   list.clear();
   poser_.update(engine, now);
+  work_.update(engine, now);
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
   for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
@@ -119,6 +120,10 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
       list.items.push_back(item);
       continue;
     }
+    // Work in progress: hair cut shorter, a beard shaved off, hair combed flat.
+    item.wear = work_.wear(o);
+    item.untidiness = work_.untidiness(o);
+    if (item.wear >= 0.999f) continue;  // all gone under the skin
     if (auto it = outlined_.find(r); it != outlined_.end()) {
       item.outlined = true;
       item.outline_colour = it->second.colour;
@@ -140,6 +145,8 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     e.range = ps->range;
     e.colour = ps->start_colour;
     e.look = ParticleEmitter::look_for(o.name());
+    if (e.look == ParticleLook::Clipping)
+      if (const engine::Colour* hair = work_.hair_colour()) e.colour = *hair;  // what falls is what is cut
     e.seed = static_cast<std::uint32_t>(engine::string_hash(o.name()));
     ParticleEmitter::emit(e, now - since, list.particles);
   }

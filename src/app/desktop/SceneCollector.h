@@ -4,9 +4,9 @@
 // colour of the material it draws with (a renderer's own copies included),
 // outlines of the live Outline components (one with no renderers registered
 // lights its own object and children), and the particles of playing particle
-// systems. World
-// matrices are rebuilt here so that animation poses can be added on the way
-// down; the engine's transforms are only read.
+// systems. World matrices are rebuilt here so that animation poses can be
+// added on the way down, and work in progress (WorkProgress) wears hair and
+// beards as it goes; the engine is only read.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,6 +14,7 @@
 #include "app/desktop/AnimationPoser.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/TargetLook.h"
+#include "app/desktop/WorkProgress.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ class SceneCollector {
   /// (the root's own place in the scene is left out): no motion, no outlines, no particles.
   void collect_look(engine::Engine& engine, const engine::SceneObject& root, const engine::Mat4& placement,
                     const TargetLook& look, DrawList& list);
+  /// The work in progress drawn this frame (for tests).
+  const WorkProgress& work() const { return work_; }
   /// The motion poses of this frame (for tests).
   const AnimationPoser& poser() const { return poser_; }
 
@@ -48,6 +51,7 @@ class SceneCollector {
   std::uint16_t mesh_id(engine::Engine& engine, const std::string& name);
 
   AnimationPoser poser_;
+  WorkProgress work_;
   std::unordered_map<const void*, Outlined> outlined_;  // by Renderer, this frame
   std::unordered_map<std::string, std::uint16_t> mesh_ids_;
   const engine::SceneObject* root_of_look_ = nullptr;  // while collect_look runs

@@ -116,6 +116,9 @@ void main() {
   if (v_uv_look.z < 0.5) {          // dot: a soft round droplet
     if (r > 1.0) discard;
     c.a *= 1.0 - r * r;
+  } else if (v_uv_look.z > 2.5) {   // clipping: a short strand of hair, thinner towards its ends
+    if (abs(p.y) > 0.22 * (1.0 - p.x * p.x)) discard;
+    c.rgb *= 0.85 + 0.3 * (0.5 + 0.5 * p.x);
   } else if (v_uv_look.z > 1.5) {   // coin: a disc with a darker rim and a glint
     if (r > 1.0) discard;
     c.rgb *= r > 0.75 ? 0.7 : 1.0 + 0.35 * max(0.0, 1.0 - length(p - vec2(-0.35, -0.35)) * 2.5);
@@ -354,7 +357,7 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
   for (const Particle& p : particles) {
     const float h = p.size * 0.5f;
     Vec3 right = view.right * h, up = view.up * h;
-    if (p.look == ParticleLook::Confetti) {
+    if (p.look == ParticleLook::Confetti || p.look == ParticleLook::Clipping) {
       const float c = std::cos(p.spin), s = std::sin(p.spin);
       const Vec3 r2 = right * c + up * s, u2 = up * c - right * s;
       right = r2;
@@ -362,7 +365,10 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
     } else if (p.look == ParticleLook::Coin) {
       right *= 0.2f + 0.8f * std::abs(std::cos(p.spin));  // a coin turning about its upright axis
     }
-    const float look = p.look == ParticleLook::Dot ? 0.0f : p.look == ParticleLook::Confetti ? 1.0f : 2.0f;
+    const float look = p.look == ParticleLook::Dot        ? 0.0f
+                       : p.look == ParticleLook::Confetti ? 1.0f
+                       : p.look == ParticleLook::Coin     ? 2.0f
+                                                          : 3.0f;
     const Vec3 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
                              p.position - right + up};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "app/desktop/CurrentCustomer.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FrameCapture.h"
 #include "app/desktop/FrameRenderer.h"
@@ -204,7 +205,7 @@ TEST_F(TargetPictureTest, TheFrameShowsThePictureDrawnForTheSeatedCustomer) {
   const Image screen = capture_frame(kWidth, kHeight);
   const std::string picture = shave.pictureimage->picture.name;
   ASSERT_NE(renderer.portraits().texture(picture), nullptr) << picture;
-  const Image portrait = draw(*PortraitRenderer::current_customer(engine), picture);
+  const Image portrait = draw(*current_customer(engine), picture);
   const auto r = UiDrawer::animated_rect(engine, shave.pictureimage->object());
   ASSERT_GT(r.size.x, 40);
   // Points across the picture on screen have the portrait's colours there.

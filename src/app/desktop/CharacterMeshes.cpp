@@ -22,8 +22,9 @@ using Paint = MeshBuilder::Paint;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Fine enough for a face a third of the screen high, coarse enough to build in a blink.
-constexpr float kCell = 0.004f;
+// Fine enough for a face a third of the screen high, coarse enough to build in a blink and to draw in
+// software at 60 frames a second with a customer in close-up.
+constexpr float kCell = 0.005f;
 
 MeshData nets(const SurfaceNets::Field& field, const Vec3& lo, const Vec3& hi, float cell = kCell) {
   return SurfaceNets::build(field, lo, hi, cell);
@@ -41,6 +42,18 @@ float shell(const Vec3& p, float thickness, float region = -1) {
   const float t = thickness * s - 0.004f * (1 - s);
   const float d = HeadShape::distance(p);
   return std::max(d - t, -(d + 0.003f));
+}
+
+// Painted features fade in over a few millimetres: colours are per vertex, so a hard edge would show the
+// mesh's steps. `inside` is 1 well inside a feature (a negative distance), 0 outside.
+float inside(float distance) {
+  return 1 - sdf::smooth(-0.002f, 0.002f, distance);
+}
+// One paint over another by `weight`.
+Paint over(const Paint& under, const Paint& paint, float weight) {
+  const float w = std::clamp(weight, 0.0f, 1.0f);
+  return {under.r + (paint.r - under.r) * w, under.g + (paint.g - under.g) * w,
+          under.b + (paint.b - under.b) * w, under.a + (paint.a - under.a) * w};
 }
 
 // Triangles wholly under the skin are never seen: leave them out, and the vertices only they used.
@@ -416,16 +429,19 @@ MeshData CharacterMeshes::mask(Mask kind) {
       };
       paint = [](const Vec3& p) {
         const Vec3 e{std::abs(p.x), p.y, p.z};
-        if (e.y > 0.09f && p.z > 0.035f &&
-            sdf::capsule(e, {0.057f, 0.09f, 0.04f}, {0.075f, 0.14f, 0.04f}, 0.014f, 0.002f) < 0.004f)
-          return MeshBuilder::fixed(0.98f, 0.7f, 0.74f);  // inside the ears
-        if (glm::length((p - Vec3(0, -0.022f, 0.128f)) / Vec3(1.4f, 1, 1)) < 0.011f)
-          return MeshBuilder::fixed(0.9f, 0.42f, 0.52f);  // the nose
-        if (glm::length((p - Vec3(0, -0.042f, 0.12f)) / Vec3(1.2f, 1, 1)) < 0.03f)
-          return MeshBuilder::fixed(0.98f, 0.95f, 0.9f);  // a white muzzle
-        if (p.y > 0.045f && std::sin(p.x * 260) > 0.55f)
-          return MeshBuilder::tint(0.72f, 0.62f, 0.55f);  // stripes
-        return MeshBuilder::kMaterial;
+        Paint c = MeshBuilder::kMaterial;
+        if (p.y > 0.045f)
+          c = over(c, MeshBuilder::tint(0.72f, 0.62f, 0.55f), sdf::smooth(0.3f, 0.8f, std::sin(p.x * 260)));
+        c = over(c, MeshBuilder::fixed(0.98f, 0.7f, 0.74f),  // inside the ears
+                 p.z > 0.035f ? inside(sdf::capsule(e, {0.057f, 0.09f, 0.04f}, {0.075f, 0.14f, 0.04f}, 0.014f,
+                                                    0.002f) -
+                                       0.004f)
+                              : 0);
+        c = over(c, MeshBuilder::fixed(0.98f, 0.95f, 0.9f),  // a white muzzle
+                 inside(glm::length((p - Vec3(0, -0.042f, 0.12f)) / Vec3(1.2f, 1, 1)) - 0.03f));
+        c = over(c, MeshBuilder::fixed(0.9f, 0.42f, 0.52f),  // the nose
+                 inside(glm::length((p - Vec3(0, -0.022f, 0.128f)) / Vec3(1.4f, 1, 1)) - 0.011f));
+        return c;
       };
       break;
     case Mask::Dog:
@@ -442,14 +458,17 @@ MeshData CharacterMeshes::mask(Mask kind) {
       };
       paint = [](const Vec3& p) {
         const Vec3 e{std::abs(p.x), p.y, p.z};
-        if (glm::length(p - Vec3(0, -0.024f, 0.152f)) < 0.016f)
-          return MeshBuilder::fixed(0.07f, 0.06f, 0.06f);
-        if (e.x > 0.085f) return MeshBuilder::tint(0.55f, 0.5f, 0.48f);  // darker ears
-        if (glm::length((p - Vec3(0, -0.04f, 0.13f)) / Vec3(1, 1.2f, 1)) < 0.03f)
-          return MeshBuilder::tint(1.2f, 1.15f, 1.05f);  // a paler snout
-        if (glm::length((p - Vec3(0.034f, 0.018f, 0.1f)) / Vec3(1, 0.8f, 1)) < 0.03f)
-          return MeshBuilder::tint(0.55f, 0.5f, 0.48f);  // a patch round one eye
-        return MeshBuilder::kMaterial;
+        const Paint dark = MeshBuilder::tint(0.55f, 0.5f, 0.48f);
+        Paint c = MeshBuilder::kMaterial;
+        c = over(c, dark, sdf::smooth(0.08f, 0.09f, e.x));  // darker ears
+        c = over(c, MeshBuilder::tint(1.2f, 1.15f, 1.05f),  // a paler snout
+                 inside(glm::length((p - Vec3(0, -0.04f, 0.13f)) / Vec3(1, 1.2f, 1)) - 0.03f));
+        c = over(
+            c, dark,
+            inside(glm::length((p - Vec3(0.034f, 0.018f, 0.1f)) / Vec3(1, 0.8f, 1)) - 0.03f));  // one eye
+        c = over(c, MeshBuilder::fixed(0.07f, 0.06f, 0.06f),
+                 inside(glm::length(p - Vec3(0, -0.024f, 0.152f)) - 0.016f));
+        return c;
       };
       break;
     case Mask::Panda:
@@ -462,18 +481,21 @@ MeshData CharacterMeshes::mask(Mask kind) {
       };
       paint = [black](const Vec3& p) {
         const Vec3 e{std::abs(p.x), p.y, p.z};
-        if (glm::length(e - Vec3(0.07f, 0.09f, 0.02f)) < 0.036f && e.y > 0.075f) return black;  // ears
+        Paint c = MeshBuilder::kMaterial;
+        c = over(c, black,
+                 e.y > 0.07f ? inside(glm::length(e - Vec3(0.07f, 0.09f, 0.02f)) - 0.036f) : 0);  // ears
         // Eye patches leaning outwards and down.
         const Vec2 q{e.x - 0.036f, e.y - 0.008f};
-        const float c = std::cos(-0.5f), s = std::sin(-0.5f);
-        const Vec2 r{q.x * c - q.y * s, q.x * s + q.y * c};
-        if (p.z > 0.05f && glm::length(r / Vec2(0.027f, 0.019f)) < 1) return black;
-        if (glm::length((p - Vec3(0, -0.025f, 0.125f)) / Vec3(1.3f, 1, 1)) < 0.01f) return black;  // nose
-        return MeshBuilder::kMaterial;
+        const float cs = std::cos(-0.5f), sn = std::sin(-0.5f);
+        const Vec2 r{q.x * cs - q.y * sn, q.x * sn + q.y * cs};
+        c = over(c, black, p.z > 0.05f ? inside((glm::length(r / Vec2(0.027f, 0.019f)) - 1) * 0.019f) : 0);
+        c = over(c, black,
+                 inside(glm::length((p - Vec3(0, -0.025f, 0.125f)) / Vec3(1.3f, 1, 1)) - 0.01f));  // nose
+        return c;
       };
       break;
   }
-  MeshData m = nets(field, {-0.14f, -0.13f, -0.02f}, {0.14f, 0.17f, 0.17f});
+  MeshData m = nets(field, {-0.14f, -0.13f, -0.02f}, {0.14f, 0.17f, 0.17f}, 0.006f);
   drop_hidden(m);
   each_vertex(m, [&](MeshVertex& v) { v.paint = paint(v.position); });
   b.add(m);
@@ -560,17 +582,17 @@ MeshData CharacterMeshes::torso() {
     float d = sdf::ellipsoid(p, {0, 0.02f, 0}, {0.155f, 0.25f, 0.11f});
     d = sdf::blend(d, sdf::capsule(p, {-0.13f, 0.205f, 0}, {0.13f, 0.205f, 0}, 0.065f, 0.065f), 0.05f);
     d = sdf::blend(d, sdf::ellipsoid(p, {0, -0.2f, 0}, {0.15f, 0.1f, 0.1f}), 0.05f);
-    d = sdf::blend(d, sdf::ellipsoid(p, {0, 0.27f, 0.0f}, {0.07f, 0.025f, 0.06f}), 0.02f);  // collar
     return d;
   };
-  MeshData m = nets(field, {-0.22f, -0.31f, -0.13f}, {0.22f, 0.3f, 0.13f}, 0.008f);
+  MeshData m = nets(field, {-0.22f, -0.31f, -0.13f}, {0.22f, 0.3f, 0.13f}, 0.01f);
   each_vertex(m, [](MeshVertex& v) {
     const Vec3& p = v.position;
-    // The collar and a button placket down the front, a shade darker.
-    if (p.y > 0.245f)
-      v.paint = MeshBuilder::tint(0.8f, 0.8f, 0.8f);
-    else if (std::abs(p.x) < 0.009f && p.z > 0.08f)
-      v.paint = MeshBuilder::tint(0.86f, 0.86f, 0.86f);
+    // The collar round the neck and a button placket down the front, a shade darker, fading in softly
+    // (colours are per vertex, so a hard edge would show the mesh's steps).
+    const float collar = sdf::smooth(0.2f, 0.25f, p.y) * (1 - sdf::smooth(0.06f, 0.1f, std::abs(p.x)));
+    const float placket = (1 - sdf::smooth(0.004f, 0.014f, std::abs(p.x))) * sdf::smooth(0.06f, 0.09f, p.z);
+    const float k = 1 - 0.22f * std::max(collar, 0.6f * placket);
+    v.paint = MeshBuilder::tint(k, k, k);
   });
   MeshBuilder b;
   b.add(m);
@@ -592,7 +614,7 @@ MeshData CharacterMeshes::hand() {
                        0.008f);
         return d;
       },
-      {-0.07f, -0.06f, -0.03f}, {0.05f, 0.06f, 0.04f}, 0.003f);
+      {-0.07f, -0.06f, -0.03f}, {0.05f, 0.06f, 0.04f}, 0.005f);
 }
 
 MeshData CharacterMeshes::shoe() {
@@ -602,7 +624,7 @@ MeshData CharacterMeshes::shoe() {
         d = sdf::blend(d, sdf::ellipsoid(p, {0, 0.01f, -0.06f}, {0.055f, 0.04f, 0.06f}), 0.02f);
         return std::max(d, -0.035f - p.y);
       },
-      {-0.08f, -0.05f, -0.15f}, {0.08f, 0.06f, 0.15f}, 0.005f);
+      {-0.08f, -0.05f, -0.15f}, {0.08f, 0.06f, 0.15f}, 0.009f);
   each_vertex(m, [](MeshVertex& v) {
     if (v.position.y < -0.026f) v.paint = MeshBuilder::fixed(0.12f, 0.1f, 0.09f);  // the sole
   });

@@ -5,6 +5,17 @@
 namespace app::desktop {
 
 GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GLsizei>(data.indices.size())) {
+  engine::Vec3 lo(0), hi(0);
+  if (!data.vertices.empty()) lo = hi = data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    // Worn and untidy places count too: hair drawn out of place is still drawn.
+    for (const engine::Vec3& p : {v.position, v.position + v.worn, v.position + v.untidy}) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  centre_ = (lo + hi) * 0.5f;
+  radius_ = glm::length(hi - lo) * 0.5f;
   gl().GenVertexArrays(1, &vao_);
   gl().GenBuffers(1, &vbo_);
   gl().GenBuffers(1, &ibo_);

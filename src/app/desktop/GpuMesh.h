@@ -34,10 +34,15 @@ class GpuMesh {
 
   /// One draw call for the first `count` instances in the instance buffer.
   void draw(int count) const;
+  /// A sphere round every vertex, in the mesh's own space (for leaving out what the view cannot see).
+  const engine::Vec3& centre() const { return centre_; }
+  float radius() const { return radius_; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
+  engine::Vec3 centre_{0, 0, 0};
+  float radius_ = 0;
 };
 
 }  // namespace app::desktop

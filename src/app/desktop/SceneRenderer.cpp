@@ -1,6 +1,7 @@
 #include "app/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -126,6 +127,24 @@ void main() {
   frag_colour = vec4(fogged(c.rgb, v_world), c.a);
 }
 )";
+
+// The six planes of a view's volume, for a quick test of a sphere against it.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& view_projection) {
+    const glm::mat4 m = glm::transpose(view_projection);
+    planes_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
+  }
+  bool sees(const Vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes_)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+
+ private:
+  std::array<glm::vec4, 6> planes_;
+};
 
 // Shapes more than this many units across get the finer meshes.
 constexpr float kLargeShape = 1.5f;
@@ -301,8 +320,15 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
   std::vector<Batched> opaque, transparent, rims, outlines;
+  const Frustum frustum(vp);
   for (const DrawItem& item : list.items) {
-    const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
+    const GpuMesh& m = mesh(item);
+    // What lies wholly outside the view is left out: a software rasteriser shades every vertex it is given.
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
+    if (!frustum.sees(Vec3(item.model * glm::vec4(m.centre(), 1)), m.radius() * scale)) continue;
+    const Batched b{&m, glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
                     instance(item, Pass::Body)};
     (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
     if (item.outlined && item.outline_pixels > 0) {
@@ -317,8 +343,18 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
     const Vec3 at(b.instance.model[12], b.instance.model[13], b.instance.model[14]);
     return glm::dot(at - view.eye, at - view.eye);
   };
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [&](const Batched& a, const Batched& b) { return nearness(a) < nearness(b); });
+  // Things worn on an object share its origin and come after it in the list (hair, a beard, a mask on the
+  // head): they are in front of it, so they go first.
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(opaque.size());
+  for (std::size_t i = 0; i < opaque.size(); ++i) order.emplace_back(nearness(opaque[i]), i);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+  std::vector<Batched> sorted;
+  sorted.reserve(opaque.size());
+  for (const auto& o : order) sorted.push_back(opaque[o.second]);
+  opaque.swap(sorted);
   draw_batches(opaque, false);
   // Transparent colours back to front, over what is behind them, without hiding each other.
   if (!transparent.empty()) {

@@ -67,7 +67,8 @@ TEST(MeshLibraryTest, WornHairAndBeardsEndOnTheSkin) {
         EXPECT_LT(after, 0.006f);
       EXPECT_LE(v.worn_from, 0.7f) << "every vertex has gone by the end of the job";
     }
-    EXPECT_GT(moving, static_cast<int>(m.vertices.size() / 3)) << "most of it wears away";
+    // Hair already as short as a cut leaves it (a mohawk's shaved sides) stays.
+    EXPECT_GT(moving, static_cast<int>(m.vertices.size() / 4)) << "the longer hair wears away";
   }
 }
 

@@ -379,7 +379,7 @@ MeshData CharacterMeshes::beard(Beard style) {
             const float region = sdf::ellipsoid(p, {0, -0.09f, 0.08f}, {0.022f, 0.036f, 0.04f});
             return sdf::cut(shell(p, 0.011f, region), mouth_hole(p), 0.003f);
           },
-          {-0.05f, -0.13f, 0.02f}, {0.05f, -0.03f, 0.14f});
+          {-0.05f, -0.13f, 0.02f}, {0.05f, -0.03f, 0.14f}, 0.0035f);  // small: finer cells
       drop_hidden(m);
       each_vertex(m, [&](MeshVertex& v) { wear_onto_skin(v, -0.004f, stroke(v.position)); });
       b.add(m);

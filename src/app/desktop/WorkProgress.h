@@ -30,7 +30,7 @@ class WorkProgress {
   const engine::Colour* hair_colour() const { return has_hair_colour_ ? &hair_colour_ : nullptr; }
 
   /// How short the bar's full length of cutting leaves hair, as a wear: short, not gone.
-  static constexpr float kCutWear = 0.7f;
+  static constexpr float kCutWear = 0.85f;
 
  private:
   struct Look {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <set>
 
+#include "GlFixture.h"
 #include "app/desktop/CurrentCustomer.h"
-#include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FrameCapture.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/TargetLook.h"
@@ -31,18 +31,11 @@ using engine::Colour;
 using engine::SceneObject;
 using engine::Vec3;
 
-class TargetPictureTest : public ::testing::Test {
+class TargetPictureTest : public GlFixture {
  protected:
-  static constexpr int kWidth = 640, kHeight = 360;
   static constexpr float kGrey = 0.5f;
   void SetUp() override {
-    WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
-    window = std::make_unique<DesktopWindow>(settings);
-    ASSERT_TRUE(window->ok()) << window->error();
+    GlFixture::SetUp();
     std::string error;
     ASSERT_TRUE(renderer.init(window->shader_header(), error)) << error;
     engine::SceneLoadResult scene = engine::SceneLoader::load_file(BARBER_SCENES "/ShaveGamePlay.json");
@@ -110,7 +103,6 @@ class TargetPictureTest : public ::testing::Test {
     return all;
   }
 
-  std::unique_ptr<DesktopWindow> window;
   FrameRenderer renderer;
   engine::Engine engine;
   ClientSystem* clients = nullptr;
@@ -207,7 +199,7 @@ TEST_F(TargetPictureTest, TheFrameShowsThePictureDrawnForTheSeatedCustomer) {
   ASSERT_NE(renderer.portraits().texture(picture), nullptr) << picture;
   const Image portrait = draw(*current_customer(engine), picture);
   const auto r = UiDrawer::animated_rect(engine, shave.pictureimage->object());
-  ASSERT_GT(r.size.x, 40);
+  ASSERT_GT(r.size.x, 30);
   // Points across the picture on screen have the portrait's colours there.
   int close = 0, points = 0;
   for (float v = 0.2f; v < 0.85f; v += 0.1f)

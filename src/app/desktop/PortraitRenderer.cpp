@@ -129,9 +129,11 @@ void PortraitRenderer::prepare(engine::Engine& engine, SceneRenderer& renderer, 
   if (!current_) return;
   for (const engine::UiElement* e : engine.ui().elements()) {
     const auto* image = dynamic_cast<const engine::UiImage*>(e);
-    if (!image || image->picture.empty() ||
-        PictureLibrary::kind_for(image->picture.name) != PictureLibrary::Kind::Portrait)
-      continue;
+    if (!image || image->picture.empty()) continue;
+    auto [known, added] = portraits_.try_emplace(image->picture.name, false);
+    if (added)
+      known->second = PictureLibrary::kind_for(image->picture.name) == PictureLibrary::Kind::Portrait;
+    if (!known->second) continue;
     if (texture(image->picture.name)) continue;
     const Image picture = render(engine, *current_, image->picture.name, renderer, collector);
     if (picture.empty()) continue;

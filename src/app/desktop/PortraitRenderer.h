@@ -5,6 +5,7 @@
 // its own. The same meshes, materials and light as in the shop, so the face,
 // skin, build and clothes in the frame are the customer's own. Each picture
 // is drawn once per customer and kept.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ class PortraitRenderer {
     std::unique_ptr<Texture> texture;
   };
   std::vector<Drawn> drawn_;
+  std::map<std::string, bool, std::less<>> portraits_;  // whether a picture name is a customer's
   const engine::SceneObject* current_ = nullptr;
 };
 

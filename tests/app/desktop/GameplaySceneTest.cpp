@@ -10,10 +10,10 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptReference.h"
-#include "app/desktop/CurrentCustomer.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/desktop/FrameCapture.h"
-#include "app/desktop/MeshLibrary.h"
+#include "app/media/CurrentCustomer.h"
+#include "app/media/FrameCapture.h"
+#include "app/media/MeshLibrary.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
@@ -68,12 +68,12 @@ class GameplaySceneTest : public ::testing::Test {
   }
   engine::Engine& engine() { return *session->engine(); }
   /// Draws the engine as it stands now and reads the picture back.
-  desktop::Image frame() {
+  media::Image frame() {
     app->draw(engine(), 0);
-    return desktop::capture_frame(kWidth, kHeight);
+    return media::capture_frame(kWidth, kHeight);
   }
   /// Pixels of a box around `centre` that differ clearly between two frames.
-  static int changed(const desktop::Image& a, const desktop::Image& b, engine::Vec2 centre, int half) {
+  static int changed(const media::Image& a, const media::Image& b, engine::Vec2 centre, int half) {
     int n = 0;
     for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
       for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
@@ -106,9 +106,9 @@ TEST_F(GameplaySceneTest, TheSeatedCustomerIsSeenInFrontOfTheChair) {
   engine::SceneObject* customer = engine().find_object("male");
   ASSERT_NE(customer, nullptr);
   const engine::Vec2 torso = {kWidth / 2.0f, kHeight / 2.0f};  // the view is turned onto the shirt
-  const desktop::Image with = frame();
+  const media::Image with = frame();
   customer->set_active(false);
-  const desktop::Image without = frame();
+  const media::Image without = frame();
   customer->set_active(true);
   EXPECT_GT(changed(with, without, torso, 10), 21 * 21 / 2)
       << "the customer's shirt is in the middle of the view";
@@ -122,9 +122,9 @@ TEST_F(GameplaySceneTest, ControlsAreDrawnWhereTheirRectanglesSay) {
   ASSERT_EQ(pick.status, ScriptReference::Status::Found);
   engine::SceneObject& button = *pick.target.as_object();
   const engine::UiSystem::ScreenRect rect = engine().ui().screen_rect(button);
-  const desktop::Image shown = frame();
+  const media::Image shown = frame();
   button.set_active(false);
-  const desktop::Image hidden = frame();
+  const media::Image hidden = frame();
   button.set_active(true);
   const int half = static_cast<int>(std::min(rect.size.x, rect.size.y) / 2) - 2;
   EXPECT_GT(changed(shown, hidden, rect.centre(), half), half * half) << "inside the rectangle";
@@ -138,14 +138,14 @@ TEST_F(GameplaySceneTest, TheAimedStandItemIsOutlined) {
   engine::SceneObject& scissors = find("scissor0");
   auto* outline = scissors.get_component<engine::Outline>();
   ASSERT_NE(outline, nullptr);
-  const desktop::Image lit = frame();
+  const media::Image lit = frame();
   outline->set_enabled(false);
-  const desktop::Image plain = frame();
+  const media::Image plain = frame();
   const engine::Vec2 at = on_screen(scissors);
   const int rim = changed(lit, plain, at, 60);
   EXPECT_GT(rim, 40) << "a rim of outline pixels around the scissors";
   // The rim has the outline's colour.
-  const desktop::Rgba want = desktop::Rgba::from(outline->colour);
+  const media::Rgba want = media::Rgba::from(outline->colour);
   int coloured = 0;
   for (int y = static_cast<int>(at.y) - 60; y <= static_cast<int>(at.y) + 60; ++y)
     for (int x = static_cast<int>(at.x) - 60; x <= static_cast<int>(at.x) + 60; ++x) {
@@ -162,7 +162,7 @@ class WorkInProgressTest : public GameplaySceneTest {
   void SetUp() override {
     GameplaySceneTest::SetUp();
     run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok");
-    customer = desktop::current_customer(engine());
+    customer = media::current_customer(engine());
     ASSERT_NE(customer, nullptr);
     look = customer->get_component<Customer>();
   }
@@ -172,7 +172,7 @@ class WorkInProgressTest : public GameplaySceneTest {
         "\nframes 2\npress ShaveSystem.PickButton\npress ShaveSystem.UseButton\naim tag:Beard\nframes 3");
   }
   float fill() { return engine().find_single<ShaveSystem>()->TaskFillImage->fill_amount(); }
-  const desktop::WorkProgress& work() { return app->renderer().collector().work(); }
+  const media::WorkProgress& work() { return app->renderer().collector().work(); }
 
   const engine::SceneObject* customer = nullptr;
   const Customer* look = nullptr;
@@ -185,12 +185,12 @@ TEST_F(WorkInProgressTest, ScissorsCutTheHairShorterWithTheBarAndClippingsDropFr
   start_with("scissor0");
   run("until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10");
   EXPECT_TRUE(hair.active_self()) << "the game switches the hair only at the end";
-  EXPECT_NEAR(work().wear(hair), desktop::WorkProgress::kCutWear * fill(), 0.02f);
+  EXPECT_NEAR(work().wear(hair), media::WorkProgress::kCutWear * fill(), 0.02f);
   // The clippings are the hair's colour and come off the head, not the shoulders.
   const engine::Vec3 head = hair.parent()->transform().position();
   int clippings = 0, at_the_head = 0;
-  for (const desktop::Particle& p : app->renderer().last_draw_list().particles) {
-    if (p.look != desktop::ParticleLook::Clipping) continue;
+  for (const media::Particle& p : app->renderer().last_draw_list().particles) {
+    if (p.look != media::ParticleLook::Clipping) continue;
     ++clippings;
     EXPECT_EQ(p.colour.r, look->DefaultHairMat->colour().r);
     EXPECT_LT(p.position.y, head.y + 0.15f) << "nothing rises above the head";
@@ -211,11 +211,11 @@ TEST_F(WorkInProgressTest, ScissorsCutTheHairShorterWithTheBarAndClippingsDropFr
 TEST_F(WorkInProgressTest, TheRazorTakesTheBeardOffStrokeByStrokeAndItStaysOff) {
   engine::SceneObject& beard = *look->DefaultBeard;
   ASSERT_TRUE(beard.active_self()) << "the first customer has a beard of their own";
-  const std::uint16_t beard_mesh = desktop::MeshLibrary::id_of(beard.get_component<engine::Renderer>()->mesh);
+  const std::uint16_t beard_mesh = media::MeshLibrary::id_of(beard.get_component<engine::Renderer>()->mesh);
   auto beards_drawn = [&] {
     app->draw(engine(), 0);
     int n = 0;
-    for (const desktop::DrawItem& i : app->renderer().last_draw_list().items) n += i.mesh == beard_mesh;
+    for (const media::DrawItem& i : app->renderer().last_draw_list().items) n += i.mesh == beard_mesh;
     return n;
   };
   EXPECT_EQ(beards_drawn(), 1);

@@ -13,6 +13,7 @@
 #include "app/media/GlyphAtlas.h"
 #include "app/media/PictureLibrary.h"
 #include "app/media/PortraitRenderer.h"
+#include "app/media/SaveNotice.h"
 #include "app/media/SceneCollector.h"
 #include "app/media/SceneRenderer.h"
 #include "app/media/UiBatch.h"
@@ -40,6 +41,8 @@ class FrameRenderer {
   /// What draws and gathers the 3D scene.
   SceneRenderer& scene() { return scene_; }
   SceneCollector& collector() { return collector_; }
+  /// The notice shown when progress cannot be saved.
+  const SaveNotice& save_notice() const { return save_notice_; }
 
  private:
   Font font_;
@@ -51,6 +54,7 @@ class FrameRenderer {
   SceneCollector collector_;
   PortraitRenderer portraits_;
   CameraShake shake_;
+  SaveNotice save_notice_;
   DrawList list_;
   CameraView view_;
 };

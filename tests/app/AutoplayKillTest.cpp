@@ -61,6 +61,14 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
           std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
       delay = std::uniform_int_distribution<long>(0, 3 * first.count());
     } else {
+      // Every other round waits for a payment first, so that kills after one are certain however
+      // loaded the machine is; the others fall anywhere from start-up on.
+      if (round % 2 == 1) {
+        ASSERT_TRUE(game.read_until([](const std::string& out) { return last_reported_coins(out).has_value(); },
+                                    std::chrono::seconds(60)))
+            << "no customer was served\n"
+            << game.errors();
+      }
       game.read_until([](const std::string&) { return false; }, std::chrono::microseconds(delay(random)));
     }
     const int status = game.kill_and_reap();
@@ -105,7 +113,7 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
     if (HasFailure()) break;
     held = coins;
   }
-  EXPECT_GT(rounds_with_a_payment, kRounds / 4) << "many kills fall after a customer was paid";
+  EXPECT_GE(rounds_with_a_payment, kRounds / 2) << "half the kills fall after a customer was paid";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, AutoplayKillTest, ::testing::Range(0, 4));

@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench screenshots format fuzz web serve-web
+.PHONY: play test deps build bench screenshots format fuzz web serve-web web-screenshots
 
 play: build
 	./build/default/barbershop
@@ -53,6 +53,13 @@ web:
 # Serves the browser build and the development services on http://127.0.0.1:8765/ (WEB_HOST=0.0.0.0
 # lets a phone on the same network in; see the README).
 WEB_HOST ?= 127.0.0.1
-serve-web: web build
+serve-web: web
+	cmake --preset default
 	cmake --build --preset default --target barbershop-devserver -j$(JOBS)
 	./build/default/barbershop-devserver --web build/web/dist --host $(WEB_HOST) --log-requests
+
+# The browser test, keeping its portrait and landscape screenshots in docs/.
+web-screenshots: deps web
+	cmake --preset default
+	cmake --build --preset default --target barbershop-devserver -j$(JOBS)
+	./tests/web/run-browser-test.sh . build/default/barbershop-devserver docs

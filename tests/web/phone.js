@@ -121,8 +121,14 @@ async function main() {
   await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
   await game.tap('control:MissionManager.Objectiveok');
 
-  // To the stand, two fingers at once: one holds the stick forward, the other steers the view.
-  await game.walkTo('name:scissor0', 1.6);
+  // Two fingers at once: one holds the stick forward while the other turns the view to the right.
+  const before = await game.find('name:scissor0');
+  await game.walkAndTurn(60);
+  const after = await game.find('name:scissor0');
+  if (!(after.distance < before.distance - 0.05) || !(after.bearing < before.bearing - 5))
+    fail(`walking and looking at once: the scissors went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+  // To the stand, the stick's finger walking while another steers.
+  await game.walkTo('name:scissor0', 1.3);
   await game.aim('name:scissor0');
   await game.until('Pick', async () => (await game.find('ShaveSystem.PickButton')).active, 5);
   await game.tap('ShaveSystem.PickButton');
@@ -306,7 +312,23 @@ class Game {
     fail(`could not aim at ${reference}: ${JSON.stringify(await this.find(reference))}`);
   }
 
-  // Holds the on-screen stick forward with one finger while another keeps the object in view.
+  // Holds the stick forward with one finger while another drags `dx` CSS pixels across the view.
+  async walkAndTurn(dx) {
+    const stick = await this.find('ShaveSystem.PlayerJoyStick');
+    if (!stick.active || !stick.rect) fail(`no stick to walk with: ${JSON.stringify(stick)}`);
+    const [sx, sy, sw, sh] = stick.rect;
+    const held = { id: 3, x: sx + sw / 2, y: sy + sh / 2 };
+    await this.touch('touchStart', [held]);
+    await this.frames(1);
+    held.y -= sh * 0.3;
+    await this.touch('touchMove', [held]);
+    await this.drag(7, await this.emptySpot(), dx, 0, [held]);
+    await this.touch('touchEnd', []);
+    await this.frames(2);
+  }
+
+  // Walks with one finger on the stick while another steers the view towards the object: both fingers
+  // are down at once, in short steps, until it is within reach.
   async walkTo(reference, reach) {
     if ((await this.find(reference)).distance <= reach) return;
     const stick = await this.find('ShaveSystem.PlayerJoyStick');
@@ -314,16 +336,19 @@ class Game {
       fail(`no stick to walk to ${reference} with: ${JSON.stringify(stick)}, ${JSON.stringify(await this.find(reference))}`);
     const [sx, sy, sw, sh] = stick.rect;
     const centre = { x: sx + sw / 2, y: sy + sh / 2 };
-    for (let attempt = 0; attempt < 20; ++attempt) {
+    for (let step = 0; step < 40; ++step) {
       const found = await this.find(reference);
-      if (found.distance !== undefined && found.distance <= reach) return;
+      if (process.env.BARBER_TRACE) console.log(`walk to ${reference}: ${JSON.stringify(found)}`);
+      if (found.distance <= reach) return;
       const held = { id: 3, x: centre.x, y: centre.y };
       await this.touch('touchStart', [held]);
       await this.frames(1);
-      held.y = centre.y - sh * 0.45;  // forward
+      held.y = centre.y - sh * 0.3;  // forward, not at full speed
       await this.touch('touchMove', [held]);
-      await this.aim(reference, [held]);  // a second finger steers while the first walks
-      await this.frames(8);
+      if (Math.abs(found.bearing) > 2)
+        await this.drag(7, await this.emptySpot(), found.bearing * 3, 0, [held]);
+      else
+        await this.frames(4);
       await this.touch('touchEnd', []);
       await this.frames(2);
     }

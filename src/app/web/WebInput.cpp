@@ -88,6 +88,8 @@ void WebInput::release_all() {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k)
     if (input.key_held(static_cast<Key>(k))) input.key_released(static_cast<Key>(k));
   if (pointer_down_) input.pointer_released();
+  for (const engine::Finger& f : input.fingers())
+    if (f.held) input.finger_released(f.id, f.position);
   pointer_down_ = false;
   finger_.reset();
 }
@@ -112,19 +114,29 @@ EM_BOOL WebInput::on_touch(int type, const EmscriptenTouchEvent* event, void* se
     if (!t.isChanged) continue;
     const Vec2 at = in.to_pixels(t.targetX, t.targetY);
     const int id = static_cast<int>(t.identifier);
+    engine::Input& input = in.engine_->input();
+    const bool is_pointer = in.finger_ && *in.finger_ == id;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (in.pointer_down_) continue;  // one pointer at a time, as the desktop's fingers
-      in.finger_ = id;
-      in.press(at);
-    } else if (in.finger_ && *in.finger_ == id) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        const Vec2 before = in.engine_->input().pointer();
-        in.engine_->input().pointer_moved(at);
-        in.engine_->input().pointer_motion(at - before);
+      // The first finger down is the pointer; the ones that touch while it is down are fingers of their own.
+      if (!in.pointer_down_) {
+        in.finger_ = id;
+        in.press(at);
       } else {
-        in.release(at);
-        in.finger_.reset();
+        input.finger_pressed(id, at);
       }
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      if (is_pointer) {
+        const Vec2 before = input.pointer();
+        input.pointer_moved(at);
+        input.pointer_motion(at - before);
+      } else {
+        input.finger_moved(id, at);
+      }
+    } else if (is_pointer) {
+      in.release(at);
+      in.finger_.reset();
+    } else {
+      input.finger_released(id, at);
     }
   }
   return EM_TRUE;

@@ -10,7 +10,8 @@
 //                     update, routine or scene switch runs and game time stands
 //                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
-//                     object under the pointer; keys stay readable all frame
+//                     object under the pointer, and so do those of further
+//                     fingers, each its own; keys stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
 //   3. first-frame calls  so that on_first_frame runs before the first update,
@@ -186,6 +187,9 @@ class Engine {
   void run_first_frames();
   void run_updates(std::vector<Component*>& list, void (Component::*hook)());
   void destroy_now(SceneObject& object);
+  /// A press by pointer `key` at a screen point: to the UI, else a tap on the nearest collider under it;
+  /// true when the UI took it.
+  bool press(const Vec2& screen_point, int key);
   void flush_destroyed();
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);

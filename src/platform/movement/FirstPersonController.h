@@ -2,10 +2,12 @@
 // First-person movement of the player rig: walking with W/A/S/D, the arrow
 // keys, the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
-// is held. The rig turns about its up axis; its camera child only pitches.
+// is held (by the pointer or by any one finger, while others hold the stick).
+// The rig turns about its up axis; its camera child only pitches.
 // No collision: the rig goes where it is walked.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/ui/Joystick.h"
 
@@ -62,6 +64,7 @@ class FirstPersonController : public Component {
   Vec2 move_input_{0, 0};
   float pitch_ = 0;
   bool dragging_ = false;
+  int drag_key_ = Input::kPointerKey;  // the pointer or finger whose drag looks
   Vec2 drag_last_{0, 0};
 };
 

@@ -14,6 +14,10 @@
 // parents). The control that handles it is the first one found on that
 // element's object or its ancestors, so a button's label presses the button.
 // A press on any raycast target is taken by the UI, so no 3D tap goes through.
+// Each pointer (the mouse or first finger, key 0, and every further finger, by
+// its input key) holds the control it pressed until it lets go; a control held
+// by one finger takes no press of another.
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -54,10 +58,11 @@ class UiSystem {
   /// The topmost live raycast target under a screen point, or nullptr.
   UiElement* element_at(const Vec2& position) const;
 
-  /// A press at `position`: true when a UI element took it (then no tap reaches the 3D scene).
-  bool pointer_pressed(const Vec2& position);
-  void pointer_dragged(const Vec2& position);
-  void pointer_released(const Vec2& position);
+  /// A press at `position` by pointer `key` (Input::kPointerKey or a finger's key): true when a UI
+  /// element took it (then no tap reaches the 3D scene).
+  bool pointer_pressed(const Vec2& position, int key = 0);
+  void pointer_dragged(const Vec2& position, int key = 0);
+  void pointer_released(const Vec2& position, int key = 0);
   /// The pointer moved without a press; keeps the hovered state of controls for the desktop front end.
   void pointer_moved(const Vec2& position);
 
@@ -68,9 +73,14 @@ class UiSystem {
 
   Vec2 screen_{1280, 720};
   mutable std::vector<UiElement*> elements_;
-  UiElement* captured_ = nullptr;  // the control that took the press, until release
-  UiElement* hovered_ = nullptr;   // the control under the pointer
-  Vec2 last_position_{0, 0};       // for the release a control hears when it goes away mid-press
+  /// The control pointer `key` holds, or nullptr.
+  UiElement* captured(int key) const;
+  /// Lets pointer `key` go of what it holds, which hears nothing; returns it.
+  UiElement* release(int key);
+
+  std::vector<std::pair<int, UiElement*>> captured_;  // what each pointer's press took, until its release
+  UiElement* hovered_ = nullptr;                      // the control under the pointer
+  Vec2 last_position_{0, 0};  // for the release a control hears when it goes away mid-press
 };
 
 }  // namespace engine

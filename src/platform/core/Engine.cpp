@@ -341,6 +341,7 @@ void Engine::step(double seconds) {
   else if (input_.pointer_held())
     ui_.pointer_dragged(input_.pointer());
   if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  ui_.handle_shortcuts(input_);
 
   // 2. main-thread queue
   if (deterministic_) app_.http().wait_idle();

@@ -14,7 +14,8 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
   return true;
 }
 
-void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now) {
+void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now,
+                           const std::string& hint) {
   shake_.update(engine.app().vibrations(), now);
   if (const engine::Camera* camera = engine.main_camera())
     view_ = CameraView::of(*camera, viewport);
@@ -23,7 +24,7 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   view_ = shake_.apply(view_, now);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
-  ui_->draw(engine);
+  ui_->draw(engine, hint);
 }
 
 }  // namespace app::desktop

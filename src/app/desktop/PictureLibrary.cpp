@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/ControlIcons.h"
 #include "app/desktop/NameWords.h"
 #include "platform/animation/StringHash.h"
 
@@ -186,6 +187,16 @@ void paint_mask(Image& im, const PortraitLook& look, float s) {
 PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   const NameWords n(name);
   if (n.empty()) return Kind::Placeholder;
+  // Control icons first: they are named by what the control does ("icon chair up", "icon turn left").
+  if (n.has_any({"crosshair", "reticle"})) return Kind::Crosshair;
+  if (n.has_any({"fist", "punch"})) return Kind::Fist;
+  if (n.has("chair")) return n.is("down") ? Kind::ChairDown : Kind::ChairUp;
+  if (n.has_any({"turn", "rotate", "spin"})) return n.is("right") ? Kind::TurnRight : Kind::TurnLeft;
+  if (n.has_any({"grab", "pick", "take"})) return Kind::Grab;
+  if (n.has_any({"throw", "drop", "putback"})) return Kind::Throw;
+  if (n.has_any({"restart", "retry", "again", "reload"})) return Kind::Restart;
+  if (n.has("music") && (n.is("off") || n.has("mute"))) return Kind::MusicOff;
+  if (n.is("use") || n.has_any({"apply", "work"})) return Kind::Use;
   // Tools and icons before portraits: "beard trimmer" is a clipper, not a face.
   if (n.has_any({"scissor", "snip"})) return Kind::Scissors;
   if (n.has_any({"razor", "blade"})) return Kind::Razor;
@@ -276,6 +287,7 @@ Image PictureLibrary::paint_portrait(const PortraitLook& look, int size) {
 }
 
 Image PictureLibrary::paint(Kind kind, std::string_view name) const {
+  if (ControlIcons::paints(kind)) return ControlIcons::paint(kind);
   const float S = 128;  // icons are 128 pixels square
   Image im(128, 128, {0, 0, 0, 0});
   const Rgba steel{190, 195, 205, 255}, dark{50, 55, 65, 255}, white{255, 255, 255, 255};
@@ -426,6 +438,18 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Panel:
       im.fill_rounded_rect(0, 0, S, S, 16, white);
       break;
+    case Kind::Fist:
+    case Kind::Use:
+    case Kind::Grab:
+    case Kind::Throw:
+    case Kind::ChairUp:
+    case Kind::ChairDown:
+    case Kind::TurnLeft:
+    case Kind::TurnRight:
+    case Kind::Restart:
+    case Kind::MusicOff:
+    case Kind::Crosshair:
+      break;  // painted by ControlIcons above
     case Kind::Placeholder: {
       // A card that says what is missing: striped, framed, with the name on it.
       Image card(256, 160, {0, 0, 0, 0});

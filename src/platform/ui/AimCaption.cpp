@@ -1,7 +1,7 @@
 #include "platform/ui/AimCaption.h"
 
 #include "platform/core/Engine.h"
-#include "platform/ui/Caption.h"
+#include "platform/ui/Captions.h"
 
 namespace engine {
 
@@ -9,13 +9,14 @@ BARBER_REGISTER(AimCaption);
 
 void AimCaption::on_late_update() {
   const SceneObject* cam = camera.get();
-  const Caption* caption = nullptr;
-  if (cam && cam->active_in_hierarchy()) {
+  const Captions* captions = engine().find_single<Captions>();
+  const std::string* caption = nullptr;
+  if (cam && cam->active_in_hierarchy() && captions) {
     const Transform& view = cam->transform();
     if (const auto hit = engine().physics().raycast(view.position(), view.forward(), distance))
-      caption = Caption::of(hit->object());
+      caption = captions->of(hit->object());
   }
-  text = caption ? caption->text : std::string();
+  text = caption ? *caption : std::string();
 }
 
 }  // namespace engine

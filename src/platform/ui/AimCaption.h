@@ -2,7 +2,8 @@
 // A text that names what the view is aimed at: every frame, after the camera
 // has moved, a ray from the camera's centre (as long as the game's own aim
 // ray) finds the first collider in front, and the text becomes that object's
-// Caption, or empty when it has none or nothing is within reach.
+// caption from the scene's Captions, or empty when it has none or nothing is
+// within reach.
 #include "platform/core/Ref.h"
 #include "platform/ui/UiText.h"
 

@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/AimCaption.h"
-#include "platform/ui/Caption.h"
+#include "platform/ui/Captions.h"
 
 namespace engine {
 namespace {
@@ -19,12 +19,13 @@ class AimCaptionTest : public ::testing::Test {
     caption = &label.add_component<AimCaption>();
     caption->camera = eye;
     caption->distance = 2;
+    table = &engine.create_object("Captions").add_component<Captions>();
+    table->entries = {{"Scissors", "Scissors"}, {"Comb", "Comb"}, {"Customer", "Customer"}, {"Blocker", "Wall"}};
   }
-  SceneObject& thing(const std::string& name, float z, const std::string& text, SceneObject* parent = nullptr) {
+  SceneObject& thing(const std::string& name, float z, SceneObject* parent = nullptr) {
     SceneObject& o = engine.create_object(name, parent);
     o.transform().set_position({0, 0, z});
     o.add_component<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
-    if (!text.empty()) o.add_component<Caption>().text = text;
     return o;
   }
   std::string shown() {
@@ -34,12 +35,13 @@ class AimCaptionTest : public ::testing::Test {
   Engine engine;
   SceneObject* eye = nullptr;
   AimCaption* caption = nullptr;
+  Captions* table = nullptr;
 };
 
 TEST_F(AimCaptionTest, NamesTheFirstThingWithinReachOrItsNamedOwner) {
-  thing("Scissors", 1, "Scissors");
+  thing("Scissors", 1);
   EXPECT_EQ(shown(), "Scissors");
-  thing("Comb", 0.5f, "Comb");
+  thing("Comb", 0.5f);
   EXPECT_EQ(shown(), "Comb") << "the nearer of two";
   engine.find_object("Comb")->set_active(false);
   eye->transform().set_euler_angles({0, 90, 0});
@@ -50,14 +52,13 @@ TEST_F(AimCaptionTest, NamesTheFirstThingWithinReachOrItsNamedOwner) {
   caption->distance = 2;
   engine.find_object("Scissors")->set_active(false);
   SceneObject& customer = engine.create_object("Customer");
-  customer.add_component<Caption>().text = "Customer";
-  thing("BeardZone", 1.2f, "", &customer).get_component<BoxCollider>()->trigger = true;
+  thing("BeardZone", 1.2f, &customer).get_component<BoxCollider>()->trigger = true;
   EXPECT_EQ(shown(), "Customer") << "a part without a caption of its own shows its owner's";
-  SceneObject& blocker = thing("Blocker", 0.3f, "Wall");
+  SceneObject& blocker = thing("Blocker", 0.3f);
   blocker.set_layer(Physics::kIgnoreRaycastLayer);
   EXPECT_EQ(shown(), "Customer") << "movement blockers are not aimed at";
-  customer.get_component<Caption>()->set_enabled(false);
-  EXPECT_EQ(shown(), "");
+  thing("Crate", 0.6f);
+  EXPECT_EQ(shown(), "") << "something with no caption in front hides what is behind it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/movement/WalkRoute.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -585,8 +587,19 @@ ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rot
   std::vector<double> want;
   double tolerance = rotation ? 0.01 : 1e-3;
   std::string why;
-  if (!read_numbers(w, at, end, want, tolerance, why)) return invalid(why);
+  // The pose is x,y,z, or another object's ("expect position ShaveSystem.Player == ShaveSystem.PlayerStartPos").
+  const bool of_object = !w[at].empty() && (std::isalpha(static_cast<unsigned char>(w[at][0])) || w[at][0] == '/');
+  std::vector<std::string> numbers = w;
+  if (of_object) numbers[at] = "0,0,0";
+  if (!read_numbers(numbers, at, end, want, tolerance, why)) return invalid(why);
   if (want.size() != 3) return invalid("a pose is x,y,z");
+  if (of_object) {
+    const auto r = ScriptReference::resolve(*session_.engine(), w[at]);
+    SceneObject* other = r.status == Status::Found ? r.target.as_object() : nullptr;
+    if (!other) return invalid(w[at] + " finds no object" + (r.message.empty() ? "" : ": " + r.message));
+    const engine::Vec3 pose = rotation ? other->transform().euler_angles() : other->transform().position();
+    want = {pose.x, pose.y, pose.z};
+  }
   SceneObject* o = t.as_object();
   if (!o) return invalid("this names no object");
   const engine::Vec3 is = rotation ? o->transform().euler_angles() : o->transform().position();
@@ -597,7 +610,9 @@ ScenarioRunner::Check ScenarioRunner::check_pose(const ScriptTarget& t, bool rot
     same = same && std::abs(d) <= tolerance;
   }
   c.state = same == (op == "==") ? Check::State::Holds : Check::State::DoesNotHold;
-  c.expected = std::string(rotation ? "rotation " : "position ") + op + " " + w[at];
+  c.expected = std::string(rotation ? "rotation " : "position ") + op + " " + w[at] +
+               (of_object ? " (" + number_text(want[0]) + "," + number_text(want[1]) + "," + number_text(want[2]) + ")"
+                          : "");
   c.found = number_text(is.x) + "," + number_text(is.y) + "," + number_text(is.z);
   return c;
 }
@@ -727,24 +742,40 @@ ScenarioRunner::Outcome ScenarioRunner::run_walk_to(const ScriptLine& line) {
   engine::Camera* camera = engine.main_camera();
   if (!mover || !camera) return fail(line, "a player to walk", "no main camera or movement component");
   const engine::Ref<SceneObject> keep(target);
+  const float reach = kReach * 0.9f;  // a margin inside the reach, so that the ray meets the surface
+  // The way round whatever stands between; found again when something moved into it (a customer walking).
+  auto route_to = [&] {
+    const float eye = camera->transform().position().y - mover->transform().position().y;
+    return engine::WalkRoute::find(*mover, centre_of(*target), eye, reach * 0.97f);
+  };
+  std::optional<std::vector<engine::Vec3>> route = route_to();
+  std::size_t leg = 1;
 
-  const double start = engine.time().time();
-  double best = 1e30, best_time = start;
+  double best = 1e30, best_time = engine.time().time(), rerouted = best_time;
   for (;;) {
     if (!keep) return fail(line, "to reach " + w[1], "it was destroyed on the way");
     const engine::Vec3 goal = centre_of(*target);
     const engine::Vec3 eye = camera->transform().position();
     const float distance = glm::length(goal - eye);
-    if (distance <= kReach * 0.9f) break;  // a margin inside the reach, so that the ray meets the surface
+    if (distance <= reach) break;
+    const double now = engine.time().time();
     if (distance < best - 0.01) {
       best = distance;
-      best_time = engine.time().time();
-    } else if (engine.time().time() - best_time > 2.0) {
+      best_time = now;
+    } else if (now - best_time > 3.0) {
       mover->set_move_input({0, 0});
       return fail(line, "to come within " + number_text(kReach) + " of " + w[1],
                   "stuck " + number_text(distance) + " away");
+    } else if (now - best_time > 0.75 && now - rerouted > 0.75) {
+      route = route_to();
+      leg = 1;
+      rerouted = now;
     }
-    engine::Vec3 flat = goal - eye;
+    // Towards the next corner of the way (straight at the goal when there is none), turning on the spot.
+    const engine::Vec3 at = mover->transform().position();
+    while (route && leg + 1 < route->size() && glm::length(engine::Vec2((*route)[leg].x - at.x, (*route)[leg].z - at.z)) < 0.15f)
+      ++leg;
+    engine::Vec3 flat = route && leg < route->size() ? (*route)[leg] - at : goal - eye;
     flat.y = 0;
     const float yaw = glm::degrees(std::atan2(flat.x, flat.z));
     mover->set_view(yaw, mover->pitch());

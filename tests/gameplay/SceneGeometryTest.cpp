@@ -87,14 +87,12 @@ TEST_F(SceneGeometryTest, WalkingToAStandItemAsAScriptDoesLeavesItInSightAndOffe
       EXPECT_TRUE(shave().PickButton->active_self()) << "looking at " << item.name << " must offer Pick";
     }
   }
-  // The first tutorial prompt asks to look at the tool stand, and the scissors are in reach from there.
+  // The first tutorial prompt asks to turn round to the tool stand, and the scissors are in reach from there.
   place_player(*shave().PlayerTutorialPos);
   SceneObject& scissors = *engine.find_object("scissor0");
   aim_at(centre_of(scissors));
   EXPECT_EQ(aimed_object(), &scissors)
       << "the scissors must be in reach from the tutorial pose without walking";
-  EXPECT_NEAR(shave().PlayerTutorialPos->transform().euler_angles().y, 360 - 11, 1)
-      << "the tutorial pose faces the stand at the heading Pick gives";
 }
 
 TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLookingAtIt) {

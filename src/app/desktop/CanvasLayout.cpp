@@ -192,7 +192,14 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
     } else if (const auto* text = dynamic_cast<const engine::UiText*>(e)) {
       if (text->text.empty()) continue;
       p.kind = CanvasPiece::Kind::Text;
-      p.text = lay_text(font, text->text, text->font_size, scale, p.rect, align_of(text->alignment));
+      // Text on its own object's panel (a banner) keeps off the panel's edges.
+      Rect box = p.rect;
+      if (const auto* backing = o.get_component<engine::UiImage>();
+          backing && (backing->picture.empty() || PictureLibrary::is_shape(PictureLibrary::kind_for(backing->picture.name)))) {
+        const float inset = std::min(0.6f * static_cast<float>(text->font_size) * scale, box.size.x * 0.2f);
+        box = {box.min + Vec2(inset, 0), box.size - Vec2(2 * inset, 0)};
+      }
+      p.text = lay_text(font, text->text, text->font_size, scale, box, align_of(text->alignment));
     } else if (const auto* b = dynamic_cast<const engine::UiButton*>(e)) {
       if (o.get_component<engine::UiImage>()) continue;  // the image is its face
       p.kind = CanvasPiece::Kind::Face;
@@ -213,7 +220,7 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       CanvasPiece chip;
       chip.kind = CanvasPiece::Kind::Shortcut;
       chip.element = button;
-      const float h = std::clamp(r.size.y * 0.24f, 24 * scale, 38 * scale);
+      const float h = std::clamp(r.size.y * 0.22f, 22 * scale, 34 * scale);
       const std::string label = key_label(button->shortcut);
       const float w = std::max(h, font.measure(label, h * 0.62f) + h * 0.6f);
       const float margin = std::max(2.0f, 6 * scale);

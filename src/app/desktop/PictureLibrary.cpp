@@ -417,6 +417,13 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
         im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80,
                              6, {240, 200, 172, 255});
       im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
+      if (NameWords(name).is("right")) {
+        // Pointing right: the same hand turned a quarter clockwise.
+        Image turned(128, 128, {0, 0, 0, 0});
+        for (int y = 0; y < 128; ++y)
+          for (int x = 0; x < 128; ++x) turned.set(127 - y, x, im.at(x, y));
+        return turned;
+      }
       break;
     case Kind::Logo: {
       Image logo(512, 256, {0, 0, 0, 0});

@@ -131,26 +131,33 @@ void FirstPersonController::walk(const Vec2& direction, float seconds) {
   if (d != Vec3(0)) move_and_slide(d * (move_speed * seconds));
 }
 
+const Collider* FirstPersonController::body() const {
+  for (const Collider* c : object().get_components<Collider>())
+    if (!c->trigger && c->is_active_and_enabled()) return c;
+  return nullptr;
+}
+
+bool FirstPersonController::fits_at(const Vec3& floor_point, const std::vector<const Collider*>& already_inside) {
+  transform().set_position(floor_point);
+  const Collider* b = body();
+  if (!b) return true;
+  for (const Collider* c : engine().physics().solid_overlaps(*b))
+    if (std::find(already_inside.begin(), already_inside.end(), c) == already_inside.end()) return false;
+  return true;
+}
+
 Vec3 FirstPersonController::move_and_slide(const Vec3& delta) {
   Transform& t = transform();
   const Vec3 start = t.position();
   if (!std::isfinite(delta.x) || !std::isfinite(delta.z)) return Vec3(0);
-  const Collider* body = nullptr;
-  for (const Collider* c : object().get_components<Collider>())
-    if (!c->trigger && c->is_active_and_enabled()) body = c;
-  if (!body) {
+  const Collider* b = body();
+  if (!b) {
     t.set_position(start + delta);
     return delta;
   }
-  Physics& physics = engine().physics();
   // What the body stands in already (the game may put the rig anywhere) never stops it.
-  const std::vector<const Collider*> inside = physics.solid_overlaps(*body);
-  auto free_at = [&](const Vec3& p) {
-    t.set_position(p);
-    for (const Collider* c : physics.solid_overlaps(*body))
-      if (std::find(inside.begin(), inside.end(), c) == inside.end()) return false;
-    return true;
-  };
+  const std::vector<const Collider*> inside = engine().physics().solid_overlaps(*b);
+  auto free_at = [&](const Vec3& p) { return fits_at(p, inside); };
   // Steps short enough that nothing thinner than a few centimetres is walked through in one frame.
   constexpr float kStep = 0.05f;
   const int steps = std::clamp(static_cast<int>(std::ceil(glm::length(delta) / kStep)), 1, 64);

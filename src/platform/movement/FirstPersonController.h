@@ -9,12 +9,16 @@
 // of passing through them; a body that already stands inside something (put
 // there by the game) can always walk out of it. Placing the rig directly
 // (set_position, the game's poses) is never blocked.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/ui/Joystick.h"
 
 namespace engine {
+
+class Collider;
 
 class FirstPersonController : public Component {
  public:
@@ -60,6 +64,11 @@ class FirstPersonController : public Component {
   void walk(const Vec2& direction, float seconds);
   /// The walking velocity in world units per second (horizontal).
   const Vec3& velocity() const { return velocity_; }
+  /// The rig's own solid collider, which walls and furniture stop; nullptr when it has none.
+  const Collider* body() const;
+  /// Puts the rig at `floor_point` and tells whether its body touches nothing solid there but what is in
+  /// `already_inside` (what it stood in before); the rig stays there.
+  bool fits_at(const Vec3& floor_point, const std::vector<const Collider*>& already_inside);
   /// The camera's pitch in degrees.
   float pitch() const { return pitch_; }
 

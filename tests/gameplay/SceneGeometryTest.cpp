@@ -158,6 +158,57 @@ TEST_F(SceneGeometryTest, LookingAtTheSeatedCustomerMeetsTheRightPart) {
   EXPECT_TRUE(raycaster().punchparticle->active_self());
 }
 
+TEST_F(SceneGeometryTest, FromTheStartPosesTheWalkInIsSeenAndTheObjectiveSitsBesideTheSeatedCustomer) {
+  // The customer's walk from inside the door to the chair, and their head once seated, as the player sees
+  // them from each start pose; the objective card and the target picture beside the head, not over it.
+  const engine::Path& path = *clients().walktochairpath;
+  SceneObject* head = nullptr;
+  for (SceneObject* o : all_named("Head"))
+    if (o->transform().is_descendant_of(customer().transform())) head = o;
+  ASSERT_NE(head, nullptr);
+  ASSERT_TRUE(missions().ObjectivePanel->active_self()) << "the objective is up once the customer sits";
+  SceneObject* card = nullptr;
+  for (engine::Transform* child : missions().ObjectivePanel->transform().children())
+    if (child->object().rect()) card = &child->object();
+  ASSERT_NE(card, nullptr) << "the objective panel has a card";
+  shave().Frame->set_active(true);
+  struct Shape {
+    const char* name;
+    engine::Vec2 size;
+    bool landscape;
+  };
+  for (const SceneObject* pose : {shave().PlayerStartPos.get(), shave().PlayerTutorialPos.get()})
+    for (const Shape& shape : {Shape{"16:9", {1920, 1080}, true}, Shape{"4:3", {1024, 768}, true},
+                               Shape{"21:9", {2520, 1080}, true}, Shape{"portrait", {500, 700}, false}}) {
+      SCOPED_TRACE(pose->name() + " on " + shape.name);
+      place_player(*pose);
+      engine.ui().set_screen_size(shape.size);
+      auto on_screen = [&](const Vec3& p, engine::Vec2& at) {
+        return eye().world_to_screen(p, shape.size, at) && at.x >= 0 && at.y >= 0 && at.x <= shape.size.x &&
+               at.y <= shape.size.y;
+      };
+      engine::Vec2 at;
+      for (std::size_t i = 1; shape.landscape && i < path.waypoints.size(); ++i) {
+        EXPECT_TRUE(on_screen(*path.point(i) + Vec3(0, 0.6f, 0), at))
+            << "the customer walking by " << path.waypoints[i]->name() << " is out of view";
+      }
+      // The head and a hand's width either side of it: in view, clear of the card and of the picture.
+      const Vec3 side = glm::normalize(glm::cross(head->transform().position() - eye().transform().position(),
+                                                  engine::kUp)) * 0.12f;
+      const auto panel = engine.ui().screen_rect(*card);
+      const auto picture = engine.ui().screen_rect(*shave().Frame);
+      for (const Vec3& p : {head->transform().position(), head->transform().position() + side,
+                            head->transform().position() - side}) {
+        ASSERT_TRUE(on_screen(p, at)) << "the seated customer's head is out of view";
+        EXPECT_FALSE(panel.contains(at)) << "the objective covers the customer at " << at.x << "," << at.y;
+        EXPECT_FALSE(picture.contains(at)) << "the target picture covers the customer";
+      }
+      const bool apart = panel.min.x >= picture.min.x + picture.size.x || picture.min.x >= panel.min.x + panel.size.x ||
+                         panel.min.y >= picture.min.y + picture.size.y || picture.min.y >= panel.min.y + panel.size.y;
+      EXPECT_TRUE(apart) << "the objective covers the target picture";
+    }
+}
+
 TEST_F(SceneGeometryTest, TheCustomerWalksInThroughTheDoorAndSitsOnTheSeatFacingThePlayer) {
   SceneObject& c = customer();
   EXPECT_EQ(c.parent(), clients().seat.get()) << "a seated customer rides on the seat";

@@ -236,7 +236,7 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
     pill.kind = CanvasPiece::Kind::Hint;
     const float size = 30 * scale;
     const float w = font.measure(hint, size) + 48 * scale, h = 58 * scale;
-    pill.rect = {{screen.x * 0.5f - w * 0.5f, screen.y * 0.5f + 150 * scale}, {w, h}};
+    pill.rect = {{screen.x * 0.5f - w * 0.5f, screen.y * 0.5f + 100 * scale}, {w, h}};
     pill.radius = h * 0.5f;
     pill.colour = {0.08f, 0.09f, 0.11f, 0.75f};
     pill.text = TextLayout::lay_out(font, {{hint, size}}, pill.rect.min, pill.rect.size, TextAlign::Centre);

@@ -53,8 +53,12 @@ std::string AppOptions::usage() {
          "  --data-dir DIR      where the save and the log live\n"
          "  --scenes DIR        folder with build.json and the scene files\n"
          "  --config FILE       deployment settings (default config/settings.json)\n"
+         "  --setting KEY=VALUE one deployment setting over the file's (VALUE is read as JSON when it\n"
+         "                      is JSON, else as text); may be repeated\n"
          "  --scene NAME|FILE   start in this scene instead of the first of the build list\n"
          "  --quiet             no log lines on the terminal\n"
+         "  --dev               run as inside the authoring tools: the debug log stays on when the ad\n"
+         "                      controller starts (on a player's device it goes off until analytics starts)\n"
          "  --script FILE       headless: run a scenario script (exit 0 pass, 1 failed check, 2 script "
          "error)\n"
          "  --trace             print each script line with the game time as it runs\n"
@@ -88,6 +92,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       mode = Mode::Headless;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--dev") {
+      dev = true;
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--draw") {
@@ -123,6 +129,12 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
     } else if (arg == "--config") {
       if (!(v = value())) return false;
       config = v;
+    } else if (arg == "--setting") {
+      if (!(v = value())) return false;
+      const std::string_view pair = v;
+      const std::size_t equals = pair.find('=');
+      if (equals == std::string_view::npos || equals == 0) return fail("--setting needs KEY=VALUE");
+      settings.emplace_back(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
     } else if (arg == "--scene") {
       if (!(v = value())) return false;
       scene = v;

@@ -80,6 +80,19 @@ AnimationPoser::Motion AnimationPoser::motion_for(std::string_view name) {
   return Motion::Idle;
 }
 
+AnimationPoser::Motion AnimationPoser::motion_of(const engine::AnimationController& controller,
+                                                 const std::string& name, engine::Log& log) {
+  if (name.empty()) return Motion::Idle;  // a controller without states has nothing to show
+  if (const Motion* given = controller.motion_of(name)) return *given;
+  const Motion guessed = motion_for(name);
+  const std::string path = controller.object().path();
+  if (guessed_.insert(path + "|" + name).second)
+    log.warning("AnimationPoser: " + path + " has no motion for '" + name + "' in its motions; drawn as " +
+                std::string(engine::motion_name(guessed)) +
+                " by its name");
+  return guessed;
+}
+
 const PoseOffset* AnimationPoser::offset(const SceneObject& object) const {
   auto it = offsets_.find(&object);
   return it == offsets_.end() ? nullptr : &it->second;
@@ -105,16 +118,17 @@ void AnimationPoser::update(engine::Engine& engine, double now) {
       if (it->second.state == t.state)
         t = it->second;
       else
-        t.previous = motion_for(it->second.state);  // a chair goes down from where "up" left it
+        t.previous = motion_of(*controller, it->second.state, engine.log());  // down from where "up" left it
     }
     const double in_state = now - t.since;
     const SceneObject& root = controller->object();
-    pose(root, motion_for(controller->current_state()), now, in_state, 1, t.previous);
+    pose(root, motion_of(*controller, controller->current_state(), engine.log()), now, in_state, 1,
+         t.previous);
     // True bools (and triggers no state has taken) show too: a customer walks while "walk" is on, and a
     // hand pose or a tool with a name of its own moves, a little, even while the state is idle.
     for (const engine::AnimatorParameter& p : controller->parameters)
       if (p.value) {
-        const Motion m = motion_for(p.name);
+        const Motion m = motion_of(*controller, p.name, engine.log());
         pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, m == Motion::Idle ? 0.5f : 1.0f,
              Motion::Idle);
       }

@@ -5,15 +5,24 @@
 // true bool parameters (hand poses, tools switched on) move the drawn object
 // and its limbs, found by name ("LeftLeg", "RightHand", "Blade"). Only the
 // drawing moves: engine transforms are never written.
+//
+// Which motion a state or parameter shows is the controller's scene data
+// (`motions`). A name the data leaves out is placed by the old name rule
+// (motion_for), with a warning in the log the first time, so that the fault
+// is seen and a renamed state is not silently given another motion.
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/animation/AnimationMotion.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
 class AnimationController;
 class Engine;
+class Log;
 class SceneObject;
 }  // namespace engine
 
@@ -29,10 +38,12 @@ struct PoseOffset {
 class AnimationPoser {
  public:
   /// The kinds of motion shown.
-  enum class Motion { Idle, Walk, Sit, Cheer, Sad, Clap, Punch, Raise, Lower, Work };
+  using Motion = engine::AnimationMotion;
 
-  /// What a state or bool parameter name shows as.
+  /// The name rule, for a state or parameter that the animation data gives no motion.
   static Motion motion_for(std::string_view name);
+  /// The motion of a state or parameter: the controller's data, else the name rule (warned once).
+  Motion motion_of(const engine::AnimationController& controller, const std::string& name, engine::Log& log);
   /// Works out this frame's offsets; `now` is the front end's clock (seconds).
   void update(engine::Engine& engine, double now);
   /// The offset of an object this frame, or nullptr when it is not moved.
@@ -51,6 +62,8 @@ class AnimationPoser {
 
   std::unordered_map<const engine::AnimationController*, Tracked> tracked_;
   std::unordered_map<const engine::SceneObject*, PoseOffset> offsets_;
+  /// "path|name" of every name the rule has placed, so that each is warned about once.
+  std::set<std::string> guessed_;
 };
 
 }  // namespace app::desktop

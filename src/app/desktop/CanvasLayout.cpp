@@ -185,8 +185,8 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
                : PictureLibrary::is_shape(kind) ? CanvasPiece::Kind::Panel
                                                   : CanvasPiece::Kind::Picture;
       p.picture = image->picture.name;
-      // A panel over the whole screen has no corners to round: it is the screen.
-      p.backdrop = p.kind == CanvasPiece::Kind::Panel && covers(p.rect, screen);
+      // A panel or picture over the whole screen is a backdrop: it has no corners to round, it is the screen.
+      p.backdrop = p.kind != CanvasPiece::Kind::Circle && covers(p.rect, screen);
       if (p.backdrop) p.radius = 0;
       fill(*image, p);
     } else if (const auto* text = dynamic_cast<const engine::UiText*>(e)) {

@@ -46,7 +46,7 @@ struct CanvasPiece {
   std::string picture;
   /// Rounded corners of panels and faces, pixels.
   float radius = 0;
-  /// A panel over the whole screen: the dim behind a popup or a loading screen's background.
+  /// A panel or picture over the whole screen: the dim behind a popup, a menu's or loading screen's background.
   bool backdrop = false;
   /// The colour drawn, the element's own times the state of the button it belongs to.
   engine::Colour colour{1, 1, 1, 1};

@@ -37,7 +37,10 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/OutboxAnalyticsClient.h"
+#include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
@@ -56,6 +59,9 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
+  /// the ad controller then leaves the debug log on.
+  bool authoring_tools = false;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
 };
@@ -76,6 +82,8 @@ class Engine {
   Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
+  /// The remote-configuration client (over HTTP, cached in the data directory).
+  RemoteConfigClient& remote_config() { return *remote_config_; }
   Cursor& cursor() { return cursor_; }
   Input& input() { return input_; }
   UiSystem& ui() { return ui_; }
@@ -85,9 +93,19 @@ class Engine {
   const GameTime& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& main_thread() { return main_thread_; }
+  /// The analytics client; its events wait in the outbox `outbox/analytics.jsonl` of the data directory.
+  AnalyticsClient& analytics() { return analytics_; }
+  /// The attribution service; its records wait in `outbox/attribution.jsonl`.
+  AttributionService& attribution() { return attribution_; }
+  OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
+  OutboxAttributionService& attribution_outbox() { return attribution_; }
+  /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
+  Outbox* outbox(std::string_view service);
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
+  /// See EngineSetup::authoring_tools.
+  bool authoring_tools() const { return authoring_tools_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
   // Objects.
@@ -110,6 +128,12 @@ class Engine {
     return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
   }
   Component* find_single(const ClassDescription& description) const;
+  /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
+  /// behaviour finds its partners when it is enabled, `engine().find_partners(shaveSystem, clientSystem)`.
+  template <class... T>
+  void find_partners(Ref<T>&... partners) const {
+    ((partners = find_single<T>()), ...);
+  }
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
 
@@ -150,6 +174,7 @@ class Engine {
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
 
   bool deterministic_;
+  bool authoring_tools_;
   std::filesystem::path data_dir_;
   Log log_;
   PreferenceStore prefs_;
@@ -158,6 +183,9 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  OutboxAnalyticsClient analytics_;
+  OutboxAttributionService attribution_;
+  std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;
   UiSystem ui_;

@@ -153,7 +153,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
 };
 
 TEST_P(CanvasOverlapTest, NothingOverlapsThroughTheTutorialAndALaterMission) {
-  play(R"(launch
+  play(R"(launch ShaveGamePlay
 until active MissionManager.ObjectivePanel == true 60
 seconds 3
 press control:MissionManager.Objectiveok
@@ -186,6 +186,32 @@ frames 2
 press ShaveSystem.PickButton
 frames 2
 expect active ShaveSystem.ThrowButton == true
+)");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+}
+
+TEST_P(CanvasOverlapTest, NothingOverlapsInTheMenusFromTheFirstLaunchOn) {
+  play(R"(launch
+expect scene FirstLaunch
+frames 10
+press control:AdsConsentFirstController.On_tickbutton
+frames 5
+press control:AdsConsentFirstController.Okbutton
+seconds 2
+until scene ShaveMainMenu 10
+frames 30
+press control:ShaveMenuManager.SettingOnoff(0)
+frames 10
+press control:ShaveMenuManager.SettingOnoff(1)
+press control:ShaveMenuManager.ExitOn(0)
+frames 10
+press control:ShaveMenuManager.ExitOn(1)
+until active ShaveMenuManager.LoadingInterstitial == false 4
+press control:ShaveMenuManager.Play
+frames 10
+until scene ShaveGamePlay 2
 )");
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;

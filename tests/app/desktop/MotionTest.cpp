@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/desktop/AnimationPoser.h"
 #include "app/desktop/CameraShake.h"
 #include "app/desktop/ParticleEmitter.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace app::desktop {
 namespace {
@@ -15,7 +17,8 @@ namespace {
 using Motion = AnimationPoser::Motion;
 using engine::Vec3;
 
-TEST(AnimationPoserTest, StateAndParameterNamesChooseTheirMotion) {
+// The rule that places a state or parameter the animation data gives no motion.
+TEST(AnimationPoserTest, TheNameRuleStandsInForAMissingMotion) {
   const std::vector<std::pair<const char*, Motion>> cases = {
       {"Walk", Motion::Walk},
       {"isWalking", Motion::Walk},
@@ -38,6 +41,54 @@ TEST(AnimationPoserTest, StateAndParameterNamesChooseTheirMotion) {
       {"", Motion::Idle},
   };
   for (const auto& [name, motion] : cases) EXPECT_EQ(AnimationPoser::motion_for(name), motion) << name;
+}
+
+TEST(AnimationPoserTest, TheAnimationDataChoosesTheMotionAndTheRuleIsWarnedAboutOnce) {
+  engine::Engine engine;
+  auto& chair = engine.create_object("Chair").add_component<engine::AnimationController>();
+  chair.states = {"idle", "chairup", "hint"};
+  chair.motions = {{"chairup", Motion::Lower}, {"idle", Motion::Idle}};  // the data may say anything
+  AnimationPoser poser;
+  auto warnings = [&] {
+    int n = 0;
+    for (const engine::LogRecord& r : engine.log().memory().records())
+      n += r.level == engine::LogLevel::Warning;
+    return n;
+  };
+  EXPECT_EQ(poser.motion_of(chair, "chairup", engine.log()), Motion::Lower) << "not raised for its name";
+  EXPECT_EQ(poser.motion_of(chair, "idle", engine.log()), Motion::Idle);
+  EXPECT_EQ(poser.motion_of(chair, "", engine.log()), Motion::Idle) << "no state, nothing to show";
+  EXPECT_EQ(warnings(), 0);
+  EXPECT_EQ(poser.motion_of(chair, "hint", engine.log()), Motion::Punch) << "left out: the name rule";
+  EXPECT_EQ(poser.motion_of(chair, "hint", engine.log()), Motion::Punch);
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_TRUE(engine.log().memory().contains(
+      "AnimationPoser: /Chair has no motion for 'hint' in its motions; drawn as punch by its name"));
+}
+
+// Every state and parameter the game's scenes declare has its motion in the data, so the game is never
+// drawn by the name rule.
+TEST(AnimationPoserTest, EveryStateAndParameterOfTheGamesScenesHasItsMotion) {
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(BARBER_SCENES)) {
+    if (entry.path().extension() != ".json" || entry.path().filename() == "build.json") continue;
+    engine::Engine engine;
+    engine::SceneLoadResult scene = engine::SceneLoader::load_file(entry.path());
+    ASSERT_TRUE(scene.ok()) << entry.path();
+    engine.adopt(std::move(scene.scene));
+    for (engine::Component* c :
+         engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>())) {
+      const auto& controller = static_cast<const engine::AnimationController&>(*c);
+      ++seen;
+      for (const std::string& state : controller.states)
+        EXPECT_NE(controller.motion_of(state), nullptr)
+            << entry.path().filename() << " " << controller.object().path() << " state " << state;
+      for (const engine::AnimatorParameter& p : controller.parameters)
+        EXPECT_NE(controller.motion_of(p.name), nullptr)
+            << entry.path().filename() << " " << controller.object().path() << " parameter " << p.name;
+    }
+  }
+  EXPECT_GT(seen, 5u);
 }
 
 class PoserTest : public ::testing::Test {

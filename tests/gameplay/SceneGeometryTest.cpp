@@ -6,6 +6,7 @@
 #include "gameplay/ToolID.h"
 #include "platform/movement/Path.h"
 #include "platform/movement/PathMover.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -207,6 +208,63 @@ TEST_F(SceneGeometryTest, FromTheStartPosesTheWalkInIsSeenAndTheObjectiveSitsBes
                          panel.min.y >= picture.min.y + picture.size.y || picture.min.y >= panel.min.y + panel.size.y;
       EXPECT_TRUE(apart) << "the objective covers the target picture";
     }
+}
+
+TEST_F(SceneGeometryTest, WalkingIntoFurnitureAndWallsStopsThePlayerWithTheEyeOutsideThem) {
+  // Every drawn box of a piece of furniture, in world space (spheres and cylinders by their boxes).
+  auto drawn_boxes = [&](const SceneObject& root) {
+    std::vector<engine::Collider::Bounds> boxes;
+    for (const engine::Renderer* r : root.get_components_in_children<engine::Renderer>(false)) {
+      const engine::Transform& t = r->transform();
+      const Vec3 half = r->size * t.lossy_scale() * 0.5f;
+      Vec3 lo(INFINITY), hi(-INFINITY);
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z};
+        const Vec3 w = t.position() + t.rotation() * corner;
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      boxes.push_back({lo, hi});
+    }
+    return boxes;
+  };
+  // A hand's width: no nearer than that does a person put their face to a thing.
+  const float clear = 0.15f;
+  for (const char* name : {"stand", "ToolStand", "Counter", "Chair"}) {
+    SceneObject* furniture = engine.find_object(name);
+    ASSERT_NE(furniture, nullptr) << name;
+    const auto boxes = drawn_boxes(*furniture);
+    Vec3 centre(0);
+    for (const auto& b : boxes) centre += (b.min + b.max) * 0.5f / static_cast<float>(boxes.size());
+    for (int k = 0; k < 8; ++k) {
+      const float a = glm::radians(45.0f * static_cast<float>(k));
+      const Vec3 from{centre.x + 1.6f * std::sin(a), 0, centre.z + 1.6f * std::cos(a)};
+      place_player_at(from);
+      if (!inside_the_shop(from) || blocked(*shave().Player)) continue;  // no room to start from there
+      for (int f = 0; f < 240; ++f) {  // four seconds straight at it
+        const Vec3 d = centre - shave().Player->transform().position();
+        mover().set_view(glm::degrees(std::atan2(d.x, d.z)), mover().pitch());
+        mover().set_move_input({0, 1});
+        engine.step(1.0 / 60);
+      }
+      mover().set_move_input({0, 0});
+      const Vec3 e = eye().transform().position();
+      for (const auto& b : boxes)
+        EXPECT_FALSE(e.x > b.min.x - clear && e.x < b.max.x + clear && e.y > b.min.y - clear &&
+                     e.y < b.max.y + clear && e.z > b.min.z - clear && e.z < b.max.z + clear)
+            << "walking into " << name << " from " << 45 * k << " degrees puts the eye into it";
+      EXPECT_TRUE(inside_the_shop(shave().Player->transform().position()));
+    }
+  }
+  // Straight at each wall: the body stops inside the shop.
+  for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    place_player(*shave().PlayerStartPos);
+    mover().set_view(yaw, mover().pitch());
+    mover().set_move_input({0, 1});
+    for (int f = 0; f < 600; ++f) engine.step(1.0 / 60);
+    mover().set_move_input({0, 0});
+    EXPECT_TRUE(inside_the_shop(shave().Player->transform().position())) << "walked through a wall at " << yaw;
+  }
 }
 
 TEST_F(SceneGeometryTest, TheCustomerWalksInThroughTheDoorAndSitsOnTheSeatFacingThePlayer) {

@@ -309,8 +309,10 @@ Check judge_pose(const CheckInput& in, bool rotation) {
   std::vector<double> want;
   double tolerance = rotation ? 0.01 : 1e-3;
   std::string why;
-  // The pose is x,y,z, or another object's ("expect position ShaveSystem.Player == ShaveSystem.PlayerStartPos").
-  const bool of_object = !w[3].empty() && (std::isalpha(static_cast<unsigned char>(w[3][0])) || w[3][0] == '/');
+  // The pose is x,y,z, or another object's ("expect position ShaveSystem.Player ==
+  // ShaveSystem.PlayerStartPos").
+  const bool of_object =
+      !w[3].empty() && (std::isalpha(static_cast<unsigned char>(w[3][0])) || w[3][0] == '/');
   std::vector<std::string> numbers(w.begin() + 3, w.end());
   if (of_object) numbers[0] = "0,0,0";
   if (!read_numbers(numbers, want, tolerance, why)) return Check::invalid(why);

@@ -195,7 +195,8 @@ TEST_F(SceneGeometryTest, FromTheStartPosesTheWalkInIsSeenAndTheObjectiveSitsBes
       }
       // The head and a hand's width either side of it: in view, clear of the card and of the picture.
       const Vec3 side = glm::normalize(glm::cross(head->transform().position() - eye().transform().position(),
-                                                  engine::kUp)) * 0.12f;
+                                                  engine::kUp)) *
+                        0.12f;
       const auto panel = engine.ui().screen_rect(*card);
       const auto picture = engine.ui().screen_rect(*shave().Frame);
       for (const Vec3& p : {head->transform().position(), head->transform().position() + side,
@@ -204,8 +205,9 @@ TEST_F(SceneGeometryTest, FromTheStartPosesTheWalkInIsSeenAndTheObjectiveSitsBes
         EXPECT_FALSE(panel.contains(at)) << "the objective covers the customer at " << at.x << "," << at.y;
         EXPECT_FALSE(picture.contains(at)) << "the target picture covers the customer";
       }
-      const bool apart = panel.min.x >= picture.min.x + picture.size.x || picture.min.x >= panel.min.x + panel.size.x ||
-                         panel.min.y >= picture.min.y + picture.size.y || picture.min.y >= panel.min.y + panel.size.y;
+      const bool apart =
+          panel.min.x >= picture.min.x + picture.size.x || picture.min.x >= panel.min.x + panel.size.x ||
+          panel.min.y >= picture.min.y + picture.size.y || picture.min.y >= panel.min.y + panel.size.y;
       EXPECT_TRUE(apart) << "the objective covers the target picture";
     }
 }
@@ -241,7 +243,7 @@ TEST_F(SceneGeometryTest, WalkingIntoFurnitureAndWallsStopsThePlayerWithTheEyeOu
       const Vec3 from{centre.x + 1.6f * std::sin(a), 0, centre.z + 1.6f * std::cos(a)};
       place_player_at(from);
       if (!inside_the_shop(from) || blocked(*shave().Player)) continue;  // no room to start from there
-      for (int f = 0; f < 240; ++f) {  // four seconds straight at it
+      for (int f = 0; f < 240; ++f) {                                    // four seconds straight at it
         const Vec3 d = centre - shave().Player->transform().position();
         mover().set_view(glm::degrees(std::atan2(d.x, d.z)), mover().pitch());
         mover().set_move_input({0, 1});
@@ -263,7 +265,8 @@ TEST_F(SceneGeometryTest, WalkingIntoFurnitureAndWallsStopsThePlayerWithTheEyeOu
     mover().set_move_input({0, 1});
     for (int f = 0; f < 600; ++f) engine.step(1.0 / 60);
     mover().set_move_input({0, 0});
-    EXPECT_TRUE(inside_the_shop(shave().Player->transform().position())) << "walked through a wall at " << yaw;
+    EXPECT_TRUE(inside_the_shop(shave().Player->transform().position()))
+        << "walked through a wall at " << yaw;
   }
 }
 

@@ -99,7 +99,8 @@ class ShopScene : public GameplayFixture {
   void walk_to(const engine::SceneObject& target) {
     engine::Transform& rig = shave().Player->transform();
     const float eye_height = eye().transform().position().y - rig.position().y;
-    const auto route = engine::WalkRoute::find(mover(), centre_of(target), eye_height, kWalkToDistance * 0.97f);
+    const auto route =
+        engine::WalkRoute::find(mover(), centre_of(target), eye_height, kWalkToDistance * 0.97f);
     ASSERT_TRUE(route) << "no way to walk to " << target.path();
     for (std::size_t leg = 1; leg < route->size(); ++leg)
       for (;;) {

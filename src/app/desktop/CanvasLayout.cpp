@@ -107,10 +107,11 @@ Rect CanvasPiece::ink() const {
 
 std::string CanvasLayout::key_label(const std::string& key_name) {
   static const std::pair<const char*, const char*> kLabels[] = {
-      {"Escape", "Esc"},        {"Space", "Space"},   {"Return", "Enter"},   {"Backspace", "Bksp"},
-      {"MouseLeft", "Click"},   {"MouseRight", "Right click"},               {"Comma", ","},
-      {"Period", "."},          {"PageUp", "PgUp"},   {"PageDown", "PgDn"},  {"LeftShift", "Shift"},
-      {"Left", "\u2190"},       {"Right", "\u2192"},  {"Up", "\u2191"},      {"Down", "\u2193"}};
+      {"Escape", "Esc"},     {"Space", "Space"},     {"Return", "Enter"},
+      {"Backspace", "Bksp"}, {"MouseLeft", "Click"}, {"MouseRight", "Right click"},
+      {"Comma", ","},        {"Period", "."},        {"PageUp", "PgUp"},
+      {"PageDown", "PgDn"},  {"LeftShift", "Shift"}, {"Left", "\u2190"},
+      {"Right", "\u2192"},   {"Up", "\u2191"},       {"Down", "\u2193"}};
   for (const auto& [name, label] : kLabels)
     if (key_name == name) return label;
   if (key_name.size() == 4 && key_name.starts_with("Num")) return key_name.substr(3);
@@ -150,8 +151,8 @@ Rect CanvasLayout::animated_rect(engine::Engine& engine, const engine::SceneObje
   return r;
 }
 
-std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::string& hint,
-                                               bool shortcuts) {
+std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Font& font,
+                                               const std::string& hint, bool shortcuts) {
   const engine::UiSystem& ui = engine.ui();
   const float scale = ui.scale();
   const Vec2 screen = ui.screen_size();
@@ -179,11 +180,12 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
     }
 
     if (const auto* image = dynamic_cast<const engine::UiImage*>(e)) {
-      const PictureLibrary::Kind kind =
-          image->picture.empty() ? PictureLibrary::Kind::Panel : PictureLibrary::kind_for(image->picture.name);
-      p.kind = kind == PictureLibrary::Kind::Circle  ? CanvasPiece::Kind::Circle
-               : PictureLibrary::is_shape(kind) ? CanvasPiece::Kind::Panel
-                                                  : CanvasPiece::Kind::Picture;
+      const PictureLibrary::Kind kind = image->picture.empty()
+                                            ? PictureLibrary::Kind::Panel
+                                            : PictureLibrary::kind_for(image->picture.name);
+      p.kind = kind == PictureLibrary::Kind::Circle ? CanvasPiece::Kind::Circle
+               : PictureLibrary::is_shape(kind)     ? CanvasPiece::Kind::Panel
+                                                    : CanvasPiece::Kind::Picture;
       p.picture = image->picture.name;
       // A panel or picture over the whole screen is a backdrop: it has no corners to round, it is the screen.
       p.backdrop = p.kind != CanvasPiece::Kind::Circle && covers(p.rect, screen);
@@ -195,7 +197,8 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       // Text on its own object's panel (a banner) keeps off the panel's edges.
       Rect box = p.rect;
       if (const auto* backing = o.get_component<engine::UiImage>();
-          backing && (backing->picture.empty() || PictureLibrary::is_shape(PictureLibrary::kind_for(backing->picture.name)))) {
+          backing && (backing->picture.empty() ||
+                      PictureLibrary::is_shape(PictureLibrary::kind_for(backing->picture.name)))) {
         const float inset = std::min(0.6f * static_cast<float>(text->font_size) * scale, box.size.x * 0.2f);
         box = {box.min + Vec2(inset, 0), box.size - Vec2(2 * inset, 0)};
       }
@@ -227,7 +230,8 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       chip.rect = {{r.min.x + r.size.x - w - margin, r.min.y + margin + (button->held() ? lip : 0)}, {w, h}};
       chip.radius = h * 0.3f;
       chip.colour = {0.08f, 0.09f, 0.11f, button->interactable ? 0.72f : 0.4f};
-      chip.text = TextLayout::lay_out(font, {{label, h * 0.62f}}, chip.rect.min, chip.rect.size, TextAlign::Centre);
+      chip.text =
+          TextLayout::lay_out(font, {{label, h * 0.62f}}, chip.rect.min, chip.rect.size, TextAlign::Centre);
       if (w <= r.size.x * 0.7f) out.push_back(std::move(chip));
     }
   }

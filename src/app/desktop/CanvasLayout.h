@@ -25,11 +25,11 @@ namespace app::desktop {
 struct CanvasPiece {
   using Rect = engine::UiSystem::ScreenRect;
   enum class Kind {
-    Panel,     // a rounded rectangle in the element's colour (no picture, or a panel-like one)
-    Circle,    // a round knob or dot
-    Picture,   // a picture from the library, stretched over the rectangle
-    Text,      // laid-out text
-    Face,      // a button without a picture of its own
+    Panel,    // a rounded rectangle in the element's colour (no picture, or a panel-like one)
+    Circle,   // a round knob or dot
+    Picture,  // a picture from the library, stretched over the rectangle
+    Text,     // laid-out text
+    Face,     // a button without a picture of its own
     Slider,
     Joystick,
     Shortcut,  // the key that presses a button, on a chip in its corner
@@ -46,7 +46,8 @@ struct CanvasPiece {
   std::string picture;
   /// Rounded corners of panels and faces, pixels.
   float radius = 0;
-  /// A panel or picture over the whole screen: the dim behind a popup, a menu's or loading screen's background.
+  /// A panel or picture over the whole screen: the dim behind a popup, a menu's or loading screen's
+  /// background.
   bool backdrop = false;
   /// The colour drawn, the element's own times the state of the button it belongs to.
   engine::Colour colour{1, 1, 1, 1};
@@ -67,7 +68,8 @@ class CanvasLayout {
   static std::vector<CanvasPiece> lay_out(engine::Engine& engine, const Font& font, const std::string& hint,
                                           bool shortcuts);
   /// The drawn rectangle of an object: its layout rectangle moved by its animations.
-  static engine::UiSystem::ScreenRect animated_rect(engine::Engine& engine, const engine::SceneObject& object);
+  static engine::UiSystem::ScreenRect animated_rect(engine::Engine& engine,
+                                                    const engine::SceneObject& object);
   /// How a key is written on a chip ("Esc", "Space", "Right click", ...).
   static std::string key_label(const std::string& key_name);
 };

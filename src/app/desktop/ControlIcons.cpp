@@ -26,7 +26,9 @@ class Pen {
   void line(float x0, float y0, float x1, float y1, float thickness, Rgba c) const {
     im_.line(x(x0), y(y0), x(x1), y(y1), thickness * s_, c);
   }
-  void line(float x0, float y0, float x1, float y1, float thickness) const { line(x0, y0, x1, y1, thickness, c_); }
+  void line(float x0, float y0, float x1, float y1, float thickness) const {
+    line(x0, y0, x1, y1, thickness, c_);
+  }
   void polygon(std::initializer_list<Vec2> points) const {
     std::vector<Vec2> p;
     for (const Vec2& v : points) p.emplace_back(x(v.x), y(v.y));

@@ -149,8 +149,9 @@ void Image::stroke_arc(float cx, float cy, float radius, float from, float to, f
     float angle = std::atan2(cy - y, x - cx);  // screen y grows down
     while (angle < from) angle += 2 * 3.14159265f;
     // Inside the sweep the distance is to the circle; past its ends, to the nearer end cap.
-    const float d = angle <= to ? std::abs(std::hypot(x - cx, y - cy) - radius)
-                                : std::min(glm::length(Vec2(x, y) - ends[0]), glm::length(Vec2(x, y) - ends[1]));
+    const float d = angle <= to
+                        ? std::abs(std::hypot(x - cx, y - cy) - radius)
+                        : std::min(glm::length(Vec2(x, y) - ends[0]), glm::length(Vec2(x, y) - ends[1]));
     return edge(d - half);
   });
 }

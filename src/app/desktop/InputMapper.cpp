@@ -101,7 +101,8 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN: {
-      if (event.key.keysym.sym == SDLK_ESCAPE) wanted_ = false;  // lets go of the mouse, and the game hears it
+      if (event.key.keysym.sym == SDLK_ESCAPE)
+        wanted_ = false;  // lets go of the mouse, and the game hears it
       if (const auto k = key_for(event.key.keysym.sym)) input.key_pressed(*k);
       if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return Action::ToggleFullscreen;
       return Action::None;
@@ -117,8 +118,9 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
         return Action::None;
       }
       // In mouse look motion turns the view, and the pointer is the crosshair, for hovering as for pressing.
-      input.pointer_motion(Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
-                           pixels_per_point);
+      input.pointer_motion(
+          Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
+          pixels_per_point);
       input.pointer_moved(screen * 0.5f);
       return Action::None;
     }

@@ -57,7 +57,7 @@ class InputMapper {
   bool wanted_ = false;   // the player clicked into the view and has not let go of it since
   bool looking_ = false;  // wanted, focused and nothing over the view's centre, as of the last update
   engine::CursorLockMode written_ = engine::CursorLockMode::None;  // what the last update set
-  bool pointer_down_ = false;  // a press is being held (mouse or finger)
+  bool pointer_down_ = false;                                      // a press is being held (mouse or finger)
   std::optional<SDL_FingerID> finger_;
 };
 

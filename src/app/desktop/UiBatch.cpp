@@ -123,9 +123,9 @@ void UiBatch::push(const Texture& texture, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv
                                {max.x, max.y, uv1.x, uv1.y},
                                {min.x, max.y, uv0.x, uv1.y}};
   for (int k : {0, 1, 2, 0, 2, 3})
-    vertices_.insert(vertices_.end(),
-                     {corners[k][0], corners[k][1], corners[k][2], corners[k][3], tint.r, tint.g, tint.b, tint.a,
-                      corners[k][0] - centre.x, corners[k][1] - centre.y, half.x, half.y, radius, softness});
+    vertices_.insert(vertices_.end(), {corners[k][0], corners[k][1], corners[k][2], corners[k][3], tint.r,
+                                       tint.g, tint.b, tint.a, corners[k][0] - centre.x,
+                                       corners[k][1] - centre.y, half.x, half.y, radius, softness});
 }
 
 void UiBatch::rect(Vec2 min, Vec2 size, const engine::Colour& colour) {
@@ -138,8 +138,8 @@ void UiBatch::rounded_rect(Vec2 min, Vec2 size, float radius, const engine::Colo
   if (r <= 0 && soft <= 1) return rect(min, size, colour);
   // A soft edge fades outwards as much as inwards: the quad grows by half the softness to hold it.
   const Vec2 grow(soft > 1 ? soft * 0.5f : 0.0f);
-  push(*white_, min - grow, min + size + grow, {0.5f, 0.5f}, {0.5f, 0.5f}, colour, std::max(r, 0.01f) + grow.x,
-       soft);
+  push(*white_, min - grow, min + size + grow, {0.5f, 0.5f}, {0.5f, 0.5f}, colour,
+       std::max(r, 0.01f) + grow.x, soft);
 }
 
 void UiBatch::text(GlyphAtlas& atlas, const TextLayout& layout, const engine::Colour& colour) {

@@ -38,7 +38,8 @@ Engine::Engine(EngineSetup setup)
       app_(log_, main_thread_),
       analytics_(log_, *clock_),
       attribution_(log_, *clock_),
-      remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
+      remote_config_(
+          std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());

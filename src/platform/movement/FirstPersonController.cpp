@@ -119,7 +119,8 @@ Vec3 FirstPersonController::world_direction(const Vec2& direction) const {
   if (d == Vec2(0)) return Vec3(0);
   Vec3 forward = transform().forward();
   forward.y = 0;
-  if (glm::length(forward) < 1e-4f) return Vec3(0);  // a rig pitched straight up or down has no ground heading
+  if (glm::length(forward) < 1e-4f)
+    return Vec3(0);  // a rig pitched straight up or down has no ground heading
   forward = glm::normalize(forward);
   const Vec3 right{forward.z, 0, -forward.x};
   return right * d.x + forward * d.y;
@@ -137,7 +138,8 @@ const Collider* FirstPersonController::body() const {
   return nullptr;
 }
 
-bool FirstPersonController::fits_at(const Vec3& floor_point, const std::vector<const Collider*>& already_inside) {
+bool FirstPersonController::fits_at(const Vec3& floor_point,
+                                    const std::vector<const Collider*>& already_inside) {
   transform().set_position(floor_point);
   const Collider* b = body();
   if (!b) return true;

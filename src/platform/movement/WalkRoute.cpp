@@ -18,8 +18,8 @@ constexpr int kMaxSide = 240;  // cells: 24 m across, more than any room of the 
 
 }  // namespace
 
-std::optional<std::vector<Vec3>> WalkRoute::find(FirstPersonController& rig, const Vec3& goal, float eye_height,
-                                                 float reach) {
+std::optional<std::vector<Vec3>> WalkRoute::find(FirstPersonController& rig, const Vec3& goal,
+                                                 float eye_height, float reach) {
   Transform& t = rig.transform();
   const Vec3 start = t.position();
   auto within_reach = [&](const Vec3& floor) {
@@ -31,10 +31,13 @@ std::optional<std::vector<Vec3>> WalkRoute::find(FirstPersonController& rig, con
   // The grid spans start and goal with room to walk round whatever stands between them.
   const float margin = 3;
   const float x0 = std::min(start.x, goal.x) - margin, z0 = std::min(start.z, goal.z) - margin;
-  const int nx = std::min(kMaxSide, static_cast<int>(std::ceil((std::abs(start.x - goal.x) + 2 * margin) / kCell)));
-  const int nz = std::min(kMaxSide, static_cast<int>(std::ceil((std::abs(start.z - goal.z) + 2 * margin) / kCell)));
+  const int nx =
+      std::min(kMaxSide, static_cast<int>(std::ceil((std::abs(start.x - goal.x) + 2 * margin) / kCell)));
+  const int nz =
+      std::min(kMaxSide, static_cast<int>(std::ceil((std::abs(start.z - goal.z) + 2 * margin) / kCell)));
   auto centre = [&](int i, int k) {
-    return Vec3(x0 + (static_cast<float>(i) + 0.5f) * kCell, start.y, z0 + (static_cast<float>(k) + 0.5f) * kCell);
+    return Vec3(x0 + (static_cast<float>(i) + 0.5f) * kCell, start.y,
+                z0 + (static_cast<float>(k) + 0.5f) * kCell);
   };
   const std::vector<const Collider*> inside = rig.engine().physics().solid_overlaps(*body);
   // 0 unknown, 1 free, 2 blocked; the body is tried at each cell and put back where it was.
@@ -42,7 +45,8 @@ std::optional<std::vector<Vec3>> WalkRoute::find(FirstPersonController& rig, con
   auto free_point = [&](const Vec3& p) { return rig.fits_at(p, inside); };
   auto free_cell = [&](int i, int k) {
     if (i < 0 || k < 0 || i >= nx || k >= nz) return false;
-    std::uint8_t& s = state[static_cast<std::size_t>(k) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+    std::uint8_t& s =
+        state[static_cast<std::size_t>(k) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
     if (s == 0) s = free_point(centre(i, k)) ? 1 : 2;
     return s == 1;
   };

@@ -10,7 +10,8 @@ void UiButton::on_create() {
   if (shortcut.empty()) return;
   shortcut_key_ = key_from_name(shortcut);
   if (!shortcut_key_)
-    engine().log().error("UiButton on " + object().path() + ": shortcut '" + shortcut + "' is no key; it has none");
+    engine().log().error("UiButton on " + object().path() + ": shortcut '" + shortcut +
+                         "' is no key; it has none");
 }
 
 void UiButton::on_disable() {

@@ -86,10 +86,10 @@ class UiSystem {
 
   Vec2 screen_{1280, 720};
   mutable std::vector<UiElement*> elements_;
-  UiElement* captured_ = nullptr;  // the control that took the press, until release
+  UiElement* captured_ = nullptr;           // the control that took the press, until release
   std::vector<Ref<UiButton>> key_holders_;  // buttons whose shortcut is held
-  UiElement* hovered_ = nullptr;   // the control under the pointer
-  Vec2 last_position_{0, 0};       // for the release a control hears when it goes away mid-press
+  UiElement* hovered_ = nullptr;            // the control under the pointer
+  Vec2 last_position_{0, 0};                // for the release a control hears when it goes away mid-press
 };
 
 }  // namespace engine

@@ -18,7 +18,9 @@ class UiText : public UiElement {
   template <class T>
   static void describe_text(ClassBuilder<T>& c) {
     describe_base(c);
-    c.field("text", &UiText::text).field("font_size", &UiText::font_size).field("alignment", &UiText::alignment);
+    c.field("text", &UiText::text)
+        .field("font_size", &UiText::font_size)
+        .field("alignment", &UiText::alignment);
   }
   static void describe(ClassBuilder<UiText>& c) { describe_text(c); }
 

@@ -2,11 +2,10 @@
 // and a portrait phone screen: a first mission and part of a second are
 // played through the game's own controls, and on every few frames the pieces
 // the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
-// its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on the other:
-// inside a panel or a button, or inside its own parent or a sibling (a bar's
-// fill in its track). A popup over the whole screen starts a new layer, and
-// what it covers is not checked against what is on it. Text stays inside its
-// own rectangle and everything inside the screen.
+// its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on
+// the other: inside a panel or a button, or inside its own parent or a sibling (a bar's fill in its track). A
+// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it.
+// Text stays inside its own rectangle and everything inside the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -218,13 +217,12 @@ until scene ShaveGamePlay 2
   EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasOverlapTest, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasOverlapTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 }  // namespace
 }  // namespace app

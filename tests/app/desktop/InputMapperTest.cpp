@@ -47,9 +47,9 @@ class InputMapperTest : public ::testing::Test {
 
 TEST_F(InputMapperTest, KeysMapToEngineKeys) {
   const std::vector<std::pair<SDL_Keycode, Key>> cases = {
-      {SDLK_w, Key::W},         {SDLK_a, Key::A},       {SDLK_q, Key::Q},
-      {SDLK_z, Key::Z},         {SDLK_1, Key::Num1},    {SDLK_ESCAPE, Key::Escape},
-      {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left}, {SDLK_RSHIFT, Key::LeftShift},
+      {SDLK_w, Key::W},         {SDLK_a, Key::A},         {SDLK_q, Key::Q},
+      {SDLK_z, Key::Z},         {SDLK_1, Key::Num1},      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left},   {SDLK_RSHIFT, Key::LeftShift},
       {SDLK_F11, Key::F11},     {SDLK_COMMA, Key::Comma}, {SDLK_PAGEDOWN, Key::PageDown},
   };
   for (const auto& [sdl, k] : cases) EXPECT_EQ(InputMapper::key_for(sdl), k) << sdl;

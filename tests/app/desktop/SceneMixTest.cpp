@@ -39,19 +39,22 @@ Level measure(const SoundBuffer& s, float volume) {
 }
 
 TEST(SceneMixTest, EveryClipOverTheMusicStaysUnderFullScaleAndTheWorkStandsOut) {
-  engine::SceneLoadResult scene = engine::SceneLoader::load_file(std::string(BARBER_SCENES) + "/ShaveGamePlay.json");
+  engine::SceneLoadResult scene =
+      engine::SceneLoader::load_file(std::string(BARBER_SCENES) + "/ShaveGamePlay.json");
   ASSERT_TRUE(scene.ok()) << (scene.errors.empty() ? "" : scene.errors[0]);
   std::vector<Heard> heard;
   const engine::AudioSource* music = nullptr;
   for (const auto& o : scene.scene->objects) {
     for (const engine::AudioSource* source : o->get_components<engine::AudioSource>())
       if (!source->clip().empty()) {
-        heard.push_back({source->clip().name, source->volume(), o->get_component<ToolTrigerSystem>() != nullptr});
+        heard.push_back(
+            {source->clip().name, source->volume(), o->get_component<ToolTrigerSystem>() != nullptr});
       }
     if (const auto* sounds = o->get_component<SoundSystem>()) {
       music = sounds->GameplaySource.get();
       for (const engine::AudioClip& clip : sounds->OneTimeClip)
-        if (!clip.empty()) heard.push_back({clip.name, sounds->OneTimeSource ? sounds->OneTimeSource->volume() : 1, false});
+        if (!clip.empty())
+          heard.push_back({clip.name, sounds->OneTimeSource ? sounds->OneTimeSource->volume() : 1, false});
     }
   }
   ASSERT_NE(music, nullptr);

@@ -20,7 +20,8 @@ class AimCaptionTest : public ::testing::Test {
     caption->camera = eye;
     caption->distance = 2;
     table = &engine.create_object("Captions").add_component<Captions>();
-    table->entries = {{"Scissors", "Scissors"}, {"Comb", "Comb"}, {"Customer", "Customer"}, {"Blocker", "Wall"}};
+    table->entries = {
+        {"Scissors", "Scissors"}, {"Comb", "Comb"}, {"Customer", "Customer"}, {"Blocker", "Wall"}};
   }
   SceneObject& thing(const std::string& name, float z, SceneObject* parent = nullptr) {
     SceneObject& o = engine.create_object(name, parent);

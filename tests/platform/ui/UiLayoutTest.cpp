@@ -75,8 +75,11 @@ TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
 TEST_F(UiLayoutTest, TheCanvasIsNeverNarrowerThanFourByThree) {
   const struct {
     Vec2 screen, canvas;
-  } cases[] = {{{1920, 1080}, {1920, 1080}}, {{1024, 768}, {1440, 1080}}, {{2560, 1080}, {2560, 1080}},
-               {{500, 700}, {1440, 2016}}, {{1000, 1000}, {1440, 1440}}};
+  } cases[] = {{{1920, 1080}, {1920, 1080}},
+               {{1024, 768}, {1440, 1080}},
+               {{2560, 1080}, {2560, 1080}},
+               {{500, 700}, {1440, 2016}},
+               {{1000, 1000}, {1440, 1440}}};
   for (const auto& c : cases) {
     engine.ui().set_screen_size(c.screen);
     EXPECT_NEAR(engine.ui().canvas_size().x, c.canvas.x, 0.01f) << c.screen.x << "x" << c.screen.y;

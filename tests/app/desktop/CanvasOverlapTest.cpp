@@ -8,11 +8,7 @@
 // Text stays inside its own rectangle and everything inside the screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-#include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
+#include "ScriptedGame.h"
 #include "app/desktop/CanvasLayout.h"
 #include "app/desktop/InputMapper.h"
 #include "platform/core/Engine.h"
@@ -74,37 +70,17 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(font.load(desktop::Font::default_file(), error)) << error;
-    data = std::filesystem::path(::testing::TempDir()) /
-           ("canvas_overlap_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam().size.x));
-    std::filesystem::remove_all(data);
-    AppOptions options;
-    options.mode = AppOptions::Mode::Headless;
-    options.scenes_dir = BARBER_SCENES;
-    options.config = BARBER_CONFIG;
-    options.data_dir = data;
-    options.quiet = true;
-    session = std::make_unique<GameSession>(options);
-    session->on_frame = [this](engine::Engine& e) {
+    game.session().on_frame = [this](engine::Engine& e) {
       e.ui().set_screen_size(GetParam().size);
       if (++frame % 3 == 0) check(e);
     };
-    runner = std::make_unique<ScenarioRunner>(*session, out, err, false);
-  }
-  void TearDown() override {
-    runner.reset();
-    session.reset();
-    std::filesystem::remove_all(data);
   }
 
   void play(const std::string& text) {
-    ScenarioScript script;
-    std::string error;
-    ASSERT_TRUE(script.read_text(text, "play", error)) << error;
-    for (const ScriptLine& line : script.lines()) {
-      moment = line.words.empty() ? "" : line.text;
-      ASSERT_EQ(runner->execute(line, "play"), ScenarioRunner::Outcome::Ok) << line.text << "\n" << err.str();
-      check(*session->engine());
-    }
+    ASSERT_TRUE(game.play(text, [this](const ScriptLine& line) {
+      moment = line.text;
+      check(game.engine());
+    }));
   }
 
   void check(engine::Engine& engine) {
@@ -142,10 +118,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   }
 
   desktop::Font font;
-  std::filesystem::path data;
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<ScenarioRunner> runner;
-  std::ostringstream out, err;
+  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x))};
   std::vector<std::string> faults;
   std::string moment = "launch";
   int frame = 0;

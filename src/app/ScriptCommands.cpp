@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/ScriptAds.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
@@ -368,6 +369,10 @@ constexpr ScriptCommand kCommands[] = {
     {"network", "network on|off", 2, 2, false, true, run_network,
      "network off  # the device reports no internet from the next check on, across launches too\n"
      "network on  # and has it again"},
+    {"ad", "ad close | ad click [banner|mrec]", 2, 3, true, false, run_ad,
+     "ad close  # wait for the full-screen ad's close control (frames pass), then close it\n"
+     "ad click  # click the full-screen ad: its game's page opens\n"
+     "ad click banner  # click the first banner on screen (or: mrec)"},
     {"expect", "expect CHECK", 2, kAny, true, true, run_expect, ""},
     {"screenshot", "screenshot FILE.png", 2, 2, true, true, run_screenshot,
      "screenshot docs/complete.png  # with --draw: the frame last drawn, as a PNG"},

@@ -4,8 +4,14 @@
 // the debug log and the app services. It knows no game class.
 //
 // Frame order of step(), and why each step sits where it does:
+//   0. ad network     its time goes on; while a full-screen ad covers the app, the
+//                     app is paused (as on a phone, whose ad is an activity of its
+//                     own) and the frame stops after the main-thread queue: no
+//                     update, routine or scene switch runs and game time stands
+//                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
-//                     object under the pointer; keys stay readable all frame
+//                     object under the pointer; keys press the buttons they are
+//                     shortcuts for, and stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
 //   3. first-frame calls  so that on_first_frame runs before the first update,
@@ -42,6 +48,7 @@
 #include "platform/services/Random.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/Scheduler.h"
@@ -97,6 +104,13 @@ class Engine {
   AnalyticsClient& analytics() { return analytics_; }
   /// The attribution service; its records wait in `outbox/attribution.jsonl`.
   AttributionService& attribution() { return attribution_; }
+  /// The ad-mediation service the game's ad controller talks to.
+  AdMediationService& ads() { return ad_network_; }
+  /// The same service as the front ends see it: what is on screen, the player's close and click.
+  SimulatedAdNetwork& ad_network() { return ad_network_; }
+  const SimulatedAdNetwork& ad_network() const { return ad_network_; }
+  /// A full-screen ad covers the app: the app is paused and no frame of the game runs.
+  bool covered_by_ad() const { return covered_by_ad_; }
   OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
   OutboxAttributionService& attribution_outbox() { return attribution_; }
   /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
@@ -185,6 +199,8 @@ class Engine {
   AppServices app_;
   OutboxAnalyticsClient analytics_;
   OutboxAttributionService attribution_;
+  SimulatedAdNetwork ad_network_;
+  bool covered_by_ad_ = false;
   std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;

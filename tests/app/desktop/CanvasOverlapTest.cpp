@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedGame.h"
-#include "app/desktop/CanvasLayout.h"
 #include "app/desktop/InputMapper.h"
+#include "app/media/CanvasLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiElement.h"
 
 namespace app {
 namespace {
 
-using desktop::CanvasLayout;
-using desktop::CanvasPiece;
+using media::CanvasLayout;
+using media::CanvasPiece;
 using Rect = engine::UiSystem::ScreenRect;
 
 struct Shape {
@@ -69,7 +69,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(font.load(desktop::Font::default_file(), error)) << error;
+    ASSERT_TRUE(font.load(media::Font::default_file(), error)) << error;
     game.session().on_frame = [this](engine::Engine& e) {
       e.ui().set_screen_size(GetParam().size);
       if (++frame % 3 == 0) check(e);
@@ -117,7 +117,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
     }
   }
 
-  desktop::Font font;
+  media::Font font;
   ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x))};
   std::vector<std::string> faults;
   std::string moment = "launch";

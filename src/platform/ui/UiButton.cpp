@@ -1,5 +1,6 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -10,8 +11,8 @@ void UiButton::on_create() {
   if (shortcut.empty()) return;
   shortcut_key_ = key_from_name(shortcut);
   if (!shortcut_key_)
-    engine().log().error("UiButton on " + object().path() + ": shortcut '" + shortcut +
-                         "' is no key; it has none");
+    engine().log().error(field_label(*this, &shortcut) + ": '" + shortcut + "' is no key (on " +
+                         object().path() + "); the button has no shortcut");
 }
 
 void UiButton::on_disable() {

@@ -181,15 +181,15 @@ void UiSystem::pointer_moved(const Vec2& position) {
   set_hovered(control_at(position));
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool UiSystem::reachable(const UiButton& button) const {
   return control_at(screen_rect(button.object()).centre()) == &button;
 }
 
 void UiSystem::handle_shortcuts(const Input& input) {
+  bool any_down = false;
+  for (int k = 0; k < static_cast<int>(Key::Count) && !any_down; ++k)
+    any_down = input.key_down(static_cast<Key>(k));
+  if (!any_down && key_holders_.empty()) return;  // most frames: nothing to do, not even sorting the elements
   // Holds end when the key is let go or the button goes out of reach (a panel came over it).
   std::erase_if(key_holders_, [&](const Ref<UiButton>& ref) {
     UiButton* b = ref.get();

@@ -93,8 +93,8 @@ TEST_F(UiShortcutTest, AHeldKeyHoldsAButtonThatActsWhileHeldUntilLetGoOrCovered)
 TEST_F(UiShortcutTest, AnUnknownKeyNameIsLoggedAndBindsNothing) {
   UiButton& b = button("Odd", {100, 100}, 1, "NoSuchKey");
   EXPECT_EQ(b.shortcut_key(), std::nullopt);
-  EXPECT_TRUE(
-      engine.log().memory().contains("UiButton on /Odd: shortcut 'NoSuchKey' is no key; it has none"));
+  EXPECT_TRUE(engine.log().memory().contains(
+      "UiButton.shortcut: 'NoSuchKey' is no key (on /Odd); the button has no shortcut"));
   press(Key::Escape);
   EXPECT_THAT(recorder.calls, IsEmpty());
 }

@@ -40,6 +40,8 @@ class ScriptedGame {
   ScriptedGame& operator=(const ScriptedGame&) = delete;
 
   GameSession& session() { return *session_; }
+  /// Where the save and the log of this game live.
+  const std::filesystem::path& data_dir() const { return data_; }
   engine::Engine& engine() { return *session_->engine(); }
 
   /// Plays the script line by line, calling `after_line` after each; fails at the first line that does not

@@ -372,7 +372,7 @@ void Engine::step(double seconds) {
     set_paused(covered);
   }
 
-  // 1. input (the ad on top takes the pointer while it covers the app)
+  // 1. input (the ad on top takes the pointer and the keys while it covers the app)
   if (!covered) {
     ui_.pointer_moved(input_.pointer());
     if (input_.pointer_went_down())
@@ -388,6 +388,7 @@ void Engine::step(double seconds) {
         ui_.pointer_dragged(f.position, f.key);
       if (f.went_up) ui_.pointer_released(f.position, f.key);
     }
+    ui_.handle_shortcuts(input_);
   }
 
   // 2. main-thread queue

@@ -11,7 +11,8 @@
 //                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
 //                     object under the pointer, and so do those of further
-//                     fingers, each its own; keys stay readable all frame
+//                     fingers, each its own; keys press the buttons they are
+//                     shortcuts for, and stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
 //   3. first-frame calls  so that on_first_frame runs before the first update,

@@ -121,7 +121,9 @@ async function main() {
   await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
   await game.tap('control:MissionManager.Objectiveok');
 
-  // Two fingers at once: one holds the stick forward while the other turns the view to the right.
+  // Two fingers at once: facing the stand, one holds the stick forward while the other turns the view to
+  // the right; the scissors come nearer and move to the left of the view.
+  await game.aim('name:scissor0');
   const before = await game.find('name:scissor0');
   await game.walkAndTurn(60);
   const after = await game.find('name:scissor0');
@@ -162,6 +164,12 @@ async function main() {
   game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins in the menu after a reload');
   await game.frames(30);
   const menu = await game.state();
+  // The shop laid out sideways: the next customer's objective.
+  await game.tap('control:ShaveMenuManager.Play');
+  await game.until('the shop', async () => (await game.state()).scene === 'ShaveGamePlay', 20);
+  await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
+  game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins in the shop after a reload');
+  await game.frames(60);
   if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
 
   const errors = log.filter((line) => line.startsWith('page error'));
@@ -257,14 +265,21 @@ class Game {
     await this.tapAt(x + w / 2, y + h / 2);
   }
 
-  // A thing in the shop: where it shows on the screen, with no control over it.
+  // A thing in the shop: a spot of it that shows on the screen, with nothing in front of it and no control
+  // over it, as a player taps the part they see.
   async tapObject(reference) {
     const found = await this.find(reference);
-    if (!found.on_screen) fail(`${reference} is not in view: ${JSON.stringify(found)}`);
-    const [x, y] = found.point;
-    const over = await this.hit(x, y);
-    if (over.ui) fail(`${reference} is covered by ${over.ui}`);
-    await this.tapAt(x, y);
+    if (!found.on_screen || !found.box) fail(`${reference} is not in view: ${JSON.stringify(found)}`);
+    const [bx, by, bw, bh] = found.box;
+    const spots = [[0.5, 0.5]];
+    for (let i = 1; i < 8; ++i) for (let j = 1; j < 8; ++j) spots.push([i / 8, j / 8]);
+    for (const [fx, fy] of spots) {
+      const x = bx + bw * fx;
+      const y = by + bh * fy;
+      const over = await this.hit(x, y);
+      if (!over.ui && over.object === found.path) return this.tapAt(x, y);
+    }
+    fail(`no spot of ${reference} shows for a tap: ${JSON.stringify(found)}`);
   }
 
   // A place on the view that no control covers, for a finger that looks around.

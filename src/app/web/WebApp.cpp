@@ -42,7 +42,9 @@ bool WebApp::frame(double now_ms) {
   engine->step(seconds);
   clock_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
   bridge_.sync(*engine);
-  renderer_.render(*engine, screen, clock_);
+  input_.update_look();
+  renderer_.set_show_shortcuts(!input_.touch_play());
+  renderer_.render(*engine, screen, clock_, input_.hint());
   WebStorage::persist();
 
   ++frames_;

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,10 @@
 #include "app/web/WebApp.h"
 #include "app/web/WebStorage.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiText.h"
 
 namespace app::web {
@@ -66,6 +70,7 @@ std::string WebInspector::find(WebApp& app, const std::string& reference) {
     return out.dump();
   }
   out["active"] = o->active_in_hierarchy();
+  out["path"] = o->path();
   const double css = 1.0 / app.canvas().pixel_ratio();
   if (o->rect()) {
     const engine::UiSystem::ScreenRect rect = engine->ui().screen_rect(*o);
@@ -77,6 +82,23 @@ std::string WebInspector::find(WebApp& app, const std::string& reference) {
     engine::Vec2 point;
     const bool in_front = camera->world_to_screen(centre, screen, point);
     if (in_front) out["point"] = {rounded(point.x * css), rounded(point.y * css)};
+    // Where its collider shows on the screen: the box round its corners, when all are in front.
+    if (const auto* collider = o->get_component<engine::Collider>()) {
+      const auto b = collider->world_bounds();
+      engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+      bool all_in_front = true;
+      for (int corner = 0; corner < 8 && all_in_front; ++corner) {
+        const engine::Vec3 c{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                             corner & 4 ? b.max.z : b.min.z};
+        engine::Vec2 p;
+        all_in_front = camera->world_to_screen(c, screen, p);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
+      if (all_in_front)
+        out["box"] = {rounded(low.x * css), rounded(low.y * css), rounded((high.x - low.x) * css),
+                      rounded((high.y - low.y) * css)};
+    }
     out["on_screen"] = in_front && point.x >= 0 && point.y >= 0 && point.x < screen.x && point.y < screen.y;
     const engine::Transform& eye = camera->transform();
     const engine::Vec3 to = centre - eye.position();
@@ -87,6 +109,26 @@ std::string WebInspector::find(WebApp& app, const std::string& reference) {
     out["elevation"] = rounded(glm::degrees(std::atan2(-local.y, std::hypot(local.x, local.z))));
   }
   if (const auto* text = o->get_component<engine::UiText>()) out["text"] = text->text;
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebInspector::hit(WebApp& app, double x, double y) {
+  nlohmann::json out = nlohmann::json::object();
+  engine::Engine* engine = app.engine();
+  const double ratio = app.canvas().pixel_ratio();
+  const engine::Vec2 point{static_cast<float>(x * ratio), static_cast<float>(y * ratio)};
+  const engine::UiElement* element = engine ? engine->ui().element_at(point) : nullptr;
+  out["ui"] = element ? nlohmann::json(element->object().path()) : nlohmann::json();
+  // What a tap there would reach in the shop when no control takes it, as the engine's tap casts.
+  nlohmann::json thing;
+  if (engine && !element) {
+    if (engine::Camera* camera = engine->main_camera()) {
+      const engine::Camera::Ray ray = camera->screen_ray(point, engine->ui().screen_size());
+      if (const auto reached = engine->physics().raycast(ray.origin, ray.direction, camera->far_clip))
+        thing = reached->object().path();
+    }
+  }
+  out["object"] = thing;
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -108,12 +150,22 @@ std::string WebInspector::state(WebApp& app) {
 
 extern "C" {
 
-/// The page's questions: 0 find(text), 1 state(); the answer stays valid until the next question.
+/// The page's questions: 0 find(text), 1 state(), 2 hit("x y"); the answer stays valid until the next
+/// question.
 EMSCRIPTEN_KEEPALIVE const char* barber_inspect(int what, const char* text) {
   using app::web::WebInspector;
   if (!app::web::inspected) return "{}";
-  app::web::answer = what == 0 ? WebInspector::find(*app::web::inspected, text ? text : "")
-                               : WebInspector::state(*app::web::inspected);
+  const std::string question = text ? text : "";
+  app::web::WebApp& app = *app::web::inspected;
+  if (what == 0) {
+    app::web::answer = WebInspector::find(app, question);
+  } else if (what == 1) {
+    app::web::answer = WebInspector::state(app);
+  } else {
+    double x = -1, y = -1;
+    std::sscanf(question.c_str(), "%lf %lf", &x, &y);
+    app::web::answer = WebInspector::hit(app, x, y);
+  }
   return app::web::answer.c_str();
 }
 }

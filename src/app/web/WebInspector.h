@@ -4,9 +4,10 @@
 // scenario script can name (`ShaveSystem.PickButton`, `name:scissor0`,
 // `control:MissionManager.Objectiveok`) where it is on the screen, in CSS
 // pixels of the page, whether it is shown and what text it holds;
-// `barbershop.state()` tells the scene, the frame rate and whether the
-// storage has everything written. It only looks: nothing in it changes the
-// game, so a test that plays through it still plays by touch alone.
+// `barbershop.hit(x, y)` names the control a touch there would land on, or
+// else the thing in the shop it would tap; `barbershop.state()` tells the scene, the frame rate and whether
+// the storage has everything written. It only looks: nothing in it changes the game, so a test that plays
+// through it still plays by touch alone.
 #include <string>
 
 namespace app::web {
@@ -20,6 +21,9 @@ class WebInspector {
 
   /// The answer to find(reference), as JSON text.
   static std::string find(WebApp& app, const std::string& reference);
+  /// The answer to hit(x, y): the UI element a touch at that CSS point would land on, else the thing in the
+  /// shop it would tap, as JSON text.
+  static std::string hit(WebApp& app, double x, double y);
   /// The answer to state(), as JSON text.
   static std::string state(WebApp& app);
 };

@@ -7,6 +7,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
+#include "app/desktop/AdPointer.h"
 #include "app/desktop/FrameCapture.h"
 #include "platform/core/Engine.h"
 
@@ -35,13 +36,14 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
   input_.follow_cursor(engine);
-  const bool look =
-      input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  // An ad over the app takes the pointer, so the cursor is free to press it.
+  const bool look = input_.wants_mouse_look(engine) && !engine.covered_by_ad() &&
+                    (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
     relative_ = look;
   }
-  SDL_ShowCursor(!look && engine.cursor().visible() ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(!look && (engine.cursor().visible() || engine.covered_by_ad()) ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool DesktopApp::frame(engine::Engine& engine, double seconds) {
@@ -51,6 +53,7 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   bool keep_going = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type != SDL_QUIT && AdPointer::handle(event, engine, pixels_per_point, screen)) continue;
     switch (input_.handle(event, engine, pixels_per_point, screen)) {
       case InputMapper::Action::Quit:
         keep_going = false;

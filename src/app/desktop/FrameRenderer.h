@@ -1,11 +1,12 @@
 #pragma once
 // One frame of the game on screen: the 3D scene through the engine's main
-// camera (shaken after a vibration), then the UI canvas over it. Everything
+// camera (shaken after a vibration), then the UI canvas over it, then the ads. Everything
 // that needs the GL context lives here, so a window, a test or a benchmark
 // makes one after its context and draws with it.
 #include <memory>
 #include <string>
 
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/CameraShake.h"
 #include "app/desktop/DrawList.h"
 #include "app/desktop/Font.h"
@@ -41,6 +42,7 @@ class FrameRenderer {
   SceneRenderer scene_;
   UiBatch batch_;
   std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<AdOverlay> ads_;
   SceneCollector collector_;
   CameraShake shake_;
   DrawList list_;

@@ -65,7 +65,11 @@ std::string AppOptions::usage() {
          "  --draw              with --script or --autoplay: draw every frame (offscreen without a "
          "display),\n"
          "                      so that scripts can take screenshots\n"
-         "  --autoplay N        headless: serve N customers as a player would (exit 1 if one fails)\n"
+         "  --autoplay N        headless: serve N customers as a player would (exit 1 if one fails);\n"
+         "                      after --script, from where the script left the game\n"
+         "  --print-reports     print \"report OUTBOX ID\" for each analytics and attribution record once "
+         "it\n"
+         "                      is on disk\n"
          "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n";
 }
 
@@ -98,6 +102,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       trace = true;
     } else if (arg == "--draw") {
       draw = true;
+    } else if (arg == "--print-reports") {
+      print_reports = true;
     } else if (arg == "--autoplay") {
       std::uint64_t n = 0;
       if (!(v = value()) || !parse_number(v, n) || n < 1 || n > 100000)

@@ -52,7 +52,7 @@ void AdsConsentFirstController::on_first_frame() {
 void AdsConsentFirstController::start_splash_sound() {
   engine::AudioSource* sound = UserSplash ? UserSplash->get_component<engine::AudioSource>() : nullptr;
   if (!sound) {
-    engine().log().error("AdsConsentFirstController.UserSplash: no audio source; the splash is silent");
+    engine().log().error(engine::field_label(*this, &UserSplash) + ": no audio source; the splash is silent");
     return;
   }
   sound->set_enabled(true);

@@ -1,23 +1,11 @@
 #include "app/desktop/AdPointer.h"
 
+#include "app/media/AdLayout.h"
 #include "platform/core/Engine.h"
 
 namespace app::desktop {
 
-bool AdPointer::press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen) {
-  engine::SimulatedAdNetwork& network = engine.ad_network();
-  const AdLayout layout = AdLayout::of(network, screen, engine.ui().scale());
-  if (network.fullscreen()) {
-    if (layout.close.contains(at) && network.fullscreen()->closable())
-      network.close_fullscreen();
-    else
-      network.click_fullscreen();
-    return true;
-  }
-  for (auto v = layout.views.rbegin(); v != layout.views.rend(); ++v)
-    if (v->rect.contains(at)) return network.click_view(v->view->ad_unit_id);
-  return false;
-}
+using media::AdLayout;
 
 bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point,
                        engine::Vec2 screen) {
@@ -31,10 +19,11 @@ bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pix
               ? screen * 0.5f
               : engine::Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) *
                     pixels_per_point;
-      return press(engine, at, screen) || covered;
+      return AdLayout::press(engine, at, screen) || covered;
     }
     case SDL_FINGERDOWN:
-      return press(engine, {event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen) || covered;
+      return AdLayout::press(engine, {event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen) ||
+             covered;
     case SDL_KEYDOWN:
       if (covered && event.key.keysym.sym == SDLK_ESCAPE) {
         engine.ad_network().close_fullscreen();

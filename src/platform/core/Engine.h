@@ -141,6 +141,12 @@ class Engine {
     return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
   }
   Component* find_single(const ClassDescription& description) const;
+  /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
+  /// behaviour finds its partners when it is enabled, `engine().find_partners(shaveSystem, clientSystem)`.
+  template <class... T>
+  void find_partners(Ref<T>&... partners) const {
+    ((partners = find_single<T>()), ...);
+  }
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
 

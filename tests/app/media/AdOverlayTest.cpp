@@ -3,10 +3,8 @@
 // close once its countdown is over; on a banner a click on it.
 #include <gtest/gtest.h>
 
-#include "GlFixture.h"
+#include "UiCanvasFixture.h"
 #include "app/media/AdOverlay.h"
-#include "app/media/FrameCapture.h"
-#include "platform/core/Engine.h"
 
 namespace app::media {
 namespace {
@@ -14,17 +12,11 @@ namespace {
 using engine::AdFormat;
 using engine::Vec2;
 
-class AdOverlayTest : public GlFixture {
+class AdOverlayTest : public UiCanvasFixture {
  protected:
   void SetUp() override {
-    GlFixture::SetUp();
-    std::string error;
-    ASSERT_TRUE(font.load(Font::default_file(), error)) << error;
-    ASSERT_TRUE(batch.init(window->shader_header(), error)) << error;
-    atlas = std::make_unique<GlyphAtlas>(font);
-    drawer = std::make_unique<UiDrawer>(batch, *atlas, font, pictures);
+    UiCanvasFixture::SetUp();
     overlay = std::make_unique<AdOverlay>(batch, *atlas, font, *drawer);
-    engine.ui().set_screen_size({kWidth, kHeight});
     engine.app().set_url_opener({});
     engine::AdNetworkSettings settings;
     settings.house_ads = {{"Barber Shop Two", "https://store.example.com/apps/barber-shop-two"}};
@@ -38,23 +30,14 @@ class AdOverlayTest : public GlFixture {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.step(1.0 / 60);
   }
   Image draw() {
-    gl().ClearColor(0, 0, 0, 1);
-    gl().Clear(GL_COLOR_BUFFER_BIT);
-    overlay->draw(engine);
-    return capture_frame(kWidth, kHeight);
+    return capture([this] { overlay->draw(engine); });
   }
   static bool reddish(const Rgba& p) { return p.r > p.g + 40 && p.r > p.b + 40; }
   const AdLayout layout() {
     return AdLayout::of(engine.ad_network(), {kWidth, kHeight}, engine.ui().scale());
   }
 
-  Font font;
-  UiBatch batch;
-  PictureLibrary pictures{&font};
-  std::unique_ptr<GlyphAtlas> atlas;
-  std::unique_ptr<UiDrawer> drawer;
   std::unique_ptr<AdOverlay> overlay;
-  engine::Engine engine;
 };
 
 TEST_F(AdOverlayTest, ABannerIsDrawnInItsCornerAtItsSizeAndAPressOnItIsAClick) {

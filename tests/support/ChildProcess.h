@@ -56,6 +56,16 @@ class ChildProcess {
     return output_.size() >= bytes;
   }
 
+  /// Reads what is there; waits until the output holds `text` or `limit` passes. True when it does.
+  bool wait_for_text(const std::string& text, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (output_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{output_fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0 && !read_some()) break;
+    }
+    return output_.find(text) != std::string::npos;
+  }
+
   /// SIGKILL (if still running), then everything it wrote before it died. Returns the wait status.
   int kill_and_reap() {
     if (pid_ > 0) {

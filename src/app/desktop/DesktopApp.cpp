@@ -69,6 +69,8 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   engine.step(seconds);
   now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
   bridge_.sync(engine);
+  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
+  mixer_.set_master_volume(engine.covered_by_ad() ? 0.0f : 1.0f);
   apply_cursor(engine);
   renderer_.render(engine, screen, now_);
   return keep_going && !engine.app().quit_requested();

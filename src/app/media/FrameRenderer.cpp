@@ -26,6 +26,8 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   scene_.draw(list_, view_);
   ui_->draw(engine);
   ads_->draw(engine);
+  save_notice_.update(engine.prefs(), now);
+  save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);
 }
 
 }  // namespace app::media

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the game on screen: the 3D scene through the engine's main
-// camera (shaken after a vibration), then the UI canvas over it, then the ads. Everything
+// camera (shaken after a vibration), then the UI canvas over it, with the
+// target pictures drawn from the customers beforehand, then the ads. Everything
 // that needs the GL context lives here, so a window, a test or a benchmark
 // makes one after its context and draws with it.
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/media/Font.h"
 #include "app/media/GlyphAtlas.h"
 #include "app/media/PictureLibrary.h"
+#include "app/media/PortraitRenderer.h"
 #include "app/media/SaveNotice.h"
 #include "app/media/SceneCollector.h"
 #include "app/media/SceneRenderer.h"
@@ -35,6 +37,11 @@ class FrameRenderer {
   const DrawList& last_draw_list() const { return list_; }
   /// The view the last frame was drawn with, shake included.
   const CameraView& last_view() const { return view_; }
+  /// Target pictures, drawn from the customers.
+  PortraitRenderer& portraits() { return portraits_; }
+  /// What draws and gathers the 3D scene.
+  SceneRenderer& scene() { return scene_; }
+  SceneCollector& collector() { return collector_; }
   /// The notice shown when progress cannot be saved.
   const SaveNotice& save_notice() const { return save_notice_; }
 
@@ -47,6 +54,7 @@ class FrameRenderer {
   std::unique_ptr<UiDrawer> ui_;
   std::unique_ptr<AdOverlay> ads_;
   SceneCollector collector_;
+  PortraitRenderer portraits_;
   CameraShake shake_;
   SaveNotice save_notice_;
   DrawList list_;

@@ -152,6 +152,8 @@ void UiDrawer::draw_image(const engine::UiImage& image, const Rect& r, const Col
   }
   if (image.picture.empty())
     batch_.rect(min, max - min, colour);
+  else if (const Texture* drawn = portraits_ ? portraits_->texture(image.picture.name) : nullptr)
+    batch_.quad(*drawn, min, max, uv0, uv1, colour);
   else
     batch_.quad(picture_texture(image.picture.name), min, max, uv0, uv1, colour);
 }

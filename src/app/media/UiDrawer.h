@@ -11,6 +11,7 @@
 
 #include "app/media/GlyphAtlas.h"
 #include "app/media/PictureLibrary.h"
+#include "app/media/PortraitRenderer.h"
 #include "app/media/Texture.h"
 #include "app/media/UiBatch.h"
 #include "platform/ui/UiSystem.h"
@@ -29,9 +30,11 @@ namespace app::media {
 
 class UiDrawer {
  public:
-  /// Draws through `batch` with text from `atlas`; every argument must outlive the drawer.
-  UiDrawer(UiBatch& batch, GlyphAtlas& atlas, const Font& font, PictureLibrary& pictures)
-      : batch_(batch), atlas_(atlas), font_(font), pictures_(pictures) {}
+  /// Draws through `batch` with text from `atlas`, customer pictures from `portraits` where it has them;
+  /// every argument must outlive the drawer.
+  UiDrawer(UiBatch& batch, GlyphAtlas& atlas, const Font& font, PictureLibrary& pictures,
+           const PortraitRenderer* portraits = nullptr)
+      : batch_(batch), atlas_(atlas), font_(font), pictures_(pictures), portraits_(portraits) {}
 
   /// Draws every live UI element (reading the engine only); a small crosshair marks the screen centre while
   /// the cursor is locked.
@@ -54,6 +57,7 @@ class UiDrawer {
   GlyphAtlas& atlas_;
   const Font& font_;
   PictureLibrary& pictures_;
+  const PortraitRenderer* portraits_;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
 };
 

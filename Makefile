@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: play test deps build bench screenshots format fuzz
 
+# Playing builds the game alone; the tests and benchmarks are built by `make test` and `make bench`.
 play: build
 	./build/default/barbershop
 
@@ -30,7 +31,7 @@ deps:
 
 build: deps
 	cmake --preset default
-	cmake --build --preset default -j$(JOBS)
+	cmake --build --preset default --target barbershop -j$(JOBS)
 
 # Every ad request fills, so that the ads are in the pictures.
 screenshots: build
@@ -39,6 +40,7 @@ screenshots: build
 	  --data-dir build/screenshot-data --setting 'ad_network={"fill_rate":1}' --script docs/screenshots.scn
 
 bench: build
+	cmake --build --preset default --target engine_bench -j$(JOBS)
 	./build/default/bench/engine_bench
 
 format:

@@ -35,10 +35,10 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 }
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
-  input_.follow_cursor(engine);
   // An ad over the app takes the pointer, so the cursor is free to press it.
-  const bool look = input_.wants_mouse_look(engine) && !engine.covered_by_ad() &&
-                    (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  focused_ = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0 && !engine.covered_by_ad();
+  input_.update_look(engine, focused_);
+  const bool look = input_.looking();
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
     relative_ = look;
@@ -72,7 +72,7 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
   mixer_.set_master_volume(engine.covered_by_ad() ? 0.0f : 1.0f);
   apply_cursor(engine);
-  renderer_.render(engine, screen, now_);
+  renderer_.render(engine, screen, now_, input_.hint(engine, focused_));
   return keep_going && !engine.app().quit_requested();
 }
 

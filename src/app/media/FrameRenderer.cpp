@@ -15,7 +15,8 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
   return true;
 }
 
-void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now) {
+void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now,
+                           const std::string& hint) {
   shake_.update(engine.app().vibrations(), now);
   if (const engine::Camera* camera = engine.main_camera())
     view_ = CameraView::of(*camera, viewport);
@@ -25,7 +26,7 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   portraits_.prepare(engine, scene_, collector_);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
-  ui_->draw(engine);
+  ui_->draw(engine, hint);
   ads_->draw(engine);
   save_notice_.update(engine.prefs(), now);
   save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);

@@ -30,8 +30,9 @@ class FrameRenderer {
  public:
   /// Loads the font and builds shaders for the current context; false with `error` set.
   bool init(const std::string& shader_header, std::string& error);
-  /// Draws the engine's scene and UI into a `viewport`-sized framebuffer; `now` is the front end's clock.
-  void render(engine::Engine& engine, const engine::Vec2& viewport, double now);
+  /// Draws the engine's scene and UI into a `viewport`-sized framebuffer; `now` is the front end's clock;
+  /// `hint` is a line of help for the player over the UI, if any.
+  void render(engine::Engine& engine, const engine::Vec2& viewport, double now, const std::string& hint = {});
 
   /// What the last frame drew, for tests.
   const DrawList& last_draw_list() const { return list_; }

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
+#include "ScriptedGame.h"
 #include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/media/CurrentCustomer.h"
@@ -34,40 +32,18 @@ class GameplaySceneTest : public ::testing::Test {
   static constexpr int kHeight = 360;
 
   void SetUp() override {
-    data = std::filesystem::path(::testing::TempDir()) / ("gameplay_draw_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
     DesktopOptions desktop;
     desktop.width = kWidth;
     desktop.height = kHeight;
     desktop.hidden = true;
     app = std::make_unique<desktop::DesktopApp>(desktop);
     ASSERT_TRUE(app->ok()) << app->error();
-    AppOptions options;
-    options.mode = AppOptions::Mode::Headless;
-    options.scenes_dir = BARBER_SCENES;
-    options.config = BARBER_CONFIG;
-    options.data_dir = data;
-    options.quiet = true;
-    session = std::make_unique<GameSession>(options);
-    session->on_frame = [this](engine::Engine& e) { app->draw(e, 1.0 / 60); };
-    runner = std::make_unique<ScenarioRunner>(*session, out, err, false);
+    game.session().on_frame = [this](engine::Engine& e) { app->draw(e, 1.0 / 60); };
     run("launch ShaveGamePlay");
   }
-  void TearDown() override {
-    runner.reset();
-    session.reset();
-    app.reset();
-    std::filesystem::remove_all(data);
-  }
 
-  void run(const std::string& text) {
-    ScenarioScript script;
-    std::string error;
-    ASSERT_TRUE(script.read_text(text, "test", error)) << error;
-    for (const ScriptLine& line : script.lines())
-      ASSERT_EQ(runner->execute(line, "test"), ScenarioRunner::Outcome::Ok) << text << "\n" << err.str();
-  }
-  engine::Engine& engine() { return *session->engine(); }
+  void run(const std::string& text) { ASSERT_TRUE(game.play(text)); }
+  engine::Engine& engine() { return game.engine(); }
   /// Draws the engine as it stands now and reads the picture back.
   media::Image frame() {
     app->draw(engine(), 0);
@@ -94,11 +70,8 @@ class GameplaySceneTest : public ::testing::Test {
     return *o;
   }
 
-  std::filesystem::path data;
   std::unique_ptr<desktop::DesktopApp> app;
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<ScenarioRunner> runner;
-  std::ostringstream out, err;
+  ScriptedGame game{"gameplay_draw"};
 };
 
 TEST_F(GameplaySceneTest, TheSeatedCustomerIsSeenInFrontOfTheChair) {
@@ -161,6 +134,7 @@ TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
   run("until active MissionManager.ObjectivePanel == true 60");
   const media::Image before = frame();
   // The data directory gives way to a file: no commit can be written from now on.
+  const std::filesystem::path data = game.data_dir();
   const std::filesystem::path moved = data.string() + ".moved";
   std::filesystem::rename(data, moved);
   { std::ofstream(data) << "in the way"; }

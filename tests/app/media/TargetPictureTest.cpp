@@ -10,6 +10,7 @@
 #include <set>
 
 #include "GlFixture.h"
+#include "app/media/CanvasLayout.h"
 #include "app/media/CurrentCustomer.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
@@ -198,7 +199,7 @@ TEST_F(TargetPictureTest, TheFrameShowsThePictureDrawnForTheSeatedCustomer) {
   const std::string picture = shave.pictureimage->picture.name;
   ASSERT_NE(renderer.portraits().texture(picture), nullptr) << picture;
   const Image portrait = draw(*current_customer(engine), picture);
-  const auto r = UiDrawer::animated_rect(engine, shave.pictureimage->object());
+  const auto r = CanvasLayout::animated_rect(engine, shave.pictureimage->object());
   ASSERT_GT(r.size.x, 30);
   // Points across the picture on screen have the portrait's colours there.
   int close = 0, points = 0;

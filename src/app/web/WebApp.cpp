@@ -42,6 +42,8 @@ bool WebApp::frame(double now_ms) {
   engine->step(seconds);
   clock_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
   bridge_.sync(*engine);
+  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
+  mixer_.set_master_volume(engine->covered_by_ad() ? 0.0f : 1.0f);
   input_.update_look();
   renderer_.set_show_shortcuts(!input_.touch_play());
   renderer_.render(*engine, screen, clock_, input_.hint());

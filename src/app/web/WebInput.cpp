@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/media/AdLayout.h"
 #include "app/web/WebCanvas.h"
 #include "platform/core/Engine.h"
 
@@ -107,9 +108,17 @@ bool WebInput::focused() const {
   return barber_page_focused() != 0;
 }
 
+bool WebInput::covered() const {
+  return engine_ && engine_->ad_network().fullscreen() != nullptr;
+}
+
 void WebInput::update_look() {
   if (!engine_) return;
-  look_.update(*engine_, focused() && locked_ && !touch_play_);
+  // An ad over the app takes the pointer: what the game held when it came is let go, and the mouse is free.
+  const bool now_covered = covered();
+  if (now_covered && !was_covered_) release_all();
+  was_covered_ = now_covered;
+  look_.update(*engine_, focused() && locked_ && !touch_play_ && !now_covered);
   if (locked_ && !look_.looking()) {
     // A panel over the view, the game's own unlock, or a finger: the mouse is free again.
     unlocking_ = true;
@@ -150,6 +159,11 @@ EM_BOOL WebInput::on_touch(int type, const EmscriptenTouchEvent* event, void* se
     const Vec2 at = in.to_pixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
     const int id = static_cast<int>(t.identifier);
     const bool is_pointer = in.finger_ && *in.finger_ == id;
+    // Presses on ads are theirs, and under a full-screen ad the game sees no finger at all.
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART &&
+        (media::AdLayout::press(*in.engine_, at, screen) || in.covered()))
+      continue;
+    if (in.covered()) continue;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       // The first finger down is the pointer; the ones that touch while it is down are fingers of their own.
       if (!in.pointer_down_) {
@@ -186,8 +200,13 @@ EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* event, void* se
   const Vec2 screen = in.canvas_.size();
   const Vec2 at = in.to_pixels(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
   switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: {
       in.touch_play_ = false;
+      // Presses on ads are theirs (in mouse look the crosshair is where the player points), and under a
+      // full-screen ad the game sees no mouse at all.
+      const Vec2 pointed = in.look_.looking() && !in.covered() ? screen * 0.5f : at;
+      if (event->button == 0 && (media::AdLayout::press(*in.engine_, pointed, screen) || in.covered()))
+        return EM_TRUE;
       if (event->button == 2) input.key_pressed(Key::MouseRight);
       if (event->button != 0) return EM_TRUE;
       if (in.look_.press(*in.engine_, at, screen, false)) in.pointer_down_ = true;
@@ -197,7 +216,9 @@ EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* event, void* se
         emscripten_request_pointerlock(in.canvas_.selector().c_str(), EM_TRUE);
       }
       return EM_TRUE;
+    }
     case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (in.covered()) return EM_TRUE;
       if (event->button == 2 && input.key_held(Key::MouseRight)) input.key_released(Key::MouseRight);
       if (event->button != 0) return EM_FALSE;
       if (input.key_held(Key::MouseLeft)) input.key_released(Key::MouseLeft);
@@ -206,6 +227,7 @@ EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* event, void* se
       in.pointer_down_ = false;
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE: {
+      if (in.covered()) return EM_FALSE;
       const double ratio = in.canvas_.pixel_ratio();
       const Vec2 delta{static_cast<float>(event->movementX * ratio),
                        static_cast<float>(event->movementY * ratio)};
@@ -223,6 +245,10 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* event, void* s
   if (!in.engine_ || event->ctrlKey || event->metaKey || event->altKey) return EM_FALSE;
   const std::optional<Key> key = key_for(event->code);
   if (!key) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && *key == Key::Escape && in.covered()) {
+    in.engine_->ad_network().close_fullscreen();  // once its close control shows
+    return EM_TRUE;
+  }
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
     in.engine_->input().key_pressed(*key);

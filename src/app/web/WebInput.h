@@ -5,9 +5,10 @@
 // that one can hold the stick while another looks around or taps), the mouse
 // with the same mouse look as the desktop (app/MouseLook.h) through the
 // browser's pointer lock, and the keyboard (W A S D, the arrows, the hand-pose
-// letters...). Events arrive between frames and are fed in at once; the next
-// frame's step reads them. Positions come in CSS pixels and go to the engine in
-// the canvas's device pixels.
+// letters...). Presses on ads are the ads' (media/AdLayout.h), and under a
+// full-screen ad the game sees no pointer at all. Events arrive between frames
+// and are fed in at once; the next frame's step reads them. Positions come in
+// CSS pixels and go to the engine in the canvas's device pixels.
 #include <optional>
 #include <string>
 
@@ -56,6 +57,8 @@ class WebInput {
 
   engine::Vec2 to_pixels(double css_x, double css_y) const;
   bool focused() const;
+  /// A full-screen ad covers the app.
+  bool covered() const;
 
   WebCanvas& canvas_;
   engine::Engine* engine_ = nullptr;
@@ -66,6 +69,7 @@ class WebInput {
   bool locked_ = false;        // the page holds the pointer lock
   bool lock_asked_ = false;    // a pointer lock is asked for and not yet given or refused
   bool unlocking_ = false;     // this page ended the lock itself, so it is no Escape of the player's
+  bool was_covered_ = false;   // a full-screen ad covered the app at the last update
 };
 
 }  // namespace app::web

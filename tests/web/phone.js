@@ -4,7 +4,9 @@
 // waits out the splash, presses Play, closes the objective, looks at the stand,
 // picks the scissors, uses them until the task bar is full, taps the bell and
 // sees 100 coins; then it reloads the page and sees the 100 coins again, and
-// the splash with no consent panel, now in landscape.
+// the splash with no consent panel, now in landscape. A page of its own
+// (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
+// fetch against the same server.
 //
 // Every action is a touch event of the DevTools protocol (several fingers at
 // once where the game allows it); the page's `barbershop` object only tells
@@ -62,31 +64,33 @@ if (!dist || !fs.existsSync(path.join(dist, 'barbershop.wasm')))
 // ---------------------------------------------------------------- the run
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'barber-web-'));
-let server = null;
-let served = '';  // what the server answered, a line each
+const servers = [];
+const served = { text: '' };  // what the page's server answered, a line each
 let browser = null;
 
 function fail(message) {
   throw new Error(message);
 }
 
-async function startServer() {
-  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
-  server = spawn(devserver, ['--port', '0', '--web', dist, '--config', path.join(scratch, 'remote.json'),
-                             '--collect', path.join(scratch, 'collected'), '--log-requests'],
-                 { stdio: ['ignore', 'pipe', 'inherit'] });
+// A development server on a free loopback port; its answers are kept a line each in `log.text`.
+function startServer(extra, log) {
+  const child = spawn(devserver, ['--port', '0', '--config', path.join(scratch, 'remote.json'),
+                                  '--collect', path.join(scratch, 'collected'), '--log-requests', ...extra],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  servers.push(child);
   return new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      served += chunk;
-      const m = served.match(/listening on (http:\/\/[^\s]+)/);
+    child.stdout.on('data', (chunk) => {
+      log.text += chunk;
+      const m = log.text.match(/listening on (http:\/\/[^\s]+)/);
       if (m) resolve(m[1]);
     });
-    server.on('exit', (code) => reject(new Error(`the development server stopped (${code})`)));
+    child.on('exit', (code) => reject(new Error(`a development server stopped (${code})`)));
   });
 }
 
 async function main() {
-  const origin = await startServer();
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
+  const origin = await startServer(['--web', dist], served);
   const asRoot = process.getuid && process.getuid() === 0;
   browser = await chromium.launch({
     executablePath: chromiumPath,
@@ -175,12 +179,28 @@ async function main() {
   const errors = log.filter((line) => line.startsWith('page error'));
   if (errors.length) fail(`the page threw: ${errors.join('; ')}`);
 
+  await checkHttp(context, origin);
+
   console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
               `the scissors at work: ${busy.fps} fps`);
   console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
               `the main menu: ${menu.fps} fps`);
   console.log(`download: ${downloadSize(dist)}`);
   console.log('PASSED: consent, splash, Play, the first customer by touch, 100 coins, kept across a reload');
+}
+
+// The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):
+// answers, errors, limits and a POST to the collector, which keeps the record it was sent.
+async function checkHttp(context, origin) {
+  const slow = await startServer(['--slow', '3'], { text: '' });
+  const page = await context.newPage();
+  await page.goto(`${origin}/http-check.html?slow=${encodeURIComponent(slow)}`);
+  await page.waitForFunction(() => window.httpCheck && window.httpCheck.done, null, { timeout: 60000 });
+  const result = await page.evaluate(() => window.httpCheck);
+  await page.close();
+  if (result.failures.length) fail(`HTTP through fetch: ${result.failures.join('; ')}`);
+  const collected = fs.readFileSync(path.join(scratch, 'collected', 'analytics.jsonl'), 'utf8');
+  if (!collected.includes('"page-check-1"')) fail(`the collector did not keep the page's record: ${collected}`);
 }
 
 // What a phone downloads: the page, the loader, the game and its data, as a server compresses them.
@@ -378,7 +398,7 @@ main()
   })
   .then(async (code) => {
     if (browser) await browser.close().catch(() => {});
-    if (server) server.kill();
+    for (const child of servers) child.kill();
     fs.rmSync(scratch, { recursive: true, force: true });
     process.exit(code);
   });

@@ -18,5 +18,5 @@ if ! command -v node >/dev/null 2>&1; then
 fi
 cd "$source_dir"
 cmake --preset web >/dev/null
-cmake --build --preset web --target barbershop -j"$(nproc)"
+cmake --build --preset web --target barbershop http_check -j"$(nproc)"
 exec node tests/web/phone.js build/web/dist "$devserver" $shots

@@ -135,9 +135,8 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on
   }
   const int id = next_id++;
   owners()[id] = this;
-  const HttpRequest& r = job.request;
+  const HttpRequest& r = fetching_.emplace(id, std::move(job)).first->second.request;
   const double timeout = r.timeout_seconds > 0 ? r.timeout_seconds : timeout_seconds_;
-  fetching_.emplace(id, std::move(job));
   barber_fetch_start(id, r.url.c_str(), r.post ? 1 : 0, r.body.data(), static_cast<int>(r.body.size()),
                      r.content_type.c_str(), timeout * 1000.0, static_cast<double>(r.max_body_bytes));
 }

@@ -182,9 +182,9 @@ async function main() {
   await checkHttp(context, origin);
 
   console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
-              `the scissors at work: ${busy.fps} fps`);
+              `the scissors at work: ${busy.fps} fps, the page's own work ${busy.frame_work_ms} ms a frame`);
   console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
-              `the main menu: ${menu.fps} fps`);
+              `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
   console.log(`download: ${downloadSize(dist)}`);
   console.log('PASSED: consent, splash, Play, the first customer by touch, 100 coins, kept across a reload');
 }

@@ -1,5 +1,7 @@
 #include "app/web/WebApp.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 
 #include "app/media/ShaderProgram.h"
@@ -51,11 +53,14 @@ bool WebApp::frame(double now_ms) {
 
   ++frames_;
   ++rate_frames_;
+  rate_work_ms_ += emscripten_get_now() - now_ms;
   if (rate_start_ms_ < 0) rate_start_ms_ = now_ms;
   if (now_ms - rate_start_ms_ >= 1000.0) {
     frame_rate_ = static_cast<double>(rate_frames_) * 1000.0 / (now_ms - rate_start_ms_);
+    frame_work_ms_ = rate_work_ms_ / static_cast<double>(rate_frames_);
     rate_start_ms_ = now_ms;
     rate_frames_ = 0;
+    rate_work_ms_ = 0;
   }
 
   if (engine->app().quit_requested()) {
@@ -78,6 +83,7 @@ void WebApp::set_hidden(bool hidden) {
   last_ms_ = -1;
   rate_start_ms_ = -1;
   rate_frames_ = 0;
+  rate_work_ms_ = 0;
   WebStorage::persist();
 }
 

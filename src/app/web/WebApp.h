@@ -44,6 +44,9 @@ class WebApp {
   double frame_rate() const { return frame_rate_; }
   /// Frames drawn since launch.
   std::uint64_t frames() const { return frames_; }
+  /// Milliseconds the page itself spent in each frame (the step, the sounds and the drawing calls, not the
+  /// browser's rasterising), on average over the last whole second.
+  double frame_work_ms() const { return frame_work_ms_; }
   bool sound_playing() const { return audio_.playing(); }
 
  private:
@@ -64,6 +67,8 @@ class WebApp {
   double rate_start_ms_ = -1;
   std::uint64_t rate_frames_ = 0;
   double frame_rate_ = 0;
+  double rate_work_ms_ = 0;  // work summed over the second being counted
+  double frame_work_ms_ = 0;
 };
 
 }  // namespace app::web

@@ -137,6 +137,7 @@ std::string WebInspector::state(WebApp& app) {
   engine::Engine* engine = app.engine();
   out["scene"] = engine ? engine->scenes().active_scene() : "";
   out["fps"] = rounded(app.frame_rate());
+  out["frame_work_ms"] = rounded(app.frame_work_ms());
   out["frames"] = app.frames();
   out["size"] = {app.canvas().size().x, app.canvas().size().y};
   out["pixel_ratio"] = app.canvas().pixel_ratio();

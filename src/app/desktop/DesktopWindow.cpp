@@ -70,12 +70,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 std::string DesktopWindow::describe() const {
-  if (!ok()) return error_;
-  auto text = [](GLenum what) {
-    const GLubyte* s = media::gl().GetString(what);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  return text(GL_VERSION) + " / " + text(GL_RENDERER);
+  return ok() ? media::describe_context() : error_;
 }
 
 engine::Vec2 DesktopWindow::drawable_size() const {

@@ -42,12 +42,7 @@ WebCanvas::~WebCanvas() {
 }
 
 std::string WebCanvas::describe() const {
-  if (!ok()) return error_;
-  auto text = [](GLenum what) {
-    const GLubyte* s = media::gl().GetString(what);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  return text(GL_VERSION) + " / " + text(GL_RENDERER);
+  return ok() ? media::describe_context() : error_;
 }
 
 engine::Vec2 WebCanvas::fit_to_page() {

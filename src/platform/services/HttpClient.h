@@ -31,7 +31,13 @@ class HttpClient {
 
   /// Starts a GET with the client's timeout and size limit; `done` runs on the main thread,
   /// when the queue is drained, after it ends.
-  void get(const std::string& url, std::function<void(const HttpResponse&)> done);
+  void get(const std::string& url, std::function<void(const HttpResponse&)> done) {
+    HttpRequest request;
+    request.url = url;
+    request.timeout_seconds = timeout_seconds_;
+    request.max_body_bytes = max_body_bytes_;
+    send(std::move(request), {}, std::move(done));
+  }
   /// Starts an exchange with limits of its own. `on_worker` (may be empty) runs on the
   /// worker thread right after the exchange, before `done` is posted, for work that must
   /// not hold up a frame (parsing, writing files); it touches nothing of the main thread's.

@@ -114,14 +114,6 @@ HttpClient::~HttpClient() {
   alive_.reset();
 }
 
-void HttpClient::get(const std::string& url, std::function<void(const HttpResponse&)> done) {
-  HttpRequest request;
-  request.url = url;
-  request.timeout_seconds = timeout_seconds_;
-  request.max_body_bytes = max_body_bytes_;
-  send(std::move(request), {}, std::move(done));
-}
-
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
                       std::function<void(const HttpResponse&)> done) {
   Job job{std::move(request), std::move(on_worker), std::move(done)};

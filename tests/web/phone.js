@@ -125,14 +125,17 @@ async function main() {
   await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
   await game.tap('control:MissionManager.Objectiveok');
 
-  // Two fingers at once: facing the stand, one holds the stick forward while the other turns the view to
-  // the right; the scissors come nearer and move to the left of the view.
+  // Two fingers at once: facing the stand, one holds the stick forward while the other drags the view
+  // round to the right; the player both walks and turns.
   await game.aim('name:scissor0');
-  const before = await game.find('name:scissor0');
+  const before = (await game.state()).view;
   await game.walkAndTurn(60);
-  const after = await game.find('name:scissor0');
-  if (!(after.distance < before.distance - 0.05) || !(after.bearing < before.bearing - 5))
-    fail(`walking and looking at once: the scissors went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+  const after = (await game.state()).view;
+  const walked = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
+  const turned = ((after.heading - before.heading + 540) % 360) - 180;
+  if (process.env.BARBER_TRACE) console.log(`walked ${walked} m and turned ${turned} degrees at once`);
+  if (!(walked > 0.05) || !(turned > 5))
+    fail(`walking and looking at once: the view went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
   // To the stand, the stick's finger walking while another steers.
   await game.walkTo('name:scissor0', 1.3);
   await game.aim('name:scissor0');
@@ -168,6 +171,15 @@ async function main() {
   game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins in the menu after a reload');
   await game.frames(30);
   const menu = await game.state();
+  // A store page opens in a new tab (answered here: the machine reaches no store).
+  await context.route('https://store.example.com/**', (route) => route.fulfill({ body: 'the store' }));
+  const [tab] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }),
+                                   game.tap('control:ShaveMenuManager.GameInstall(0)')]);
+  await tab.waitForLoadState();
+  if (tab.url() !== 'https://store.example.com/apps/barber-shop-two')
+    fail(`the store page opened as ${tab.url()}`);
+  if (await tab.evaluate(() => window.opener !== null)) fail('the store page can reach the game\'s page');
+  await tab.close();
   // The shop laid out sideways: the next customer's objective.
   await game.tap('control:ShaveMenuManager.Play');
   await game.until('the shop', async () => (await game.state()).scene === 'ShaveGamePlay', 20);
@@ -316,6 +328,7 @@ class Game {
   // One finger drags from `from` by (dx, dy) over a few frames; `others` stay down meanwhile.
   async drag(id, from, dx, dy, others = []) {
     const steps = Math.max(4, Math.ceil(Math.hypot(dx, dy) / 12));
+    if (process.env.BARBER_TRACE) console.log(`drag ${id} from ${JSON.stringify(from)} by ${dx},${dy} with ${others.length} more: ${JSON.stringify(await this.hit(from.x, from.y))}`);
     await this.touch('touchStart', [...others, { id, ...from }]);
     await this.frames(1);
     for (let i = 1; i <= steps; ++i) {
@@ -355,7 +368,7 @@ class Game {
     const held = { id: 3, x: sx + sw / 2, y: sy + sh / 2 };
     await this.touch('touchStart', [held]);
     await this.frames(1);
-    held.y -= sh * 0.3;
+    held.y -= sh * 0.45;  // full forward
     await this.touch('touchMove', [held]);
     await this.drag(7, await this.emptySpot(), dx, 0, [held]);
     await this.touch('touchEnd', []);

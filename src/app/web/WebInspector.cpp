@@ -3,6 +3,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -144,6 +145,18 @@ std::string WebInspector::state(WebApp& app) {
   out["sound"] = app.sound_playing();
   out["stored"] = WebStorage::settled();
   out["ended"] = engine && engine->app().quit_requested();
+  // Where the player's view is: position in metres, heading (degrees, turning right grows it) and pitch
+  // (degrees, looking down grows it).
+  if (engine::Camera* camera = engine ? engine->main_camera() : nullptr) {
+    const engine::Transform& eye = camera->transform();
+    const engine::Vec3 p = eye.position();
+    const engine::Vec3 f = eye.forward();
+    out["view"] = {
+        {"position",
+         {rounded(p.x * 100.0) / 100.0, rounded(p.y * 100.0) / 100.0, rounded(p.z * 100.0) / 100.0}},
+        {"heading", rounded(glm::degrees(std::atan2(f.x, f.z)))},
+        {"pitch", rounded(glm::degrees(std::asin(std::clamp(-f.y, -1.0f, 1.0f))))}};
+  }
   return out.dump();
 }
 

@@ -4,7 +4,8 @@
 // waits out the splash, presses Play, closes the objective, looks at the stand,
 // picks the scissors, uses them until the task bar is full, taps the bell and
 // sees 100 coins; then it reloads the page and sees the 100 coins again, and
-// the splash with no consent panel, now in landscape. A page of its own
+// the splash with no consent panel, now in landscape; a store page opens in a
+// new tab, and in the shop a mouse click and the W key play too. A page of its own
 // (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
 // fetch against the same server.
 //
@@ -187,6 +188,17 @@ async function main() {
   game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins in the shop after a reload');
   await game.frames(60);
   if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+  // A mouse and a keyboard play too: a click on OK, then W walks.
+  const ok = await game.find('control:MissionManager.Objectiveok');
+  await page.mouse.click(ok.rect[0] + ok.rect[2] / 2, ok.rect[1] + ok.rect[3] / 2);
+  await game.until('the objective closed by a click', async () => !(await game.find('MissionManager.ObjectivePanel')).active, 5);
+  const standing = (await game.state()).view;
+  await page.keyboard.down('KeyW');
+  await game.frames(20);
+  await page.keyboard.up('KeyW');
+  const moved = (await game.state()).view;
+  if (!(Math.hypot(moved.position[0] - standing.position[0], moved.position[2] - standing.position[2]) > 0.05))
+    fail(`W did not walk: from ${JSON.stringify(standing)} to ${JSON.stringify(moved)}`);
 
   const errors = log.filter((line) => line.startsWith('page error'));
   if (errors.length) fail(`the page threw: ${errors.join('; ')}`);

@@ -1,17 +1,17 @@
-// The game in a phone's browser, played by touch alone: headless Chromium with
+// The game in a phone's browser, played by touch: headless Chromium with
 // WebGL 2 (SwiftShader), a phone-sized touch screen, and the page served by
 // the development server beside the services it calls. It confirms consent,
 // waits out the splash, presses Play, closes the objective, looks at the stand,
 // picks the scissors, uses them until the task bar is full, taps the bell and
 // sees 100 coins; then it reloads the page and sees the 100 coins again, and
 // the splash with no consent panel, now in landscape; a store page opens in a
-// new tab, and in the shop a mouse click and the W key play too. A page of its own
-// (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
+// new tab, and in the shop a mouse click and the W key play too. A page of its
+// own (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
 // fetch against the same server.
 //
-// Every action is a touch event of the DevTools protocol (several fingers at
-// once where the game allows it); the page's `barbershop` object only tells
-// where things are and what they show.
+// Up to the reload every action is a touch event of the DevTools protocol
+// (several fingers at once where the game allows it); the page's `barbershop`
+// object only tells where things are and what they show.
 //
 //   node tests/web/phone.js DIST DEVSERVER [SCREENSHOT_DIR]
 //

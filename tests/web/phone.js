@@ -9,9 +9,9 @@
 // own (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
 // fetch against the same server.
 //
-// Up to the reload every action is a touch event of the DevTools protocol
-// (several fingers at once where the game allows it); the page's `barbershop`
-// object only tells where things are and what they show.
+// Every action but that last click and key is a touch event of the DevTools
+// protocol (several fingers at once where the game allows it); the page's
+// `barbershop` object only tells where things are and what they show.
 //
 //   node tests/web/phone.js DIST DEVSERVER [SCREENSHOT_DIR]
 //

@@ -4,7 +4,8 @@
 // the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
 // its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on
 // the other: inside a panel or a button, or inside its own parent or a sibling (a bar's fill in its track). A
-// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it.
+// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it,
+// except that no text of a lower layer shows through a card of the popup.
 // Text stays inside its own rectangle and everything inside the screen.
 #include <gtest/gtest.h>
 
@@ -90,9 +91,13 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
     const std::vector<CanvasPiece> pieces =
         CanvasLayout::lay_out(engine, font, desktop::InputMapper().hint(engine, true), true);
     std::vector<int> layer(pieces.size(), 0);
+    std::vector<int> hidden_below{0};  // by layer: the layers under it that an opaque backdrop hides
     int current = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (pieces[i].backdrop) ++current;
+      if (pieces[i].backdrop) {
+        ++current;
+        hidden_below.push_back(pieces[i].colour.a >= 0.99f ? current : hidden_below.back());
+      }
       layer[i] = current;
     }
     auto visible = [](const CanvasPiece& p) {
@@ -114,6 +119,12 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
         if (sits_on(engine, a, b)) continue;
         fault(describe(a) + " and " + describe(b) + " overlap");
       }
+      // A popup's card hides what it covers: text of a layer below must not show through it.
+      if (a.kind != CanvasPiece::Kind::Panel || layer[i] == 0 || a.colour.a >= 0.99f) continue;
+      for (std::size_t j = 0; j < i; ++j)
+        if (pieces[j].kind == CanvasPiece::Kind::Text && visible(pieces[j]) && layer[j] < layer[i] &&
+            layer[j] >= hidden_below[layer[i]] && overlap(a.ink(), pieces[j].ink()))
+          fault(describe(pieces[j]) + " shows through " + describe(a));
     }
   }
 

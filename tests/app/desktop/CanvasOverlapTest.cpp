@@ -11,6 +11,7 @@
 
 #include "ScriptedGame.h"
 #include "app/desktop/InputMapper.h"
+#include "app/media/AdLayout.h"
 #include "app/media/CanvasLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiElement.h"
@@ -80,7 +81,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   void play(const std::string& text) {
     ASSERT_TRUE(game.play(text, [this](const ScriptLine& line) {
       moment = line.text;
-      check(game.engine());
+      if (game.session().engine()) check(game.engine());  // none yet before the first launch
     }));
   }
 
@@ -100,6 +101,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       }
       layer[i] = current;
     }
+    const media::AdLayout ads = media::AdLayout::of(engine.ad_network(), screen, engine.ui().scale());
     auto visible = [](const CanvasPiece& p) {
       return !p.backdrop && p.colour.a > 0.02f && p.ink().size.x > 0.5f && p.ink().size.y > 0.5f;
     };
@@ -119,6 +121,14 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
         if (sits_on(engine, a, b)) continue;
         fault(describe(a) + " and " + describe(b) + " overlap");
       }
+      // Banners and the medium rectangle are drawn over the canvas: what is live must not be under them (a
+      // popup's card may be, where nothing is on it).
+      const bool card = layer[i] > 0 && a.kind == CanvasPiece::Kind::Panel;
+      if (layer[i] == current && !card && !engine.ad_network().fullscreen())
+        for (const media::AdLayout::View& ad : ads.views)
+          if (overlap(a.ink(), {ad.rect.min, ad.rect.size}))
+            fault(describe(a) + " is under an ad at " + std::to_string(static_cast<int>(ad.rect.min.x)) + "," +
+                  std::to_string(static_cast<int>(ad.rect.min.y)));
       // A popup's card hides what it covers: text of a layer below must not show through it.
       if (a.kind != CanvasPiece::Kind::Panel || layer[i] == 0 || a.colour.a >= 0.99f) continue;
       for (std::size_t j = 0; j < i; ++j)
@@ -129,7 +139,8 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   }
 
   media::Font font;
-  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x))};
+  // A seed with which every ad the menu asks for is filled.
+  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x)), 1};
   std::vector<std::string> faults;
   std::string moment = "launch";
   int frame = 0;
@@ -195,6 +206,42 @@ until active ShaveMenuManager.LoadingInterstitial == false 4
 press control:ShaveMenuManager.Play
 frames 10
 until scene ShaveGamePlay 2
+)");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+}
+
+TEST_P(CanvasOverlapTest, NothingLiveIsUnderTheBannersOrTheRectangle) {
+  // Ads on, as the remote configuration starts them: two banners and the rectangle in the menu, the banners
+  // in the shop.
+  play(R"(set pref ConsentAd 1
+launch
+frames 1
+call MediationHandler.initialize 1
+call MediationHandler.InitializeSolarEngine
+until ad fullscreen == app-open 10
+ad close
+until scene ShaveMainMenu 1
+until ad mrec == 1 5
+until ad banners == 2 5
+frames 10
+press control:ShaveMenuManager.SettingOnoff(0)
+frames 10
+press control:ShaveMenuManager.SettingOnoff(1)
+press control:ShaveMenuManager.Play
+until scene ShaveGamePlay 5
+until active MissionManager.ObjectivePanel == true 60
+seconds 3
+press control:MissionManager.Objectiveok
+walk-to name:scissor0
+aim name:scissor0
+frames 2
+press ShaveSystem.PickButton
+press ShaveSystem.UseButton
+aim tag:Beard
+until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
+expect ad banners == 2
 )");
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;

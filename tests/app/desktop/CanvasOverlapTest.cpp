@@ -13,6 +13,7 @@
 #include "app/desktop/InputMapper.h"
 #include "app/media/AdLayout.h"
 #include "app/media/CanvasLayout.h"
+#include "app/media/PictureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiElement.h"
 
@@ -113,6 +114,14 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       const CanvasPiece& a = pieces[i];
       if (!visible(a)) continue;
       if (!inside(a.ink(), {{0, 0}, screen}, 2)) fault(describe(a) + " runs off the screen");
+      // A picture as a button's face (a toggle switch) is drawn at its own shape; an icon stretched over a
+      // wide face is a misnamed panel.
+      if (a.button && a.kind == CanvasPiece::Kind::Picture) {
+        const media::Image& picture = pictures.picture(a.picture);
+        const float drawn = a.rect.size.x / a.rect.size.y, own = float(picture.width()) / picture.height();
+        if (std::abs(drawn / own - 1) > 0.25f)
+          fault(describe(a) + " has the picture '" + a.picture + "' stretched over its face");
+      }
       if (a.kind == CanvasPiece::Kind::Text && !inside(a.ink(), a.rect, 1))
         fault(describe(a) + " does not fit its rectangle");
       for (std::size_t j = i + 1; j < pieces.size(); ++j) {
@@ -139,6 +148,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   }
 
   media::Font font;
+  media::PictureLibrary pictures{&font};
   // A seed with which every ad the menu asks for is filled.
   ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x)), 1};
   std::vector<std::string> faults;
@@ -194,6 +204,8 @@ press control:AdsConsentFirstController.On_tickbutton
 frames 5
 press control:AdsConsentFirstController.Okbutton
 seconds 2
+press control:AdsConsentFirstController.On_withdraw
+frames 10
 until scene ShaveMainMenu 10
 frames 30
 press control:ShaveMenuManager.SettingOnoff(0)

@@ -68,6 +68,18 @@ bool sits_on(engine::Engine& engine, const CanvasPiece& a, const CanvasPiece& b)
   return ob.transform().is_descendant_of(oa.transform()) || (oa.parent() && oa.parent() == ob.parent());
 }
 
+// From a customer's arrival to the scissors at work on them.
+constexpr const char* kToTheWork = R"(until active MissionManager.ObjectivePanel == true 60
+seconds 3
+press control:MissionManager.Objectiveok
+walk-to name:scissor0
+aim name:scissor0
+frames 2
+press ShaveSystem.PickButton
+press ShaveSystem.UseButton
+aim tag:Beard
+)";
+
 class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -84,6 +96,12 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       moment = line.text;
       if (game.session().engine()) check(game.engine());  // none yet before the first launch
     }));
+  }
+
+  void expect_no_faults() {
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
   }
 
   void check(engine::Engine& engine) {
@@ -158,16 +176,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
 
 TEST_P(CanvasOverlapTest, NothingOverlapsThroughTheTutorialAndALaterMission) {
   play(R"(launch ShaveGamePlay
-until active MissionManager.ObjectivePanel == true 60
-seconds 3
-press control:MissionManager.Objectiveok
-walk-to name:scissor0
-aim name:scissor0
-frames 2
-press ShaveSystem.PickButton
-press ShaveSystem.UseButton
-aim tag:Beard
-until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
+)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
 key Space
 until active name:scissor0 == true 10
 call ShaveSystem.PausePanelFun 0
@@ -191,9 +200,7 @@ press ShaveSystem.PickButton
 frames 2
 expect active ShaveSystem.ThrowButton == true
 )");
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+  expect_no_faults();
 }
 
 TEST_P(CanvasOverlapTest, NothingOverlapsInTheMenusFromTheFirstLaunchOn) {
@@ -219,9 +226,7 @@ press control:ShaveMenuManager.Play
 frames 10
 until scene ShaveGamePlay 2
 )");
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+  expect_no_faults();
 }
 
 TEST_P(CanvasOverlapTest, NothingLiveIsUnderTheBannersOrTheRectangle) {
@@ -243,21 +248,10 @@ frames 10
 press control:ShaveMenuManager.SettingOnoff(1)
 press control:ShaveMenuManager.Play
 until scene ShaveGamePlay 5
-until active MissionManager.ObjectivePanel == true 60
-seconds 3
-press control:MissionManager.Objectiveok
-walk-to name:scissor0
-aim name:scissor0
-frames 2
-press ShaveSystem.PickButton
-press ShaveSystem.UseButton
-aim tag:Beard
-until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
+)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
 expect ad banners == 2
 )");
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+  expect_no_faults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasOverlapTest, ::testing::ValuesIn(kShapes), [](const auto& info) {

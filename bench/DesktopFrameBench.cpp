@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/desktop/DemoScene.h"
+#include "DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/FrameRenderer.h"
 #include "app/desktop/Gl.h"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptReference.h"
 #include "gameplay/RayCastSystem.h"
 #include "state/PrefKeys.h"
 

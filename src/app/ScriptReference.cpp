@@ -226,4 +226,8 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
   return {Status::Found, t, {}};
 }
 
+std::string ScriptReference::nothing_found(std::string_view text, const Result& result) {
+  return std::string(text) + " finds nothing: " + result.message;
+}
+
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/desktop/DemoScene.h"
+#include "DemoScene.h"
 
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"

@@ -9,6 +9,7 @@
 
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/FrameCapture.h"
 #include "platform/core/Engine.h"

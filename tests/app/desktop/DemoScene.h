@@ -1,8 +1,8 @@
 #pragma once
 // A small barber-shop corner built in code: floor, walls, a chair, a walking
 // customer, a spray, a confetti burst and a UI canvas with a portrait, text,
-// a button, a progress bar, a slider and the joystick. Tests, the benchmark
-// and a first look at the front end use it without any scene file.
+// a button, a progress bar, a slider and the joystick, for the desktop test
+// and the frame benchmark that need a busy scene without any scene file.
 #include <memory>
 #include <string>
 #include <vector>

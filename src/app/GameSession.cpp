@@ -28,6 +28,15 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
     engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
   }
+  // The key itself is never repeated: error messages reach terminals and logs.
+  const std::string key_setting(engine::AttributionService::kAppKeySetting);
+  if (!engine::AttributionService::is_valid_app_key(engine_->settings().text(key_setting))) {
+    errors.push_back(options_.config.string() + ": " + key_setting +
+                     (engine_->settings().has(key_setting)
+                          ? " is not 16 lowercase hexadecimal digits"
+                          : " is not set (16 lowercase hexadecimal digits)"));
+    return false;
+  }
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {

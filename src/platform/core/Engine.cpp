@@ -36,6 +36,8 @@ Engine::Engine(EngineSetup setup)
       random_(setup.seed),
       clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       app_(log_, main_thread_),
+      analytics_(log_, *clock_),
+      attribution_(log_, *clock_),
       remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
@@ -43,6 +45,8 @@ Engine::Engine(EngineSetup setup)
   if (!data_dir_.empty()) {
     log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);
+    analytics_.outbox().open(data_dir_ / "outbox" / "analytics.jsonl");
+    attribution_.outbox().open(data_dir_ / "outbox" / "attribution.jsonl");
   }
 }
 
@@ -50,6 +54,12 @@ Engine::~Engine() {
   // Behaviours see their disable and destroy calls while every service still exists.
   while (!roots_.empty()) destroy_now(*roots_.back());
   if (prefs_.dirty()) prefs_.commit();
+}
+
+Outbox* Engine::outbox(std::string_view service) {
+  if (service == "analytics") return &analytics_.outbox();
+  if (service == "attribution") return &attribution_.outbox();
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- objects

@@ -37,6 +37,8 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/OutboxAnalyticsClient.h"
+#include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
@@ -91,6 +93,14 @@ class Engine {
   const GameTime& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& main_thread() { return main_thread_; }
+  /// The analytics client; its events wait in the outbox `outbox/analytics.jsonl` of the data directory.
+  AnalyticsClient& analytics() { return analytics_; }
+  /// The attribution service; its records wait in `outbox/attribution.jsonl`.
+  AttributionService& attribution() { return attribution_; }
+  OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
+  OutboxAttributionService& attribution_outbox() { return attribution_; }
+  /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
+  Outbox* outbox(std::string_view service);
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
@@ -167,6 +177,8 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  OutboxAnalyticsClient analytics_;
+  OutboxAttributionService attribution_;
   std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;

@@ -1,13 +1,12 @@
 #include "platform/state/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/state/DurableFile.h"
 
 namespace engine {
 
@@ -16,93 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.json";
 // A save of integers is small; anything far larger is not one of ours and is not read whole.
-constexpr off_t kMaxFileSize = 64 << 20;
+constexpr std::size_t kMaxFileSize = 64 << 20;
 // Damaged files are kept for a person to look at; past this many, the oldest stay and the newest is not kept.
 constexpr int kMaxDamagedCopies = 1000;
-
-std::string describe(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-fs::path with_suffix(const fs::path& path, std::string_view suffix) {
-  fs::path result = path;
-  result += suffix;
-  return result;
-}
 
 // Where the next backup is linked before it is renamed over the backup.
 fs::path staged_backup(const fs::path& backup) {
   return with_suffix(backup, ".tmp");
-}
-
-struct ReadResult {
-  int error = 0;  // errno of the failed call; ENOENT for a missing file
-  bool too_large = false;
-  std::string bytes;
-};
-
-ReadResult read_file(const fs::path& path) {
-  ReadResult result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > kMaxFileSize) {
-    result.too_large = true;
-    ::close(fd);
-    return result;
-  }
-  char buffer[16384];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = errno;
-      break;
-    }
-    if (n == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
-    if (result.bytes.size() > static_cast<std::size_t>(kMaxFileSize)) {
-      result.too_large = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return result;
-}
-
-// Empty on success, else what went wrong, naming the file.
-std::string write_synced(const fs::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path.string() + ": " + describe(errno);
-  std::string error;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot write " + path.string() + ": " + describe(errno);
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot flush " + path.string() + " to disk: " + describe(errno);
-  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + describe(errno);
-  return error;
-}
-
-// The renames only last through a power cut once the directory itself is on disk.
-std::string sync_directory(const fs::path& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + directory.string() + ": " + describe(errno);
-  std::string error;
-  // Some file systems cannot sync a directory (EINVAL) and need not.
-  if (::fsync(fd) != 0 && errno != EINVAL)
-    error = "cannot flush " + directory.string() + " to disk: " + describe(errno);
-  ::close(fd);
-  return error;
 }
 
 // Link errors that mean "this file system has no hard links", as opposed to a refusal.
@@ -185,13 +104,13 @@ void PreferenceStore::open(const fs::path& directory) {
 
 PreferenceStore::Loaded PreferenceStore::load(const fs::path& path) const {
   Loaded loaded;
-  ReadResult read = read_file(path);
+  FileBytes read = read_whole_file(path, kMaxFileSize);
   if (read.error == ENOENT) return loaded;
   loaded.state = Loaded::State::Damaged;
   if (read.too_large)
     loaded.damage = "larger than " + std::to_string(kMaxFileSize) + " bytes";
   else if (read.error != 0)
-    loaded.damage = "unreadable: " + describe(read.error);
+    loaded.damage = "unreadable: " + error_text(read.error);
   else {
     loaded.decoded = decode_preferences(read.bytes);
     loaded.damage = loaded.decoded.damage;
@@ -220,7 +139,7 @@ std::string PreferenceStore::set_aside(const fs::path& path) const {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     if (::rename(path.c_str(), target.c_str()) == 0) return "set aside as " + target.string();
-    return "it could not be set aside: " + describe(errno);
+    return "it could not be set aside: " + error_text(errno);
   }
   return "it could not be set aside: " + std::to_string(kMaxDamagedCopies) +
          " damaged copies are already kept";
@@ -280,7 +199,7 @@ std::string PreferenceStore::write_files() {
   std::string error = write_synced(temporary, encode_preferences(values_));
   if (error.empty() && file_is_good_) error = refresh_backup();
   if (error.empty() && ::rename(temporary.c_str(), file_.c_str()) != 0)
-    error = "cannot rename " + temporary.string() + " to " + file_.string() + ": " + describe(errno);
+    error = "cannot rename " + temporary.string() + " to " + file_.string() + ": " + error_text(errno);
   if (!error.empty()) {
     ::unlink(temporary.c_str());
     return error;
@@ -298,14 +217,14 @@ std::string PreferenceStore::refresh_backup() const {
     const int error = errno;
     if (error == ENOENT) return {};  // the file went away under us; there is nothing to keep
     if (!links_unsupported(error))
-      return "cannot link " + file_.string() + " to " + staged.string() + ": " + describe(error);
-    ReadResult current = read_file(file_);
-    if (current.error != 0) return "cannot read " + file_.string() + ": " + describe(current.error);
+      return "cannot link " + file_.string() + " to " + staged.string() + ": " + error_text(error);
+    FileBytes current = read_whole_file(file_, kMaxFileSize);
+    if (current.error != 0) return "cannot read " + file_.string() + ": " + error_text(current.error);
     if (std::string copied = write_synced(staged, current.bytes); !copied.empty()) return copied;
   }
   if (::rename(staged.c_str(), backup.c_str()) != 0) {
     std::string error =
-        "cannot rename " + staged.string() + " to " + backup.string() + ": " + describe(errno);
+        "cannot rename " + staged.string() + " to " + backup.string() + ": " + error_text(errno);
     ::unlink(staged.c_str());
     return error;
   }

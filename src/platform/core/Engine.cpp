@@ -36,7 +36,7 @@ Engine::Engine(EngineSetup setup)
       random_(setup.seed),
       clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       app_(log_, main_thread_),
-      analytics_(log_, *clock_),
+      analytics_(log_, *clock_, settings_, main_thread_),
       attribution_(log_, *clock_),
       remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
@@ -343,9 +343,26 @@ void Engine::tap(const Vec2& screen_point) {
   }
 }
 
+void Engine::start_delivery() {
+  delivery_started_ = true;
+  const std::string collector = settings_.text("collector_url");
+  if (collector.empty()) return;  // no collector: the records stay on disk
+  if (!collector.starts_with("http://") && !collector.starts_with("https://")) {
+    log_.warning("collector_url is not an http or https address; reports stay in the outboxes");
+    return;
+  }
+  delivery_ = std::make_unique<ReportDelivery>(
+      collector, ReportDelivery::Limits::from(settings_),
+      std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
+                                                   {"attribution", &attribution_.outbox()}});
+  log_.info("reports in the outboxes are delivered to the collector of collector_url");
+}
+
 void Engine::step(double seconds) {
   time_.begin_frame(seconds);
   log_.set_frame(time_.frame(), time_.time());
+  // The front end has read the settings by the first frame.
+  if (!delivery_started_) start_delivery();
 
   // 1. input
   ui_.pointer_moved(input_.pointer());

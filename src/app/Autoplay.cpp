@@ -7,6 +7,7 @@
 
 #include "app/ScriptReference.h"
 #include "gameplay/RayCastSystem.h"
+#include "menus/AdsConsentFirstController.h"
 #include "state/PrefKeys.h"
 
 namespace app {
@@ -109,12 +110,46 @@ bool Autoplay::serve(int number) {
   return step("press control:MissionManager.Next");
 }
 
+bool Autoplay::reach_the_shop() {
+  if (!step("frames 1")) return false;
+  // What the player sees decides: the consent panel on a first run, else the splash straight away.
+  const auto* consent = session_.engine()->find_single<AdsConsentFirstController>();
+  if (consent && consent->consentad_untickpanel && consent->consentad_untickpanel->active_in_hierarchy()) {
+    if (!step("seconds 2") || !step("press control:AdsConsentFirstController.On_tickbutton") ||
+        !step("press control:AdsConsentFirstController.Okbutton"))
+      return false;
+  }
+  return step("until scene ShaveMainMenu 15") && play_from_the_menu();
+}
+
+bool Autoplay::play_from_the_menu() {
+  return step("seconds 1") && step("press control:ShaveMenuManager.Play") &&
+         step("until scene ShaveGamePlay 5");
+}
+
+bool Autoplay::back_to_the_menu() {
+  const std::string coins = std::to_string(session_.engine()->prefs().get_int(PrefKeys::Coin));
+  // Next has reloaded the shop: from its pause panel, once the loading screen is gone.
+  return step("until active ShaveSystem.SceneLoading == false 5") &&
+         step("press control:ShaveSystem.PausePanelFun(0)") && step("press control:ShaveSystem.back") &&
+         step("until scene ShaveMainMenu 5") &&
+         step("expect text ShaveMenuManager.CoinText == \"" + coins + "\"");
+}
+
 int Autoplay::run(int customers) {
   if (!step("launch")) return 2;
   const double start = session_.engine()->time().time();
+  if (!reach_the_shop()) {
+    out_ << "the shop was never reached" << std::endl;
+    return 1;
+  }
   for (int i = 1; i <= customers; ++i) {
     if (!serve(i)) {
       out_ << "customer " << i << " could not be served" << std::endl;
+      return 1;
+    }
+    if (i % kCustomersPerVisit == 0 && i < customers && (!back_to_the_menu() || !play_from_the_menu())) {
+      out_ << "the way back to the menu and into the shop failed after customer " << i << std::endl;
       return 1;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Plays customers the way a player would, through the same controls and
-// views a person uses: it writes the script lines a tester would write for
+// Plays the app the way a player would, through the same controls and views a
+// person uses: the consent panel and the splash, Play in the main menu, then
+// customer after customer. It writes the script lines a tester would write for
 // each step (walk to the stand, aim at a tool, press Pick, press Use, look at
 // the customer until the bar fills, ...) and runs them through the scenario
 // runner, choosing tools with its own seeded random source.
@@ -19,11 +20,22 @@ class Autoplay {
   Autoplay(GameSession& session, std::ostream& out, std::ostream& err, std::uint64_t seed, bool trace)
       : session_(session), out_(out), runner_(session, out, err, trace), random_(seed) {}
 
-  /// Serves `customers` customers from a fresh launch; prints a line per customer and a summary.
-  /// Returns 0 when all were served, 1 when one could not be, 2 when the game did not start.
+  /// Starts the whole app as a person would (consent on a first run, the splash, Play from the menu) and
+  /// serves `customers` customers, going back to the menu and pressing Play again after every tenth;
+  /// prints a line per customer and a summary. Returns 0 when all were served, 1 when one could not be
+  /// or the shop was never reached, 2 when the game did not start.
   int run(int customers);
 
+  /// Every this many customers the player goes back to the main menu and plays on from there.
+  static constexpr int kCustomersPerVisit = 10;
+
  private:
+  /// From the first-launch scene to the shop: the consent panel when it shows, the splash, Play.
+  bool reach_the_shop();
+  /// Play in the main menu, and the shop loaded.
+  bool play_from_the_menu();
+  /// The pause panel's "Main menu", and the menu showing the coins earned.
+  bool back_to_the_menu();
   /// Serves the customer in the chair; false (reported) when a step failed.
   bool serve(int number);
   bool work_with(const std::string& tool);

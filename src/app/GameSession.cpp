@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "menus/WebAddresses.h"
+
 namespace app {
 
 bool GameSession::launch(const std::string& scene, std::vector<std::string>& errors) {
@@ -28,6 +30,8 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
     engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
   }
+  // Every faulty setting is reported at once, so that one edit of the file mends them all.
+  bool settings_good = WebAddresses::check(engine_->settings(), options_.config.string(), errors);
   // The key itself is never repeated: error messages reach terminals and logs.
   const std::string key_setting(engine::AttributionService::kAppKeySetting);
   if (!engine::AttributionService::is_valid_app_key(engine_->settings().text(key_setting))) {
@@ -35,8 +39,12 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
                      (engine_->settings().has(key_setting)
                           ? " is not 16 lowercase hexadecimal digits"
                           : " is not set (16 lowercase hexadecimal digits)"));
-    return false;
+    settings_good = false;
   }
+  if (!settings_good) return false;
+  // Only a person at the desktop gets a browser; a driven run records what the game opened.
+  if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
+  if (network_) engine_->app().override_reachability(*network_);
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {
@@ -52,6 +60,24 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     file = scene;  // a scene file outside the build list, such as a designer's draft
   }
   return scenes.load_file_now(file, &errors);
+}
+
+bool GameSession::store_pref(std::string_view key, std::int32_t value, std::string& error) {
+  engine::Log log;
+  engine::PreferenceStore store(log);
+  store.open(options_.data_dir);
+  store.set_int(key, value);
+  if (!store.has_key(key) || !store.commit()) {
+    const auto& records = log.memory().records();
+    error = records.empty() ? "the store did not take it" : records.back().text;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::set_network(bool reachable) {
+  network_ = reachable;
+  if (engine_) engine_->app().override_reachability(reachable);
 }
 
 }  // namespace app

@@ -37,6 +37,10 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
   if (!command) return context_.error(line, "unknown command '" + line.words[0] + "'");
   if (command->needs_game && !context_.session().engine())
     return context_.error(line, "the game is not running: start it with launch");
+  // A game that quit runs no more frames, as a closed app would not; what it left behind can still be
+  // checked.
+  if (command->needs_game && !command->after_quit && context_.session().engine()->app().quit_requested())
+    return context_.error(line, "the game has quit: launch starts it again");
   if (line.words.size() < command->min_words || line.words.size() > command->max_words)
     return usage_error(context_, line);
   return command->run(context_, line);

@@ -177,6 +177,46 @@ Check judge_active(const CheckInput& in) {
       std::string(is ? "active" : "inactive") + (o->active_self() && !is ? " (a parent is inactive)" : ""));
 }
 
+// The object's own switch, whatever its parents: an icon inside a closed panel.
+Check judge_active_self(const CheckInput& in) {
+  const CheckWords w = in.words;
+  bool want;
+  Check why;
+  if (!read_switch(w, "active-self", want, why)) return why;
+  SceneObject* o = in.target->as_object();
+  if (!o) return Check::not_found(w[1] + " names no object", w[1] + " active-self " + w[2] + " " + w[3]);
+  const bool is = o->active_self();
+  return Check::verdict(holds(is == want, w[2]), w[1] + " active-self " + w[2] + " " + w[3],
+                        is ? "switched on" : "switched off");
+}
+
+/// KIND OPERATOR N against a count the game keeps since the last launch.
+Check judge_count_since_launch(const CheckInput& in, const std::string& what, std::size_t count) {
+  const CheckWords w = in.words;
+  std::int64_t n;
+  if (w.size() != 3 || !is_operator(w[1]) || !parse_int(w[2], n))
+    return Check::invalid("usage: " + w[0] + " OPERATOR N");
+  return Check::verdict(compare(static_cast<double>(count), w[1], static_cast<double>(n)),
+                        what + " " + w[1] + " " + w[2], what + " " + std::to_string(count));
+}
+
+Check judge_opened_count(const CheckInput& in) {
+  return judge_count_since_launch(in, "web addresses opened", in.context.engine().app().opened_urls().size());
+}
+
+Check judge_vibrations(const CheckInput& in) {
+  const int vibrations = in.context.engine().app().vibrations();
+  return judge_count_since_launch(in, "vibrations", static_cast<std::size_t>(vibrations));
+}
+
+Check judge_opened(const CheckInput& in) {
+  if (in.words.size() != 2) return Check::invalid("usage: expect opened \"URL\"");
+  const auto& opened = in.context.engine().app().opened_urls();
+  return Check::verdict(!opened.empty() && opened.back() == in.words[1],
+                        "the last address opened \"" + in.words[1] + "\"",
+                        opened.empty() ? "none opened since the launch" : "\"" + opened.back() + "\"");
+}
+
 Check judge_enabled(const CheckInput& in) {
   const CheckWords w = in.words;
   bool want;
@@ -376,6 +416,8 @@ using Form = CheckKind::Form;
 constexpr CheckKind kCheckKinds[] = {
     {"pref", Form::Compare, judge_pref, "expect pref Coin == 100  # operators: == != < <= > >="},
     {"active", Form::Reference, judge_active, "expect active ShaveSystem.PausePanel == true"},
+    {"active-self", Form::Reference, judge_active_self,
+     "expect active-self ShaveMenuManager.MusicOff == true  # its own switch, whatever its parents"},
     {"field", Form::Reference, judge_field,
      "expect field RayCastSystem.currenttool == complete  # any described field; enums by name or number"},
     {"text", Form::Reference, judge_text, "expect text ShaveSystem.cointtext == \"100\""},
@@ -398,6 +440,11 @@ constexpr CheckKind kCheckKinds[] = {
      "expect anim ClientSystem.Client[0] sitman == true  # a bool parameter of its animation controller\n"
      "expect anim ShaveSystem.Playerhand state == rightpunch  # its current state\n"
      "expect anim ClientSystem.Client[0] played clap  # a state it entered (also: triggered NAME)"},
+    {"opened-count", Form::Own, judge_opened_count,
+     "expect opened-count == 1  # web addresses the game opened since the last launch"},
+    {"opened", Form::Own, judge_opened,
+     "expect opened \"https://corner-barber-games.example.com/privacy\"  # the last one opened"},
+    {"vibrations", Form::Own, judge_vibrations, "expect vibrations == 1  # vibrations since the last launch"},
 };
 
 }  // namespace

@@ -277,13 +277,27 @@ Outcome run_clock(ScriptContext& context, const ScriptLine& line) {
   return Outcome::Ok;
 }
 
+// Into the running game's store, or, before the game runs, into the data directory's store as a saved game.
 Outcome run_set(ScriptContext& context, const ScriptLine& line) {
   const auto& w = line.words;
   if (w[1] != "pref") return usage_error(context, line);
   std::int64_t v;
   if (!parse_int(w[3], v) || v < INT32_MIN || v > INT32_MAX)
     return context.error(line, "a stored value is a 32-bit integer, not '" + w[3] + "'");
-  context.engine().prefs().set_int(w[2], static_cast<std::int32_t>(v));
+  if (engine::Engine* engine = context.session().engine()) {
+    engine->prefs().set_int(w[2], static_cast<std::int32_t>(v));
+    return Outcome::Ok;
+  }
+  std::string why;
+  if (!context.session().store_pref(w[2], static_cast<std::int32_t>(v), why))
+    return context.fail(line, w[2] + " stored in " + context.session().options().data_dir.string(), why);
+  return Outcome::Ok;
+}
+
+Outcome run_network(ScriptContext& context, const ScriptLine& line) {
+  const std::string& state = line.words[1];
+  if (state != "on" && state != "off") return usage_error(context, line);
+  context.session().set_network(state == "on");
   return Outcome::Ok;
 }
 
@@ -299,39 +313,45 @@ Outcome run_screenshot(ScriptContext& context, const ScriptLine& line) {
 constexpr std::size_t kAny = SIZE_MAX;
 
 // One row per command: name, usage, fewest and most words (the command included), whether it needs
-// a running game, the function that runs it, and its lines for the README ("code  # comment").
+// a running game, whether it may run after the game quit, the function that runs it, and its lines
+// for the README ("code  # comment").
 // To add a command, write its run_ function above and add its row: the runner and the "usage:"
 // errors follow from the row. app_tests then fails until the README shows the new list, and
 // prints the list to paste.
 constexpr ScriptCommand kCommands[] = {
-    {"launch", "launch [SCENE|FILE]", 1, 2, false, run_launch,
-     "launch  # (re)start the app at build index 0, data directory as it is\n"
+    {"launch", "launch [SCENE|FILE]", 1, 2, false, true, run_launch,
+     "launch  # (re)start the app at build index 0 (the first-launch scene), data directory as it is\n"
      "launch ShaveGamePlay  # start in a scene of the build list\n"
      "launch scenes/draft.json  # or in any scene file, such as a draft being edited"},
-    {"frames", "frames N", 2, 2, true, run_frames, "frames 30  # step 30 frames"},
-    {"seconds", "seconds SECONDS", 2, 2, true, run_seconds,
+    {"frames", "frames N", 2, 2, true, false, run_frames, "frames 30  # step 30 frames"},
+    {"seconds", "seconds SECONDS", 2, 2, true, false, run_seconds,
      "seconds 9.5  # step frames until 9.5 s of game time have passed"},
-    {"until", "until CHECK TIMEOUT_SECONDS", 3, kAny, true, run_until,
+    {"until", "until CHECK TIMEOUT_SECONDS", 3, kAny, true, false, run_until,
      "until active MissionManager.ObjectivePanel == true 60  # step until the check holds; fail after 60 s"},
-    {"press", "press REFERENCE", 2, 2, true, run_press,
+    {"press", "press REFERENCE", 2, 2, true, false, run_press,
      "press ShaveSystem.PickButton  # what a real press of that control runs; refused if inactive or no "
      "control"},
-    {"call", "call Class.Operation [ARGUMENT]", 2, 3, true, run_call,
+    {"call", "call Class.Operation [ARGUMENT]", 2, 3, true, false, run_call,
      "call ShaveSystem.PausePanelFun 0  # run a public operation as a control would"},
-    {"tap", "tap REFERENCE", 2, 2, true, run_tap,
+    {"tap", "tap REFERENCE", 2, 2, true, false, run_tap,
      "tap name:Finish  # a real tap through the camera: what is in front gets it"},
-    {"walk-to", "walk-to REFERENCE", 2, 2, true, run_walk_to,
+    {"walk-to", "walk-to REFERENCE", 2, 2, true, false, run_walk_to,
      "walk-to name:scissor0  # walk the player (frames pass) until the object is within reach (2)"},
-    {"aim", "aim REFERENCE", 2, 2, true, run_aim,
+    {"aim", "aim REFERENCE", 2, 2, true, false, run_aim,
      "aim name:scissor0  # turn the player's view onto the centre of the object's collider"},
-    {"key", "key KEY", 2, 2, true, run_key, "key Q  # a key pressed in the next frame"},
-    {"pause", "pause", 1, 1, true, run_pause, "pause  # the app goes to the background"},
-    {"resume", "resume", 1, 1, true, run_resume, "resume  # and comes back"},
-    {"clock", "clock +SECONDS", 2, 2, true, run_clock, "clock +31  # move the wall clock (UTC) on by 31 s"},
-    {"set", "set pref KEY VALUE", 4, 4, true, run_set,
-     "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it"},
-    {"expect", "expect CHECK", 2, kAny, true, run_expect, ""},
-    {"screenshot", "screenshot FILE.png", 2, 2, true, run_screenshot,
+    {"key", "key KEY", 2, 2, true, false, run_key, "key Q  # a key pressed in the next frame"},
+    {"pause", "pause", 1, 1, true, false, run_pause, "pause  # the app goes to the background"},
+    {"resume", "resume", 1, 1, true, false, run_resume, "resume  # and comes back"},
+    {"clock", "clock +SECONDS", 2, 2, true, false, run_clock,
+     "clock +31  # move the wall clock (UTC) on by 31 s"},
+    {"set", "set pref KEY VALUE", 4, 4, false, true, run_set,
+     "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it (also before "
+     "launch)"},
+    {"network", "network on|off", 2, 2, false, true, run_network,
+     "network off  # the device reports no internet from the next check on, across launches too\n"
+     "network on  # and has it again"},
+    {"expect", "expect CHECK", 2, kAny, true, true, run_expect, ""},
+    {"screenshot", "screenshot FILE.png", 2, 2, true, true, run_screenshot,
      "screenshot docs/complete.png  # with --draw: the frame last drawn, as a PNG"},
 };
 

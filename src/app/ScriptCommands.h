@@ -21,6 +21,8 @@ struct ScriptCommand {
   std::size_t min_words, max_words;
   /// False only for what can run before the game is started (launch).
   bool needs_game;
+  /// Whether it may run once the game has quit: only what looks at what the game left behind does.
+  bool after_quit;
   ScriptOutcome (*run)(ScriptContext&, const ScriptLine&);
   /// Lines for the README's list ("code  # comment"); the checks' own lines stand in for `expect`'s.
   std::string_view examples;

@@ -36,6 +36,14 @@ engine::Routine Loadingscene::LoadScene() {
   if (!bar) engine().log().error("Loadingscene.loadingBar: no filled image; the scene loads without a bar");
   for (;;) {
     if (op->done()) co_return;
+    if (op->failed()) {
+      // The scene can never come (not in the build list, or a bad file): a screen left up would strand the
+      // player, so it goes away and the current scene plays on.
+      engine().log().error("Loadingscene: '" + GameScene + "' could not be loaded; staying in '" +
+                           engine().scenes().active_scene() + "'");
+      object().set_active(false);
+      co_return;
+    }
     float fill = 1;
     if (bar) {
       bar->set_fill_amount(bar->fill_amount() + 0.1f);

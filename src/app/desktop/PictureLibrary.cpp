@@ -206,6 +206,9 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   if (n.has_any({"sound", "audio", "volume", "speaker"})) return Kind::Sound;
   if (n.has_any({"home", "menu", "house"})) return Kind::Home;
   if (n.has_any({"close", "cross", "cancel", "exit", "quit", "wrong"})) return Kind::Close;
+  // A tick box before the tick itself: "checkbox unticked" is the empty box.
+  if (n.has_any({"checkbox", "tickbox"}))
+    return n.has_any({"ticked", "checked"}) ? Kind::CheckBoxTicked : Kind::CheckBox;
   if (n.has_any({"check", "tick", "done", "ok", "correct"})) return Kind::Check;
   if (n.has_any({"arrow", "next", "back", "prev"})) return Kind::Arrow;
   if (n.has_any({"logo", "splash", "title"})) return Kind::Logo;
@@ -393,6 +396,16 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Check:
       im.line(20, 66, 52, 98, 18, {60, 190, 80, 255});
       im.line(52, 98, 110, 28, 18, {60, 190, 80, 255});
+      break;
+    case Kind::CheckBox:
+    case Kind::CheckBoxTicked:
+      im.fill_rounded_rect(8, 8, 120, 120, 22, {70, 80, 95, 255});
+      im.fill_rounded_rect(18, 18, 110, 110, 14, white);
+      if (kind == Kind::CheckBoxTicked) {
+        im.fill_rounded_rect(18, 18, 110, 110, 14, {76, 175, 80, 255});
+        im.line(36, 66, 56, 88, 14, white);
+        im.line(56, 88, 94, 40, 14, white);
+      }
       break;
     case Kind::Arrow:
       im.fill_rect(14, 52, 74, 76, white);

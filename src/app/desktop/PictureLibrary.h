@@ -37,6 +37,8 @@ class PictureLibrary {
     Home,
     Close,
     Check,
+    CheckBox,
+    CheckBoxTicked,
     Arrow,
     Hand,
     Logo,

@@ -44,4 +44,9 @@ std::vector<std::string> Settings::texts(std::string_view key) const {
   return out;
 }
 
+const nlohmann::json* Settings::value(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &*it;
+}
+
 }  // namespace engine

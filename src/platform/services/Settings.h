@@ -28,6 +28,9 @@ class Settings {
   bool has(std::string_view key) const { return values_.contains(key); }
   /// Sets one value over what the file said (a command-line override, a test's settings).
   void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
+  /// The raw value of a setting, for checks that must tell a missing value from a malformed one; nullptr
+  /// when missing.
+  const nlohmann::json* value(std::string_view key) const;
 
  private:
   nlohmann::json values_ = nlohmann::json::object();

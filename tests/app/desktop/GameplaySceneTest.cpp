@@ -43,7 +43,7 @@ class GameplaySceneTest : public ::testing::Test {
     session = std::make_unique<GameSession>(options);
     session->on_frame = [this](engine::Engine& e) { app->draw(e, 1.0 / 60); };
     runner = std::make_unique<ScenarioRunner>(*session, out, err, false);
-    run("launch");
+    run("launch ShaveGamePlay");
   }
   void TearDown() override {
     runner.reset();

@@ -41,6 +41,8 @@ TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSa
                            "home",
                            "close",
                            "check",
+                           "checkbox unticked",
+                           "checkbox ticked",
                            "arrow_next",
                            "hand",
                            "logo",
@@ -59,11 +61,14 @@ TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSa
 
 TEST_F(PictureLibraryTest, NamesChooseTheirKind) {
   const std::vector<std::pair<const char*, Kind>> cases = {
-      {"Scissors", Kind::Scissors},    {"icon_razor", Kind::Razor},      {"BeardTrimmer", Kind::Clipper},
-      {"customer_3", Kind::Portrait},  {"mission one", Kind::Portrait},  {"TargetLook", Kind::Portrait},
-      {"blond_beard", Kind::Portrait}, {"coin_icon", Kind::Coin},        {"PauseButton", Kind::Pause},
-      {"joystick_knob", Kind::Circle}, {"PanelBackground", Kind::Panel}, {"splash_logo", Kind::Logo},
-      {"qwzx", Kind::Placeholder},     {"", Kind::Placeholder},
+      {"Scissors", Kind::Scissors},          {"icon_razor", Kind::Razor},
+      {"BeardTrimmer", Kind::Clipper},       {"customer_3", Kind::Portrait},
+      {"mission one", Kind::Portrait},       {"TargetLook", Kind::Portrait},
+      {"blond_beard", Kind::Portrait},       {"coin_icon", Kind::Coin},
+      {"PauseButton", Kind::Pause},          {"joystick_knob", Kind::Circle},
+      {"PanelBackground", Kind::Panel},      {"splash_logo", Kind::Logo},
+      {"checkbox unticked", Kind::CheckBox}, {"checkbox ticked", Kind::CheckBoxTicked},
+      {"qwzx", Kind::Placeholder},           {"", Kind::Placeholder},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(PictureLibrary::kind_for(name), kind) << name;
 }

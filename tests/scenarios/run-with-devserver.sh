@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs one scenario script against a development server of its own, started on a free loopback
+# port and stopped afterwards; the game's remote configuration, internet check and collector are
+# pointed at it. The script says how the server runs in a comment line (paths from the source tree):
+#   # devserver: --config tests/data/remote/adson-true.json --slow 2
+# Everything else is run-scenario.sh's (exit and message lines).
+# usage: run-with-devserver.sh DEVSERVER BINARY SCRIPT [more barbershop options]
+set -u
+devserver=$1
+binary=$2
+script=$3
+shift 3
+read -r -a server_options <<<"$(sed -n 's/^# devserver: *//p' "$script" | head -n 1)"
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  if [[ -n "$server_pid" ]]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$devserver" --port 0 --collect "$work/collected" "${server_options[@]}" >"$work/server.out" &
+server_pid=$!
+url=
+for _ in $(seq 1 500); do
+  url=$(sed -n 's/^listening on //p' "$work/server.out")
+  [[ -n "$url" ]] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.01
+done
+if [[ -z "$url" ]]; then
+  echo "the development server did not start"
+  exit 1
+fi
+"$(dirname "$0")/run-scenario.sh" "$binary" "$script" \
+  --setting "remote_config_url=$url/config" \
+  --setting "internet_check_url=$url/check" \
+  --setting "collector_url=$url/collect" "$@"

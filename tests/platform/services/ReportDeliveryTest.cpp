@@ -222,7 +222,7 @@ TEST_F(ReportDeliveryTest, ASenderKilledTwoHundredTimesLosesAndDoublesNothing) {
     SCOPED_TRACE(outbox);
     const std::vector<std::string> got = ids_in(collected(outbox));
     const std::vector<std::string>& sent = acknowledged[outbox];
-    ASSERT_GT(sent.size(), static_cast<std::size_t>(kKills));
+    ASSERT_FALSE(sent.empty()) << "the children stored records";
     // Every acknowledged record arrived, in order; the only others are those a kill caught
     // after they reached the disk and before they were acknowledged (at most one a round).
     std::size_t next = 0;

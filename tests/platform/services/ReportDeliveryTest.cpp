@@ -113,7 +113,8 @@ TEST_F(ReportDeliveryTest, EveryRecordOfEachOutboxArrivesInOrderAndLeavesTheOutb
   all.insert(all.end(), later.begin(), later.end());
   EXPECT_EQ(ids_in(collected("analytics")), all);
   EXPECT_EQ(ids_in(collected("attribution")), expected_attribution);
-  EXPECT_EQ(delivery.status().delivered, 15u);
+  // The count follows the removal from the outbox.
+  EXPECT_TRUE(eventually([&] { return delivery.status().delivered == 15u; }));
 }
 
 TEST_F(ReportDeliveryTest, WhileTheCollectorIsAwayRecordsStayAndTriesBackOffThenAllArriveOnce) {

@@ -150,7 +150,7 @@ TEST_F(ReportDeliveryTest, WhileTheCollectorIsAwayRecordsStayAndTriesBackOffThen
   auto up = start_collector(collector_options(port));
   ASSERT_TRUE(eventually([&] { return analytics.size() == 0; }));
   EXPECT_EQ(ids_in(collected("analytics")), expected);
-  EXPECT_EQ(delivery.status().failures_in_a_row, 0);
+  EXPECT_TRUE(eventually([&] { return delivery.status().failures_in_a_row == 0; }));
 }
 
 TEST_F(ReportDeliveryTest, AnswersLostAfterTheCollectorTookTheBatchMeanItIsSentAgainAndKeptOnce) {

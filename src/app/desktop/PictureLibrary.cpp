@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/MenuPictures.h"
 #include "app/desktop/NameWords.h"
 #include "platform/animation/StringHash.h"
 
@@ -186,6 +187,9 @@ void paint_mask(Image& im, const PortraitLook& look, float s) {
 PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   const NameWords n(name);
   if (n.empty()) return Kind::Placeholder;
+  // Whole-screen pictures first: "menu backdrop" is neither a home nor an arrow.
+  if (n.has("backdrop")) return Kind::Backdrop;
+  if (n.has("toggle")) return n.is("off") ? Kind::ToggleOff : Kind::ToggleOn;
   // Tools and icons before portraits: "beard trimmer" is a clipper, not a face.
   if (n.has_any({"scissor", "snip"})) return Kind::Scissors;
   if (n.has_any({"razor", "blade"})) return Kind::Razor;
@@ -203,6 +207,7 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   if (n.has_any({"pause"})) return Kind::Pause;
   if (n.has_any({"play", "start", "resume"})) return Kind::Play;
   if (n.has_any({"music"})) return Kind::Music;
+  if (n.has_any({"vibration", "vibrate", "haptic"})) return Kind::Vibration;
   if (n.has_any({"sound", "audio", "volume", "speaker"})) return Kind::Sound;
   if (n.has_any({"home", "menu", "house"})) return Kind::Home;
   if (n.has_any({"close", "cross", "cancel", "exit", "quit", "wrong"})) return Kind::Close;
@@ -222,7 +227,15 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
 
 const Image& PictureLibrary::picture(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  return cache_.emplace(name, paint(kind_for(name), name)).first->second;
+  const Kind kind = kind_for(name);
+  Image image = paint(kind, name);
+  const bool icon = kind != Kind::Portrait && kind != Kind::Panel && kind != Kind::Placeholder &&
+                    kind != Kind::Logo && kind != Kind::Backdrop;
+  if (icon && NameWords(name).is("white")) {
+    std::vector<std::uint8_t>& bytes = image.bytes();
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) bytes[i] = bytes[i + 1] = bytes[i + 2] = 255;
+  }
+  return cache_.emplace(name, std::move(image)).first->second;
 }
 
 Image PictureLibrary::paint_portrait(const PortraitLook& look, int size) {
@@ -399,14 +412,14 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
       break;
     case Kind::CheckBox:
     case Kind::CheckBoxTicked:
-      im.fill_rounded_rect(8, 8, 120, 120, 22, {70, 80, 95, 255});
-      im.fill_rounded_rect(18, 18, 110, 110, 14, white);
-      if (kind == Kind::CheckBoxTicked) {
-        im.fill_rounded_rect(18, 18, 110, 110, 14, {76, 175, 80, 255});
-        im.line(36, 66, 56, 88, 14, white);
-        im.line(56, 88, 94, 40, 14, white);
-      }
-      break;
+      return MenuPictures::check_box(kind == Kind::CheckBoxTicked);
+    case Kind::ToggleOn:
+    case Kind::ToggleOff:
+      return MenuPictures::toggle(kind == Kind::ToggleOn, font_);
+    case Kind::Vibration:
+      return MenuPictures::vibration();
+    case Kind::Backdrop:
+      return MenuPictures::backdrop();
     case Kind::Arrow:
       im.fill_rect(14, 52, 74, 76, white);
       im.fill_polygon({{70, 22}, {118, 64}, {70, 106}}, white);
@@ -419,20 +432,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
                              6, {240, 200, 172, 255});
       im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
       break;
-    case Kind::Logo: {
-      Image logo(512, 256, {0, 0, 0, 0});
-      logo.fill_rounded_rect(0, 0, 512, 256, 40, {40, 60, 110, 255});
-      // A barber pole on the left.
-      logo.fill_rounded_rect(40, 36, 100, 220, 24, white);
-      for (int i = 0; i < 6; ++i)
-        logo.line(40, 60 + 32.0f * static_cast<float>(i), 100, 30 + 32.0f * static_cast<float>(i), 12,
-                  {210, 50, 50, 255});
-      if (font_) {
-        font_->draw(logo, "Barber", 130, 120, 90, white);
-        font_->draw(logo, "Shop", 130, 215, 90, {245, 200, 60, 255});
-      }
-      return logo;
-    }
+    case Kind::Logo:
+      return MenuPictures::title(font_);
     case Kind::Circle:
       im.fill_ellipse(64, 64, 63, 63, white);
       break;

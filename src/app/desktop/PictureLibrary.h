@@ -1,8 +1,10 @@
 #pragma once
 // Every picture of the game painted by code, looked up by name: customer
 // portraits with the look the name asks for, tool and interface icons, plain
-// shapes for panels and knobs, and for a name that matches nothing a
-// placeholder card with the name written on it (never a blank square).
+// shapes for panels and knobs, the menus' title board, backdrop and switches,
+// and for a name that matches nothing a placeholder card with the name written
+// on it (never a blank square). An icon whose name has the word "white" is
+// painted all in white, to sit on a coloured button.
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +41,10 @@ class PictureLibrary {
     Check,
     CheckBox,
     CheckBoxTicked,
+    ToggleOn,
+    ToggleOff,
+    Vibration,
+    Backdrop,
     Arrow,
     Hand,
     Logo,

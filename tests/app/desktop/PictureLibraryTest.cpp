@@ -43,6 +43,10 @@ TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSa
                            "check",
                            "checkbox unticked",
                            "checkbox ticked",
+                           "toggle switch on",
+                           "toggle switch off",
+                           "vibration",
+                           "menu backdrop",
                            "arrow_next",
                            "hand",
                            "logo",
@@ -61,16 +65,64 @@ TEST_F(PictureLibraryTest, EveryKindIsPaintedWithContentAndTheSameNameGivesTheSa
 
 TEST_F(PictureLibraryTest, NamesChooseTheirKind) {
   const std::vector<std::pair<const char*, Kind>> cases = {
-      {"Scissors", Kind::Scissors},          {"icon_razor", Kind::Razor},
-      {"BeardTrimmer", Kind::Clipper},       {"customer_3", Kind::Portrait},
-      {"mission one", Kind::Portrait},       {"TargetLook", Kind::Portrait},
-      {"blond_beard", Kind::Portrait},       {"coin_icon", Kind::Coin},
-      {"PauseButton", Kind::Pause},          {"joystick_knob", Kind::Circle},
-      {"PanelBackground", Kind::Panel},      {"splash_logo", Kind::Logo},
-      {"checkbox unticked", Kind::CheckBox}, {"checkbox ticked", Kind::CheckBoxTicked},
-      {"qwzx", Kind::Placeholder},           {"", Kind::Placeholder},
+      {"Scissors", Kind::Scissors},
+      {"icon_razor", Kind::Razor},
+      {"BeardTrimmer", Kind::Clipper},
+      {"customer_3", Kind::Portrait},
+      {"mission one", Kind::Portrait},
+      {"TargetLook", Kind::Portrait},
+      {"blond_beard", Kind::Portrait},
+      {"coin_icon", Kind::Coin},
+      {"PauseButton", Kind::Pause},
+      {"joystick_knob", Kind::Circle},
+      {"PanelBackground", Kind::Panel},
+      {"splash_logo", Kind::Logo},
+      {"checkbox unticked", Kind::CheckBox},
+      {"checkbox ticked", Kind::CheckBoxTicked},
+      {"toggle switch on", Kind::ToggleOn},
+      {"toggle switch off", Kind::ToggleOff},
+      {"vibration phone icon", Kind::Vibration},
+      {"menu backdrop", Kind::Backdrop},
+      {"title logo barber shop", Kind::Logo},
+      {"qwzx", Kind::Placeholder},
+      {"", Kind::Placeholder},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(PictureLibrary::kind_for(name), kind) << name;
+}
+
+TEST_F(PictureLibraryTest, TheMenusPicturesShowWhatTheyStandFor) {
+  PictureLibrary library(&font);
+  // An icon named "white" is white wherever it has ink, to sit on a coloured button; the plain one is not.
+  const Image& white = library.picture("check mark white");
+  std::size_t ink = 0, not_white = 0;
+  for (int y = 0; y < white.height(); ++y)
+    for (int x = 0; x < white.width(); ++x) {
+      const Rgba p = white.at(x, y);
+      if (p.a == 0) continue;
+      ++ink;
+      if (p.r != 255 || p.g != 255 || p.b != 255) ++not_white;
+    }
+  EXPECT_GT(ink, 1000u);
+  EXPECT_EQ(not_white, 0u);
+  EXPECT_LT(library.picture("check mark").at(52, 98).r, 200) << "the plain tick keeps its green";
+  // A switch shows its knob (white) on the right when on and on the left when off, over its track.
+  const Image& on = library.picture("toggle switch on");
+  const Image& off = library.picture("toggle switch off");
+  EXPECT_EQ(on.at(197, 61), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(off.at(59, 61), (Rgba{255, 255, 255, 255}));
+  EXPECT_GT(on.at(40, 40).g, on.at(40, 40).r + 60) << "on: a green track where the knob is not";
+  EXPECT_NE(off.at(220, 40), (Rgba{255, 255, 255, 255})) << "off: the track where the knob is not";
+  // The tick box is empty (white inside) until ticked (green inside).
+  EXPECT_EQ(library.picture("checkbox unticked").at(40, 40), (Rgba{255, 255, 255, 255}));
+  EXPECT_GT(library.picture("checkbox ticked").at(30, 100).g,
+            library.picture("checkbox ticked").at(30, 100).r);
+  // The title board is wider than tall and has its words on it: white ink on the navy.
+  const Image& title = library.picture("splash title barber shop");
+  EXPECT_EQ(title.width(), 2 * title.height());
+  std::size_t letters = 0;
+  for (int y = 90; y < 240; ++y)
+    for (int x = 220; x < 760; ++x) letters += title.at(x, y).r > 240 && title.at(x, y).b > 240 ? 1 : 0;
+  EXPECT_GT(letters, 5000u) << "\"Barber\" in white";
 }
 
 TEST_F(PictureLibraryTest, AnUnknownNameGetsACardWithTheNameWrittenOnIt) {

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "platform/state/DurableFile.h"
@@ -70,6 +72,12 @@ bool DevServer::start(std::string& error) {
     const Collector::Answer answer = collector_.accept(req.matches[1].str(), req.body);
     res.status = answer.status;
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
+  });
+  // The library's default shares the port with any other server bound to it (SO_REUSEPORT), so that
+  // a second development server would seem to start and then answer every other request.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   const std::string host = "127.0.0.1";
   port_ = options_.port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, options_.port)

@@ -128,6 +128,15 @@ TEST_F(DevServerTest, FaultsApplyToEveryRouteOrOnlyToTheNamedOne) {
   }
 }
 
+TEST_F(DevServerTest, ASecondServerOnTheSamePortDoesNotStart) {
+  auto first = start();
+  options.port = first->port();
+  DevServer second(options);
+  std::string error;
+  EXPECT_FALSE(second.start(error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(first->port()));
+}
+
 TEST(DevServerOptionsTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

@@ -9,8 +9,8 @@
 
 #include "DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameRenderer.h"
-#include "app/desktop/Gl.h"
+#include "app/media/FrameRenderer.h"
+#include "app/media/Gl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +21,7 @@ namespace {
 // A hidden window and a renderer, or a skip with the reason.
 struct Drawing {
   std::unique_ptr<app::desktop::DesktopWindow> window;
-  app::desktop::FrameRenderer renderer;
+  app::media::FrameRenderer renderer;
   bool open(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     app::desktop::WindowSettings settings;
@@ -60,7 +60,7 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
     engine.step(1.0 / 60);
     now += 1.0 / 60;
     d.renderer.render(engine, size, now);
-    app::desktop::gl().Finish();
+    app::media::gl().Finish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -84,7 +84,7 @@ void run_frames(benchmark::State& state, int extra) {
     state.SkipWithError(("no GL context: " + window.error()).c_str());
     return;
   }
-  app::desktop::FrameRenderer renderer;
+  app::media::FrameRenderer renderer;
   std::string error;
   if (!renderer.init(window.shader_header(), error)) {
     state.SkipWithError(error.c_str());
@@ -116,7 +116,7 @@ void run_frames(benchmark::State& state, int extra) {
     engine.step(1.0 / 60);
     now += 1.0 / 60;
     renderer.render(engine, size, now);
-    app::desktop::gl().Finish();
+    app::media::gl().Finish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -41,7 +41,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
                           : " is not set (16 lowercase hexadecimal digits)"));
     settings_good = false;
   }
+  engine::AdNetworkSettings ads;
+  if (!ads.read(engine_->settings(), options_.config.string(), errors)) settings_good = false;
   if (!settings_good) return false;
+  engine_->ad_network().configure(std::move(ads), options_.seed);
   // Only a person at the desktop gets a browser; a driven run records what the game opened.
   if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
   if (network_) engine_->app().override_reachability(*network_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ScriptAds.h"
 #include "app/ScriptValues.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/render/Renderer.h"
@@ -445,6 +446,14 @@ constexpr CheckKind kCheckKinds[] = {
     {"opened", Form::Own, judge_opened,
      "expect opened \"https://corner-barber-games.example.com/privacy\"  # the last one opened"},
     {"vibrations", Form::Own, judge_vibrations, "expect vibrations == 1  # vibrations since the last launch"},
+    {"ad", Form::Own, judge_ad,
+     "expect ad fullscreen == interstitial  # the full-screen ad on screen (rewarded, app-open, none)\n"
+     "expect ad banners == 2  # banners on screen (also: mrec)"},
+    {"outbox", Form::Own, judge_outbox,
+     "expect outbox analytics count == 1  # records waiting in an outbox (also: count ad_click == 1)\n"
+     "expect outbox analytics last ad_impression value == 0.0025  # a field or parameter of the last "
+     "such record\n"
+     "expect outbox attribution last ad_impression ecpm == 2.5"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/ScriptAds.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
@@ -379,6 +380,10 @@ constexpr ScriptCommand kCommands[] = {
      "network on  # and has it again"},
     {"deliver", "deliver TIMEOUT_SECONDS", 2, 2, true, true, run_deliver,
      "deliver 30  # hold the game until the collector has every outbox record; fail after 30 s of real time"},
+    {"ad", "ad close | ad click [banner|mrec]", 2, 3, true, false, run_ad,
+     "ad close  # wait for the full-screen ad's close control (frames pass), then close it\n"
+     "ad click  # click the full-screen ad: its game's page opens\n"
+     "ad click banner  # click the first banner on screen (or: mrec)"},
     {"expect", "expect CHECK", 2, kAny, true, true, run_expect, ""},
     {"screenshot", "screenshot FILE.png", 2, 2, true, true, run_screenshot,
      "screenshot docs/complete.png  # with --draw: the frame last drawn, as a PNG"},

@@ -46,15 +46,13 @@ void AdsConsentFirstController::on_first_frame() {
   }
   engine().time().set_time_scale(1);
   // The routine reads this only after its first wait, so finding it after the start is in time.
-  mediation.reset();
-  if (const engine::ClassDescription* d = engine::ClassRegistry::instance().find(kMediationClass))
-    mediation = engine().find_single(*d);
+  mediation = engine().find_single<MediationHandler>();
 }
 
 void AdsConsentFirstController::start_splash_sound() {
   engine::AudioSource* sound = UserSplash ? UserSplash->get_component<engine::AudioSource>() : nullptr;
   if (!sound) {
-    engine().log().error("AdsConsentFirstController.UserSplash: no audio source; the splash is silent");
+    engine().log().error(engine::field_label(*this, &UserSplash) + ": no audio source; the splash is silent");
     return;
   }
   sound->set_enabled(true);
@@ -101,16 +99,8 @@ void AdsConsentFirstController::MoreApps() {
 }
 
 void AdsConsentFirstController::show_app_open() {
-  engine::Component* controller = mediation.get();
-  if (!controller || !engine().app().internet_reachable() ||
-      engine().prefs().get_int(PrefKeys::RemoveAds) == 1)
-    return;
-  const engine::OperationInfo* show = controller->description().operation("ShowAppOpen");
-  if (!show || show->takes_argument) {
-    engine().log().error(controller->description().name + " has no operation ShowAppOpen()");
-    return;
-  }
-  show->invoke(*controller, 0);
+  if (mediation && engine().app().internet_reachable() && engine().prefs().get_int(PrefKeys::RemoveAds) != 1)
+    mediation->ShowAppOpen();
 }
 
 engine::Routine AdsConsentFirstController::WaitForMainMenu() {

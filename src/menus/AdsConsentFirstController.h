@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/MediationHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -22,9 +23,8 @@ class AdsConsentFirstController : public engine::Component {
   engine::Ref<engine::SceneObject> UserSplash;
   /// The privacy-policy address, taken from the deployment settings when the behaviour is created.
   std::string PrivacyLink;
-  /// The ad controller ("MediationHandler"), looked up by class name on the first frame; empty when the
-  /// scenes hold none. Reached through its self-description, so this scene runs with or without ads.
-  engine::Ref<engine::Component> mediation;
+  /// The ad controller, looked up on the first frame; empty when the scenes hold none.
+  engine::Ref<MediationHandler> mediation;
   // Declared and used by no operation.
   static inline std::int32_t firstcount = 0;
   std::string imagePath1;
@@ -51,9 +51,6 @@ class AdsConsentFirstController : public engine::Component {
   void MoreApps();
   /// 9 s of splash, the app-open ad when it can show, 0.1 s, then the main menu (build index 1).
   engine::Routine WaitForMainMenu();
-
-  /// The class name of the ad controller that `mediation` holds.
-  static constexpr const char* kMediationClass = "MediationHandler";
 
  private:
   void start_splash_sound();

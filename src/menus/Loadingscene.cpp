@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -33,7 +34,9 @@ engine::Routine Loadingscene::LoadScene() {
   std::shared_ptr<engine::SceneLoadOperation> op = engine().scenes().load_async(GameScene);
   op->set_allow_activation(false);
   engine::UiImage* bar = loadingBar ? loadingBar->get_component<engine::UiImage>() : nullptr;
-  if (!bar) engine().log().error("Loadingscene.loadingBar: no filled image; the scene loads without a bar");
+  if (!bar)
+    engine().log().error(engine::field_label(*this, &loadingBar) +
+                         ": no filled image; the scene loads without a bar");
   for (;;) {
     if (op->done()) co_return;
     if (op->failed()) {

@@ -120,7 +120,8 @@ void ShaveMenuManager::ExitYes() {
 void ShaveMenuManager::Play() {
   Loadingscene* loading = LoadingScene ? LoadingScene->get_component<Loadingscene>() : nullptr;
   if (!loading) {
-    engine().log().error("ShaveMenuManager.LoadingScene: no loading screen with a Loadingscene");
+    engine().log().error(engine::field_label(*this, &LoadingScene) +
+                         ": no loading screen with a Loadingscene");
     return;
   }
   loading->gameplay = true;

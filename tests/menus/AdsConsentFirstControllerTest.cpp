@@ -1,7 +1,7 @@
 // The first-launch scene as the app starts it: the consent panel on a first
 // run, the splash with its sound and the main menu 9.1 s later, the returning
 // player's straight run to the menu, withdrawal, the two links, and the
-// app-open call made when an ad controller is there to take it.
+// app-open ad shown at the end of the splash.
 #include <set>
 
 #include "MenuFixture.h"
@@ -14,16 +14,6 @@
 namespace {
 
 using engine::SceneObject;
-
-// Stands in for the ad controller: counts the app-open calls the consent scene makes.
-class AppOpenProbe : public engine::Component {
- public:
-  static void describe(engine::ClassBuilder<AppOpenProbe>& c) {
-    c.operation("ShowAppOpen", &AppOpenProbe::show);
-  }
-  void show() { ++calls; }
-  int calls = 0;
-};
 
 class AdsConsentFirstControllerTest : public MenuFixture {
  protected:
@@ -135,31 +125,42 @@ TEST_F(AdsConsentFirstControllerTest, ThePrivacyPolicyOpensOfflineAndMoreAppsOnl
   EXPECT_EQ(engine().app().opened_urls(), (std::vector<std::string>{privacy, developer}));
 }
 
-TEST_F(AdsConsentFirstControllerTest, TheAppOpenAdIsAskedForAfterTheSplashWhenOnlineAndNotAdFree) {
-  const auto& registry = engine::ClassRegistry::instance();
-  if (const auto* real = registry.find(AdsConsentFirstController::kMediationClass);
-      real && real->type != typeid(AppOpenProbe))
-    GTEST_SKIP() << "the game's own ad controller is linked; its tests cover ShowAppOpen";
-  if (!registry.find(AdsConsentFirstController::kMediationClass))
-    engine::register_class<AppOpenProbe>(AdsConsentFirstController::kMediationClass);
+TEST_F(AdsConsentFirstControllerTest, TheAppOpenAdShowsAfterTheSplashWhenOnlineAndNotAdFree) {
   struct Case {
     bool online;
     int remove_ads;
-    int calls;
+    bool shows;
   };
-  for (const Case& c : {Case{true, 0, 1}, Case{true, 2, 1}, Case{false, 0, 0}, Case{true, 1, 0}}) {
+  for (const Case& c :
+       {Case{true, 0, true}, Case{true, 2, true}, Case{false, 0, false}, Case{true, 1, false}}) {
     SCOPED_TRACE(testing::Message() << "online " << c.online << ", RemoveAds " << c.remove_ads);
     start("FirstLaunch");
-    AppOpenProbe& probe = engine().create_object("AdController").add_component<AppOpenProbe>();
+    engine::AdNetworkSettings always_fills;
+    always_fills.of(engine::AdFormat::AppOpen).fill_rate = 1;
+    engine().ad_network().configure(always_fills, 0);
     engine().prefs().set_int(PrefKeys::ConsentAd, 1);
     engine().prefs().set_int(PrefKeys::RemoveAds, c.remove_ads);
     engine().app().override_reachability(c.online);
     frames(1);
-    ASSERT_EQ(consent().mediation.get(), &probe);
+    ASSERT_NE(consent().mediation.get(), nullptr);
+    ASSERT_EQ(consent().mediation.get(), MediationHandler::Instance.get());
+    // Started as the remote configuration starts it, well within the splash.
+    consent().mediation->initialize(true);
     seconds(8.9);
-    EXPECT_EQ(probe.calls, 0) << "not during the splash";
-    seconds(0.15);
-    EXPECT_EQ(probe.calls, c.calls);
+    EXPECT_EQ(engine().ad_network().fullscreen(), nullptr) << "not during the splash";
+
+    // Frame by frame: game time stands still while an ad covers the app.
+    const double offer = engine().time().time() + 0.15;
+    while (!engine().ad_network().fullscreen() && engine().time().time() < offer) frames(1);
+    const auto* ad = engine().ad_network().fullscreen();
+    EXPECT_EQ(ad != nullptr, c.shows);
+    if (ad) {
+      EXPECT_EQ(ad->format, engine::AdFormat::AppOpen);
+      // The app is paused under the ad: the menu waits for it.
+      while (!engine().ad_network().fullscreen()->closable()) frames(1);
+      EXPECT_EQ(scene(), "FirstLaunch");
+      engine().ad_network().close_fullscreen();
+    }
     EXPECT_EQ(scene(), "FirstLaunch") << "the menu follows 0.1 s after the offer";
     seconds(0.1);
     EXPECT_EQ(scene(), "ShaveMainMenu");

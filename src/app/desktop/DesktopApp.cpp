@@ -7,7 +7,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
-#include "app/desktop/FrameCapture.h"
+#include "app/media/FrameCapture.h"
 #include "platform/core/Engine.h"
 
 namespace app {
@@ -84,7 +84,7 @@ void DesktopApp::draw(engine::Engine& engine, double seconds) {
 
 bool DesktopApp::write_screenshot(const std::filesystem::path& file, std::string& error) {
   const engine::Vec2 size = window_->drawable_size();
-  const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
+  const media::Image shot = media::capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
   if (shot.write_png(file)) return true;
   error = "cannot write " + file.string();
   return false;

@@ -38,7 +38,9 @@ Engine::Engine(EngineSetup setup)
       app_(log_, main_thread_),
       analytics_(log_, *clock_, settings_, main_thread_),
       attribution_(log_, *clock_),
-      remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
+      ad_network_(log_, main_thread_, app_, setup.seed),
+      remote_config_(
+          std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
@@ -359,22 +361,40 @@ void Engine::start_delivery() {
 }
 
 void Engine::step(double seconds) {
-  time_.begin_frame(seconds);
+  // 0. ad network
+  ad_network_.advance(std::clamp(seconds, 0.0, GameTime::kMaxFrame));
+  const bool covered = ad_network_.fullscreen() != nullptr;
+  if (covered) {
+    time_.begin_paused_frame(seconds);
+  } else {
+    time_.begin_frame(seconds);
+  }
   log_.set_frame(time_.frame(), time_.time());
   // The front end has read the settings by the first frame.
   if (!delivery_started_) start_delivery();
+  if (covered != covered_by_ad_) {
+    covered_by_ad_ = covered;
+    set_paused(covered);
+  }
 
-  // 1. input
-  ui_.pointer_moved(input_.pointer());
-  if (input_.pointer_went_down())
-    tap(input_.pointer());
-  else if (input_.pointer_held())
-    ui_.pointer_dragged(input_.pointer());
-  if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  // 1. input (the ad on top takes the pointer while it covers the app)
+  if (!covered) {
+    ui_.pointer_moved(input_.pointer());
+    if (input_.pointer_went_down())
+      tap(input_.pointer());
+    else if (input_.pointer_held())
+      ui_.pointer_dragged(input_.pointer());
+    if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  }
 
   // 2. main-thread queue
   if (deterministic_) app_.http().wait_idle();
   main_thread_.drain();
+  if (covered) {
+    if (prefs_.dirty()) prefs_.commit();
+    input_.end_frame();
+    return;
+  }
 
   // 3. first-frame calls
   run_first_frames();

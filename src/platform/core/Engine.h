@@ -4,6 +4,11 @@
 // the debug log and the app services. It knows no game class.
 //
 // Frame order of step(), and why each step sits where it does:
+//   0. ad network     its time goes on; while a full-screen ad covers the app, the
+//                     app is paused (as on a phone, whose ad is an activity of its
+//                     own) and the frame stops after the main-thread queue: no
+//                     update, routine or scene switch runs and game time stands
+//                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
 //                     object under the pointer; keys stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
@@ -43,6 +48,7 @@
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/ReportDelivery.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/Scheduler.h"
@@ -98,6 +104,13 @@ class Engine {
   AnalyticsClient& analytics() { return analytics_; }
   /// The attribution service; its records wait in `outbox/attribution.jsonl`.
   AttributionService& attribution() { return attribution_; }
+  /// The ad-mediation service the game's ad controller talks to.
+  AdMediationService& ads() { return ad_network_; }
+  /// The same service as the front ends see it: what is on screen, the player's close and click.
+  SimulatedAdNetwork& ad_network() { return ad_network_; }
+  const SimulatedAdNetwork& ad_network() const { return ad_network_; }
+  /// A full-screen ad covers the app: the app is paused and no frame of the game runs.
+  bool covered_by_ad() const { return covered_by_ad_; }
   OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
   OutboxAttributionService& attribution_outbox() { return attribution_; }
   /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
@@ -132,6 +145,12 @@ class Engine {
     return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
   }
   Component* find_single(const ClassDescription& description) const;
+  /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
+  /// behaviour finds its partners when it is enabled, `engine().find_partners(shaveSystem, clientSystem)`.
+  template <class... T>
+  void find_partners(Ref<T>&... partners) const {
+    ((partners = find_single<T>()), ...);
+  }
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
 
@@ -184,6 +203,8 @@ class Engine {
   AppServices app_;
   OutboxAnalyticsClient analytics_;
   OutboxAttributionService attribution_;
+  SimulatedAdNetwork ad_network_;
+  bool covered_by_ad_ = false;
   std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;

@@ -65,6 +65,9 @@ void DemoScene::build(engine::Engine& engine) {
   solid(engine, "Back", box, {0, 1.05f, 0.35f}, {0.8f, 0.8f, 0.12f}, leather, chair);
   auto& chair_motion = chair->add_component<engine::AnimationController>();
   chair_motion.states = {"Idle", "ChairUp", "ChairDown"};
+  chair_motion.motions = {{"Idle", engine::AnimationMotion::Idle},
+                          {"ChairUp", engine::AnimationMotion::Raise},
+                          {"ChairDown", engine::AnimationMotion::Lower}};
   engine::Outline& outline = chair->add_component<engine::Outline>();
   for (auto* r : chair->get_components_in_children<engine::Renderer>()) outline.add_renderer(*r);
 
@@ -80,6 +83,9 @@ void DemoScene::build(engine::Engine& engine) {
   solid(engine, "RightArm", capsule, {0.33f, 1.15f, 0}, {0.12f, 0.65f, 0.12f}, shirt, customer);
   auto& walk = customer->add_component<engine::AnimationController>();
   walk.states = {"Walk", "Sit", "Happy"};
+  walk.motions = {{"Walk", engine::AnimationMotion::Walk},
+                  {"Sit", engine::AnimationMotion::Sit},
+                  {"Happy", engine::AnimationMotion::Cheer}};
 
   SceneObject& spray = engine.create_object("WaterSpray");
   spray.transform().set_local_position({1.6f, 1.3f, 3.6f});

@@ -11,7 +11,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/desktop/FrameCapture.h"
+#include "app/media/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
@@ -61,12 +61,12 @@ class GameplaySceneTest : public ::testing::Test {
   }
   engine::Engine& engine() { return *session->engine(); }
   /// Draws the engine as it stands now and reads the picture back.
-  desktop::Image frame() {
+  media::Image frame() {
     app->draw(engine(), 0);
-    return desktop::capture_frame(kWidth, kHeight);
+    return media::capture_frame(kWidth, kHeight);
   }
   /// Pixels of a box around `centre` that differ clearly between two frames.
-  static int changed(const desktop::Image& a, const desktop::Image& b, engine::Vec2 centre, int half) {
+  static int changed(const media::Image& a, const media::Image& b, engine::Vec2 centre, int half) {
     int n = 0;
     for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
       for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
@@ -99,9 +99,9 @@ TEST_F(GameplaySceneTest, TheSeatedCustomerIsSeenInFrontOfTheChair) {
   engine::SceneObject* customer = engine().find_object("male");
   ASSERT_NE(customer, nullptr);
   const engine::Vec2 torso = {kWidth / 2.0f, kHeight / 2.0f};  // the view is turned onto the shirt
-  const desktop::Image with = frame();
+  const media::Image with = frame();
   customer->set_active(false);
-  const desktop::Image without = frame();
+  const media::Image without = frame();
   customer->set_active(true);
   EXPECT_GT(changed(with, without, torso, 10), 21 * 21 / 2)
       << "the customer's shirt is in the middle of the view";
@@ -115,9 +115,9 @@ TEST_F(GameplaySceneTest, ControlsAreDrawnWhereTheirRectanglesSay) {
   ASSERT_EQ(pick.status, ScriptReference::Status::Found);
   engine::SceneObject& button = *pick.target.as_object();
   const engine::UiSystem::ScreenRect rect = engine().ui().screen_rect(button);
-  const desktop::Image shown = frame();
+  const media::Image shown = frame();
   button.set_active(false);
-  const desktop::Image hidden = frame();
+  const media::Image hidden = frame();
   button.set_active(true);
   const int half = static_cast<int>(std::min(rect.size.x, rect.size.y) / 2) - 2;
   EXPECT_GT(changed(shown, hidden, rect.centre(), half), half * half) << "inside the rectangle";
@@ -131,14 +131,14 @@ TEST_F(GameplaySceneTest, TheAimedStandItemIsOutlined) {
   engine::SceneObject& scissors = find("scissor0");
   auto* outline = scissors.get_component<engine::Outline>();
   ASSERT_NE(outline, nullptr);
-  const desktop::Image lit = frame();
+  const media::Image lit = frame();
   outline->set_enabled(false);
-  const desktop::Image plain = frame();
+  const media::Image plain = frame();
   const engine::Vec2 at = on_screen(scissors);
   const int rim = changed(lit, plain, at, 60);
   EXPECT_GT(rim, 40) << "a rim of outline pixels around the scissors";
   // The rim has the outline's colour.
-  const desktop::Rgba want = desktop::Rgba::from(outline->colour);
+  const media::Rgba want = media::Rgba::from(outline->colour);
   int coloured = 0;
   for (int y = static_cast<int>(at.y) - 60; y <= static_cast<int>(at.y) + 60; ++y)
     for (int x = static_cast<int>(at.x) - 60; x <= static_cast<int>(at.x) + 60; ++x) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs one scenario script against a development server of its own, started on a free loopback
-# port and stopped afterwards; the game's remote configuration, internet check and collector are
-# pointed at it. The script says how the server runs in a comment line (paths from the source tree):
-#   # devserver: --config tests/data/remote/adson-true.json --slow 2
-# Everything else is run-scenario.sh's (exit and message lines).
+# port and stopped afterwards; the game's remote configuration and internet check are pointed at
+# it. The script says how the server runs in a comment line (paths from the source tree):
+#   # devserver: --config config/remote-config.json --slow 2
+# and, with a line "# collect: yes", the outboxes are delivered to its collector as well (left out
+# otherwise, so that the records a script counts stay in the outboxes).
+# Everything else is run-scenario.sh's (exit, message and options lines).
 # usage: run-with-devserver.sh DEVSERVER BINARY SCRIPT [more barbershop options]
 set -u
 devserver=$1
@@ -34,7 +36,6 @@ if [[ -z "$url" ]]; then
   echo "the development server did not start"
   exit 1
 fi
-"$(dirname "$0")/run-scenario.sh" "$binary" "$script" \
-  --setting "remote_config_url=$url/config" \
-  --setting "internet_check_url=$url/check" \
-  --setting "collector_url=$url/collect" "$@"
+settings=(--setting "remote_config_url=$url/config" --setting "internet_check_url=$url/check")
+if grep -q '^# collect: *yes' "$script"; then settings+=(--setting "collector_url=$url/collect"); fi
+"$(dirname "$0")/run-scenario.sh" "$binary" "$script" "${settings[@]}" "$@"

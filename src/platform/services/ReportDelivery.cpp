@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-double seconds_or(const Settings& settings, std::string_view key, double fallback, double low, double high) {
+double number_or(const Settings& settings, std::string_view key, double fallback, double low, double high) {
   const double value = settings.number(key, fallback);
   return value >= low && value <= high ? value : fallback;
 }
@@ -20,11 +20,12 @@ double seconds_or(const Settings& settings, std::string_view key, double fallbac
 
 ReportDelivery::Limits ReportDelivery::Limits::from(const Settings& settings) {
   Limits limits;
-  limits.batch_size = static_cast<std::size_t>(seconds_or(settings, "collector_batch_size", 50, 1, 10000));
-  limits.first_retry_seconds = seconds_or(settings, "collector_first_retry_seconds", 1, 0.001, 3600);
+  limits.batch_size = static_cast<std::size_t>(number_or(settings, "collector_batch_size", 50, 1, 10000));
+  limits.first_retry_seconds = number_or(settings, "collector_first_retry_seconds", 1, 0.001, 3600);
   limits.retry_limit_seconds =
-      std::max(limits.first_retry_seconds, seconds_or(settings, "collector_retry_limit_seconds", 60, 0.001, 86400));
-  limits.timeout_seconds = seconds_or(settings, "collector_timeout_seconds", 10, 0.01, 600);
+      std::max(limits.first_retry_seconds, number_or(settings, "collector_retry_limit_seconds", 60, 0.001, 86400));
+  limits.timeout_seconds = number_or(settings, "collector_timeout_seconds", 10, 0.01, 600);
+  limits.idle_seconds = number_or(settings, "collector_poll_seconds", limits.idle_seconds, 0.001, 60);
   limits.connect_timeout_seconds = std::min(limits.timeout_seconds, limits.connect_timeout_seconds);
   return limits;
 }

@@ -31,8 +31,8 @@ class ReportDelivery {
     /// How often an empty outbox is looked at again.
     double idle_seconds = 0.25;
     /// The limits of the settings ("collector_batch_size", "collector_first_retry_seconds",
-    /// "collector_retry_limit_seconds", "collector_timeout_seconds"), defaults where they are
-    /// missing or out of range.
+    /// "collector_retry_limit_seconds", "collector_timeout_seconds", "collector_poll_seconds"),
+    /// defaults where they are missing or out of range.
     static Limits from(const Settings& settings);
   };
 

@@ -82,6 +82,16 @@ class GameDeliveryTest : public ::testing::Test {
     return run.wait();
   }
   fs::path outbox(const std::string& name) { return dir / "data" / "outbox" / (name + ".jsonl"); }
+  /// Bytes in both outboxes: grows with every record the game writes (and shrinks as they are sent).
+  std::uintmax_t on_disk() {
+    std::uintmax_t bytes = 0;
+    for (const char* name : kOutboxes) {
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(outbox(name), ec);
+      if (!ec) bytes += size;
+    }
+    return bytes;
+  }
   fs::path collected(const std::string& name) { return dir / "collector" / (name + ".jsonl"); }
   devserver::DevServerOptions collector_options(int port) {
     devserver::DevServerOptions options;
@@ -134,8 +144,12 @@ TEST_F(GameDeliveryTest, AGameKilledTwoHundredTimesWhileItDeliversLosesAndDouble
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     {
+      const std::uintmax_t before = on_disk();
       ChildProcess run(game(collector, {"--autoplay", "50"}));
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(10, 150)(random)));
+      // Killed while it reports and delivers: once this run has written a record, at a random moment.
+      const auto give_up = std::chrono::steady_clock::now() + 30s;
+      while (on_disk() == before && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 100)(random)));
       const int status = run.kill_and_reap();
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself: " << status;
     }

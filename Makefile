@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench screenshots format
+.PHONY: play test deps build bench screenshots format fuzz
 
 play: build
 	./build/default/barbershop
@@ -13,6 +13,17 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan -j$(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	ctest --preset fuzz -j$(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS (default 600) at once, going on from what earlier runs found
+# (build/fuzz/fuzz/found/NAME); a crash, a leak or a hang leaves its input in build/fuzz/fuzz.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	./fuzz/fuzz-all.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 deps:
 	./scripts/install-deps
@@ -30,4 +41,4 @@ bench: build
 	./build/default/bench/engine_bench
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

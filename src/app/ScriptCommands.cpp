@@ -62,6 +62,10 @@ bool aim_at(engine::Engine& engine, const engine::Vec3& point) {
   return true;
 }
 
+// The longest a command may step the game: past these, a mistyped number would run for days.
+constexpr std::int64_t kMostFrames = 100'000'000;  // as --frames
+constexpr double kMostSeconds = 86'400;            // a day of game time
+
 /// Frames for `seconds` of game time at time scales down to a quarter: a stopped game time is a
 /// failure, not a hang.
 double frame_budget(ScriptContext& context, double seconds) {
@@ -83,15 +87,16 @@ Outcome run_launch(ScriptContext& context, const ScriptLine& line) {
 
 Outcome run_frames(ScriptContext& context, const ScriptLine& line) {
   std::int64_t n;
-  if (!parse_int(line.words[1], n) || n < 0) return context.error(line, "frames takes a whole number");
+  if (!parse_int(line.words[1], n) || n < 0 || n > kMostFrames)
+    return context.error(line, "frames takes a whole number from 0 to " + std::to_string(kMostFrames));
   for (std::int64_t i = 0; i < n; ++i) context.step_frame();
   return Outcome::Ok;
 }
 
 Outcome run_seconds(ScriptContext& context, const ScriptLine& line) {
   double seconds;
-  if (!parse_double(line.words[1], seconds) || seconds < 0)
-    return context.error(line, "seconds takes a number of seconds");
+  if (!parse_double(line.words[1], seconds) || !(seconds >= 0 && seconds <= kMostSeconds))
+    return context.error(line, "seconds takes a number of seconds from 0 to " + number_text(kMostSeconds));
   engine::Engine& engine = context.engine();
   const double start = engine.time().time();
   const double budget = frame_budget(context, seconds);
@@ -109,6 +114,8 @@ Outcome run_until(ScriptContext& context, const ScriptLine& line) {
   const auto& w = line.words;
   double timeout;
   if (!parse_double(w.back(), timeout) || timeout < 0) return usage_error(context, line);
+  if (!(timeout <= kMostSeconds))
+    return context.error(line, "until waits at most " + number_text(kMostSeconds) + " s, not " + w.back());
   engine::Engine& engine = context.engine();
   const double start = engine.time().time();
   const double budget = frame_budget(context, timeout);
@@ -269,13 +276,21 @@ Outcome run_resume(ScriptContext& context, const ScriptLine&) {
   return Outcome::Ok;
 }
 
+// 2200-01-01 UTC, in seconds since 1970: later than any date a test of the game needs.
+constexpr double kLatestClock = 7'258'118'400;
+
 Outcome run_clock(ScriptContext& context, const ScriptLine& line) {
   const std::string& word = line.words[1];
   double seconds;
   if ((word[0] != '+' && word[0] != '-') || !parse_double(word.substr(word[0] == '+'), seconds))
     return context.error(line, "clock takes a signed number of seconds, like clock +31");
-  if (!context.session().manual_clock()) return context.error(line, "this run uses the real clock");
-  context.session().manual_clock()->advance(std::chrono::milliseconds(std::llround(seconds * 1000)));
+  engine::ManualClock* clock = context.session().manual_clock();
+  if (!clock) return context.error(line, "this run uses the real clock");
+  // The clock counts nanoseconds from 1970 in 64 bits: a move past the years it can hold would overflow.
+  const double now = std::chrono::duration<double>(clock->now().time_since_epoch()).count();
+  if (!(now + seconds >= 0 && now + seconds < kLatestClock))
+    return context.error(line, "clock " + word + " moves the wall clock outside 1970 to 2199");
+  clock->advance(std::chrono::milliseconds(std::llround(seconds * 1000)));
   return Outcome::Ok;
 }
 

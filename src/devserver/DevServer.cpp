@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
 namespace devserver {
@@ -49,8 +50,8 @@ bool DevServer::fault(const std::string& route, httplib::Response& res) const {
 }
 
 void DevServer::serve_config(httplib::Response& res) const {
-  const engine::FileBytes read = engine::read_whole_file(options_.config, kMaxConfigBytes);
-  if (read.error != 0 || read.too_large) {
+  const engine::FileText read = engine::read_regular_file(options_.config, kMaxConfigBytes);
+  if (!read.ok()) {
     res.status = 404;
     res.set_content("no remote-configuration document at " + options_.config.string() + "\n", "text/plain");
     return;

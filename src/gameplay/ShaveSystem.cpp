@@ -197,9 +197,12 @@ void ShaveSystem::CheckMissionComplete() {
   // ids (0, 1, 2) pay and open the complete panel; a mission forced by MissionManager.Testing may not.
   bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
   if (!completes && missionManager) {
-    if (const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
-                                           prefs.get_int(PrefKeys::MissionNumber), engine().log()))
-      completes = m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
+    // "MissionNumber" changes only when a mission completes, so a stored index outside the table would
+    // block every later mission for good: such an entry counts as an ordinary mission (the fault is
+    // still logged). Entries of the table keep their MissionID rule.
+    const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
+                                       prefs.get_int(PrefKeys::MissionNumber), engine().log());
+    completes = !m || m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
   }
   if (completes && missionManager) {
     engine::set_active(missionManager->CompleteParticles, true);

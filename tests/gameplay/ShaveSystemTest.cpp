@@ -82,6 +82,26 @@ TEST_F(ShaveSystemTest, AMissionThatIsNotATutorialOneCompletesNothingBeforeTheTu
   EXPECT_EQ(prefs(PrefKeys::MissionNumber), 3);
 }
 
+// "MissionNumber" only changes when a mission completes: a stored index outside the table must not stop
+// every mission from completing, or the save could never go on.
+class MissionNumberOutsideTheTable : public ShaveSystemTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissionNumberOutsideTheTable, CompletesAsAnOrdinaryMission) {
+  load_mini_shop({{PrefKeys::MissionNumber, GetParam()}});
+  frames(1);
+  shave().CheckMissionComplete();
+  frames(182);
+  EXPECT_EQ(prefs(PrefKeys::Coin), 100);
+  EXPECT_EQ(prefs(PrefKeys::TutorialComplete), 1);
+  EXPECT_TRUE(object("Complete").active_self());
+  EXPECT_TRUE(logged("MissionManager.mission[" + std::to_string(GetParam()) + "]: outside the array (4 entries)"))
+      << "the fault is still logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, MissionNumberOutsideTheTable,
+                         ::testing::Values(-1, 4, 99, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max()));
+
 // The completion check hides the last prompt of the stage it runs in, and only that one.
 TEST_F(ShaveSystemTest, TheCompletionCheckHidesOnlyTheCurrentStagesPrompt) {
   const struct {

@@ -24,6 +24,8 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
   ui_->draw(engine);
+  save_notice_.update(engine.prefs(), now);
+  save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);
 }
 
 }  // namespace app::media

@@ -11,6 +11,7 @@
 #include "app/media/Font.h"
 #include "app/media/GlyphAtlas.h"
 #include "app/media/PictureLibrary.h"
+#include "app/media/SaveNotice.h"
 #include "app/media/SceneCollector.h"
 #include "app/media/SceneRenderer.h"
 #include "app/media/UiBatch.h"
@@ -33,6 +34,8 @@ class FrameRenderer {
   const DrawList& last_draw_list() const { return list_; }
   /// The view the last frame was drawn with, shake included.
   const CameraView& last_view() const { return view_; }
+  /// The notice shown when progress cannot be saved.
+  const SaveNotice& save_notice() const { return save_notice_; }
 
  private:
   Font font_;
@@ -43,6 +46,7 @@ class FrameRenderer {
   std::unique_ptr<UiDrawer> ui_;
   SceneCollector collector_;
   CameraShake shake_;
+  SaveNotice save_notice_;
   DrawList list_;
   CameraView view_;
 };

@@ -1,6 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <iostream>
+
+#include "platform/log/FileLog.h"
 
 #include "platform/render/Camera.h"
 #include "platform/scene/StagedScene.h"
@@ -43,7 +46,12 @@ Engine::Engine(EngineSetup setup)
           std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
-  if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
+  if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
+  // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
+  // run) or is switched off: nothing else would tell.
+  prefs_.set_failure_listener([this, terminal = setup.log_to_terminal](const std::string& message) {
+    if (!terminal || !log_.enabled()) std::cerr << "error: " << message << '\n';
+  });
   if (!data_dir_.empty()) {
     log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);

@@ -66,6 +66,8 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// The least level the terminal shows; the log file and the in-memory record keep every line.
+  LogLevel terminal_level = LogLevel::Info;
   /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
   /// the ad controller then leaves the debug log on.
   bool authoring_tools = false;

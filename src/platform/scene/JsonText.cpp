@@ -1,7 +1,6 @@
 #include "platform/scene/JsonText.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace engine {
 
@@ -45,18 +44,6 @@ std::string fault_text(const std::string& what) {
 }
 
 }  // namespace
-
-bool read_text_file(const std::filesystem::path& file, std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(buffer).str();
-  return true;
-}
 
 bool parse_json(const std::string& text, nlohmann::json& out, std::string& error) {
   out = nlohmann::json();

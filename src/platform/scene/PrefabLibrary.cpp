@@ -1,6 +1,7 @@
 #include "platform/scene/PrefabLibrary.h"
 
 #include "platform/reflect/FieldTypes.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/JsonText.h"
 
 namespace engine {
@@ -132,11 +133,12 @@ void PrefabLibrary::add_prefab(const std::string& name, const json& value, const
 
 void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
   const std::string file_name = pending.file.string();
-  std::string text;
-  if (!read_text_file(pending.file, text)) {
-    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "'");
+  const FileText read = read_regular_file(pending.file);
+  if (!read.ok()) {
+    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "': " + read.error);
     return;
   }
+  const std::string& text = read.bytes;
   auto doc = std::make_unique<json>();
   std::string fault;
   if (!parse_json(text, *doc, fault)) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/io/RegularFile.h"
 #include "platform/scene/JsonText.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
@@ -59,10 +60,9 @@ SceneLoadResult guarded(const std::filesystem::path& file, Load&& load) {
 
 SceneLoadResult SceneLoader::load_file(const std::filesystem::path& file) {
   return guarded(file, [&file] {
-    std::string text;
-    if (!read_text_file(file, text))
-      return SceneLoadResult{nullptr, {file.string() + ": cannot read the file"}};
-    return build(text, file);
+    const FileText read = read_regular_file(file);
+    if (!read.ok()) return SceneLoadResult{nullptr, {file.string() + ": cannot read the file: " + read.error}};
+    return build(read.bytes, file);
   });
 }
 

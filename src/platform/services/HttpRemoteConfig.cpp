@@ -9,6 +9,7 @@
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RemoteConfigDocument.h"
 #include "platform/services/Settings.h"
+#include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
 namespace engine {
@@ -131,9 +132,9 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
       return;
     }
     if (cache.empty()) return;
-    const FileBytes read = read_whole_file(cache, RemoteConfigDocument::kMaxBytes);
-    if (read.error == ENOENT) return;
-    if (read.error != 0 || read.too_large) {
+    const FileText read = read_regular_file(cache, RemoteConfigDocument::kMaxBytes);
+    if (read.missing) return;
+    if (!read.ok()) {
       o.cache_note = "the cached values are unreadable";
       return;
     }

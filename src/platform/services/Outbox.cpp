@@ -12,6 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
+#include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
 namespace engine {
@@ -109,13 +110,9 @@ void Outbox::open_file() {
   // Left by a rewrite that was killed half-way; the file it was replacing is still whole.
   ::unlink(with_suffix(file_, ".tmp").c_str());
 
-  const FileBytes read = read_whole_file(file_, kMaxFileBytes);
-  if (read.error != 0 && read.error != ENOENT) {
-    report_failure("cannot read " + file_.string() + ": " + error_text(read.error));
-    return;
-  }
-  if (read.too_large) {
-    report_failure(file_.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  const FileText read = read_regular_file(file_, kMaxFileBytes);
+  if (!read.ok() && !read.missing) {
+    report_failure("cannot read " + file_.string() + ": " + read.error);
     return;
   }
   std::string unfinished;
@@ -156,7 +153,7 @@ void Outbox::open_file() {
     // A file that cannot be opened now is tried again at the next record.
     fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) report_failure("cannot open " + file_.string() + ": " + error_text(errno));
-    if (fd_ >= 0 && read.error == ENOENT) sync_directory(file_.parent_path());
+    if (fd_ >= 0 && read.missing) sync_directory(file_.parent_path());
   }
 }
 
@@ -260,8 +257,8 @@ std::string Outbox::append(const nlohmann::ordered_json& fields) {
 std::vector<std::string> Outbox::read_lines() const {
   if (file_.empty()) return memory_;
   std::vector<std::string> lines;
-  const FileBytes read = usable_ ? read_whole_file(file_, kMaxFileBytes) : FileBytes{};
-  if (usable_ && read.error == 0 && !read.too_large) {
+  const FileText read = usable_ ? read_regular_file(file_, kMaxFileBytes) : FileText{};
+  if (usable_ && read.ok()) {
     std::string unfinished;
     lines = split_lines(read.bytes, unfinished);
   }

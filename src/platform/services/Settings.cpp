@@ -1,19 +1,24 @@
 #include "platform/services/Settings.h"
 
-#include <fstream>
+#include "platform/io/RegularFile.h"
 
 namespace engine {
 
 bool Settings::read(const std::filesystem::path& file, std::string& error) {
   values_ = nlohmann::json::object();
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot read the settings";
+  FileText read = read_regular_file(file);
+  if (!read.ok()) {
+    error = file.string() + ": cannot read the settings: " + read.error;
     return false;
   }
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+  return parse(read.bytes, file.string(), error);
+}
+
+bool Settings::parse(std::string_view text, const std::string& name, std::string& error) {
+  values_ = nlohmann::json::object();
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    error = file.string() + ": the settings must be a JSON object";
+    error = name + ": the settings must be a JSON object";
     return false;
   }
   values_ = std::move(parsed);

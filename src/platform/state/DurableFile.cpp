@@ -13,38 +13,6 @@ std::string error_text(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-FileBytes read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
-  FileBytes result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) > max_bytes) {
-    result.too_large = true;
-    ::close(fd);
-    return result;
-  }
-  char buffer[16384];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = errno;
-      break;
-    }
-    if (n == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
-    if (result.bytes.size() > max_bytes) {
-      result.too_large = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return result;
-}
-
 std::string write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());

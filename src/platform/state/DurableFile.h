@@ -2,7 +2,7 @@
 // File operations that say what went wrong instead of throwing, and that make
 // what they wrote last through a kill or a power cut: written whole, flushed,
 // the directory flushed after a rename. The preference store and the outboxes
-// keep their files with these.
+// keep their files with these (and read them with platform/io/RegularFile.h).
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -12,14 +12,6 @@ namespace engine {
 
 /// The message of an errno value.
 std::string error_text(int error);
-
-struct FileBytes {
-  int error = 0;  // errno of the failed call; ENOENT for a missing file
-  bool too_large = false;
-  std::string bytes;
-};
-/// Reads a whole file of at most `max_bytes`.
-FileBytes read_whole_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 /// Writes `bytes` to `fd` whole, retrying short writes; empty on success, else the errno message.
 std::string write_all(int fd, std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/GameSession.h"
@@ -147,6 +148,46 @@ TEST_F(GameplaySceneTest, TheAimedStandItemIsOutlined) {
       if (std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) < 90) ++coloured;
     }
   EXPECT_GT(coloured, rim / 2);
+}
+
+TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
+  run("until active MissionManager.ObjectivePanel == true 60");
+  const media::Image before = frame();
+  // The data directory gives way to a file: no commit can be written from now on.
+  const std::filesystem::path moved = data.string() + ".moved";
+  std::filesystem::rename(data, moved);
+  { std::ofstream(data) << "in the way"; }
+  engine().prefs().set_int("Coin", 5);
+  run("frames 1");
+  const media::Image shown = frame();
+  // The notice's band at the top edge, with its orange line along the bottom and white text.
+  const float scale = engine().ui().scale();
+  const int line_y = static_cast<int>(kHeight * 0.02f + 52 * scale);  // the band's bottom edge
+  auto orange_on_line = [&](const media::Image& image) {
+    int most = 0;
+    for (int y = line_y - 3; y <= line_y + 1; ++y) {
+      int n = 0;
+      for (int x = 0; x < kWidth; ++x) {
+        const auto p = image.at(x, y);
+        n += p.r > 200 && p.g > 100 && p.g < 170 && p.b < 90 ? 1 : 0;
+      }
+      most = std::max(most, n);
+    }
+    return most;
+  };
+  EXPECT_GT(orange_on_line(shown), kWidth / 4) << "the notice is drawn";
+  int ink = 0;
+  for (int y = static_cast<int>(kHeight * 0.02f + 12 * scale); y < line_y - 4; ++y)
+    for (int x = kWidth / 2 - 80; x <= kWidth / 2 + 80; ++x) ink += shown.at(x, y).r > 150 ? 1 : 0;
+  EXPECT_GT(ink, 50) << "with white text on it";
+  EXPECT_EQ(changed(shown, before, {kWidth * 0.5f, kHeight * 0.75f}, 40), 0) << "nothing below it changes";
+
+  // Play goes on under it, and it goes away by itself.
+  run("press control:MissionManager.Objectiveok\nseconds 5\nexpect active MissionManager.ObjectivePanel == "
+      "false");
+  EXPECT_EQ(orange_on_line(frame()), 0) << "gone after a few seconds";
+  std::filesystem::remove(data);
+  std::filesystem::rename(moved, data);
 }
 
 }  // namespace

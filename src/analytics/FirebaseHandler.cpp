@@ -46,10 +46,9 @@ void FirebaseHandler::FireBaseInit() {
 
 bool FirebaseHandler::CheckInternet() {
   const bool previous = NetworkService;
-  start_routine(CheckInternetConnection(
-      [self = engine::Ref<FirebaseHandler>(this)](bool online) {
-        if (self) self->NetworkService = online;
-      }));
+  start_routine(CheckInternetConnection([self = engine::Ref<FirebaseHandler>(this)](bool online) {
+    if (self) self->NetworkService = online;
+  }));
   return previous;
 }
 
@@ -60,7 +59,8 @@ engine::Routine FirebaseHandler::CheckInternetConnection(std::function<void(bool
   request.timeout_seconds = timeout > 0 && timeout <= 600 ? timeout : kDefaultCheckTimeout;
   request.max_body_bytes = 64 * 1024;  // only the status counts
   auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
-  engine().app().http().send(std::move(request), {}, [answer](const engine::HttpResponse& r) { *answer = r; });
+  engine().app().http().send(std::move(request), {},
+                             [answer](const engine::HttpResponse& r) { *answer = r; });
   while (!answer->has_value()) co_await engine::next_frame();
   const engine::HttpResponse& r = **answer;
   if (r.error || r.code >= 400)

@@ -83,7 +83,8 @@ void RemoteConfigurationSetting::OnRemoteConfigFetched(const engine::RemoteConfi
     mediation->initialize(true);
     mediation->InitializeSolarEngine();
   } else {
-    log.error("RemoteConfigurationSetting: no MediationHandler on its object; the ad controller is not started");
+    log.error(
+        "RemoteConfigurationSetting: no MediationHandler on its object; the ad controller is not started");
   }
   log.info("Fetched value for 'someKey': " + client.get_string("someKey", "defaultValue"));
 }

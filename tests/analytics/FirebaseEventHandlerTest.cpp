@@ -29,7 +29,8 @@ class FirebaseEventHandlerTest : public ::testing::Test {
   /// The names of the events in the analytics outbox, oldest first.
   std::vector<std::string> sent() {
     std::vector<std::string> names;
-    for (const engine::OutboxRecord& r : engine.outbox("analytics")->records()) names.push_back(r.fields["event"]);
+    for (const engine::OutboxRecord& r : engine.outbox("analytics")->records())
+      names.push_back(r.fields["event"]);
     return names;
   }
   /// Info lines written from now on.
@@ -55,7 +56,8 @@ TEST_F(FirebaseEventHandlerTest, EventsFlowOnlyOnceTheDependencyCheckHasSucceede
   frames(1);
   EXPECT_EQ(handler.dependencyStatus, engine::DependencyStatus::Available);
   EXPECT_TRUE(handler.firebaseInitialized);
-  EXPECT_THAT(engine::log_lines(engine.log()), ::testing::Contains("QP >>Enabling data collection Firebase."));
+  EXPECT_THAT(engine::log_lines(engine.log()),
+              ::testing::Contains("QP >>Enabling data collection Firebase."));
   handler.Analytics_DesignEvent("Level up");
   EXPECT_THAT(sent(), ElementsAre("FB_Level_up"));
 }
@@ -98,18 +100,20 @@ TEST_F(FirebaseEventHandlerTest, ProgressionEventsHaveTheirNameFormatAndAreDropp
     Operation operation;
     std::string world;
     int level;
-    std::string name;    // sent, or empty when nothing may happen
+    std::string name;  // sent, or empty when nothing may happen
     std::string logged;
   };
   const std::string world20(20, 'w');  // "FB_" + 20 + "Level_" + "3" + "_Start" = 36
   const std::vector<Case> cases = {
-      {&FirebaseEventHandler::Analytics_ProgressionEvent_Start, "Shop", 3, "FB_ShopLevel_3_Start", "FB_Shop_Level_3_Start"},
+      {&FirebaseEventHandler::Analytics_ProgressionEvent_Start, "Shop", 3, "FB_ShopLevel_3_Start",
+       "FB_Shop_Level_3_Start"},
       {&FirebaseEventHandler::Analytics_ProgressionEvent_Failed, "Shop", -1, "FB_ShopLevel_-1_Failed",
        "FB_Shop_Level_-1_Failed"},
-      {&FirebaseEventHandler::Analytics_ProgressionEvent_Complete, "", 12, "FB_Level_12_Complete", "FB__Level_12_Complete"},
+      {&FirebaseEventHandler::Analytics_ProgressionEvent_Complete, "", 12, "FB_Level_12_Complete",
+       "FB__Level_12_Complete"},
       // Exactly 40 characters is sent; 41 sends and logs nothing.
-      {&FirebaseEventHandler::Analytics_ProgressionEvent_Start, world20 + "abcd", 3, "FB_" + world20 + "abcdLevel_3_Start",
-       "FB_" + world20 + "abcd_Level_3_Start"},
+      {&FirebaseEventHandler::Analytics_ProgressionEvent_Start, world20 + "abcd", 3,
+       "FB_" + world20 + "abcdLevel_3_Start", "FB_" + world20 + "abcd_Level_3_Start"},
       {&FirebaseEventHandler::Analytics_ProgressionEvent_Start, world20 + "abcde", 3, "", ""},
   };
   for (const Case& c : cases) {

@@ -126,9 +126,11 @@ TEST_F(FirebaseHandlerTest, RawEventsAreSentUnchangedWithoutAnyCheck) {
   handler.LogEvent("level start");
   handler.LogEvent(long_name);
   std::vector<std::string> names;
-  for (const engine::OutboxRecord& r : engine.outbox("analytics")->records()) names.push_back(r.fields["event"]);
+  for (const engine::OutboxRecord& r : engine.outbox("analytics")->records())
+    names.push_back(r.fields["event"]);
   EXPECT_THAT(names, ::testing::ElementsAre("level start", long_name));
-  EXPECT_THAT(engine::log_lines(engine.log()), ::testing::IsSupersetOf(std::vector<std::string>{"fb_level start", "fb_" + long_name}));
+  EXPECT_THAT(engine::log_lines(engine.log()),
+              ::testing::IsSupersetOf(std::vector<std::string>{"fb_level start", "fb_" + long_name}));
 }
 
 }  // namespace

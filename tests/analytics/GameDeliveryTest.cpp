@@ -148,10 +148,13 @@ TEST_F(GameDeliveryTest, AGameKilledTwoHundredTimesWhileItDeliversLosesAndDouble
       ChildProcess run(game(collector, {"--autoplay", "50"}));
       // Killed while it reports and delivers: once this run has written a record, at a random moment.
       const auto give_up = std::chrono::steady_clock::now() + 30s;
-      while (on_disk() == before && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 100)(random)));
+      while (on_disk() == before && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 100)(random)));
       const int status = run.kill_and_reap();
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself: " << status;
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+          << "the game stopped by itself: " << status;
     }
     for (const char* name : kOutboxes) {
       // Only the line being written at the kill may be damaged, and only as the last one.

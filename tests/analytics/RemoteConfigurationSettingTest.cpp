@@ -22,7 +22,8 @@ using ::testing::Not;
 class RemoteConfigurationSettingTest : public AppFixture {
  protected:
   /// A development server that serves `document`.
-  engine::LocalDevServer& serve(const std::string& document, std::function<void(devserver::DevServerOptions&)> fault = {}) {
+  engine::LocalDevServer& serve(const std::string& document,
+                                std::function<void(devserver::DevServerOptions&)> fault = {}) {
     engine::write_bytes(data / "served.json", document);
     devserver::DevServerOptions options;
     options.config = data / "served.json";

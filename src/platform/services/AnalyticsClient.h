@@ -23,12 +23,12 @@ struct AnalyticsParameter {
 enum class DependencyStatus : std::int32_t {
   Available = 0,
   UnavailableDisabled = 1,
-  UnavailableInvalid = 2,        // the client's configuration is malformed
-  UnavailableMissing = 3,        // the client's configuration is missing
+  UnavailableInvalid = 2,  // the client's configuration is malformed
+  UnavailableMissing = 3,  // the client's configuration is missing
   UnavailablePermission = 4,
   UnavailableUpdaterequired = 5,
   UnavailableUpdating = 6,
-  UnavailableOther = 7,          // any other kind
+  UnavailableOther = 7,  // any other kind
 };
 /// The value's name, as log lines give it.
 std::string_view dependency_status_name(DependencyStatus status);

@@ -54,7 +54,8 @@ void OutboxAnalyticsClient::log_event(const std::string& name,
 }
 
 DependencyStatus OutboxAnalyticsClient::configuration_status() const {
-  if (!settings_.has(kProjectSetting) || !settings_.has(kAppSetting)) return DependencyStatus::UnavailableMissing;
+  if (!settings_.has(kProjectSetting) || !settings_.has(kAppSetting))
+    return DependencyStatus::UnavailableMissing;
   if (!valid_project_id(settings_.text(kProjectSetting)) || !valid_app_id(settings_.text(kAppSetting)))
     return DependencyStatus::UnavailableInvalid;
   return DependencyStatus::Available;

@@ -22,8 +22,8 @@ ReportDelivery::Limits ReportDelivery::Limits::from(const Settings& settings) {
   Limits limits;
   limits.batch_size = static_cast<std::size_t>(number_or(settings, "collector_batch_size", 50, 1, 10000));
   limits.first_retry_seconds = number_or(settings, "collector_first_retry_seconds", 1, 0.001, 3600);
-  limits.retry_limit_seconds =
-      std::max(limits.first_retry_seconds, number_or(settings, "collector_retry_limit_seconds", 60, 0.001, 86400));
+  limits.retry_limit_seconds = std::max(
+      limits.first_retry_seconds, number_or(settings, "collector_retry_limit_seconds", 60, 0.001, 86400));
   limits.timeout_seconds = number_or(settings, "collector_timeout_seconds", 10, 0.01, 600);
   limits.idle_seconds = number_or(settings, "collector_poll_seconds", limits.idle_seconds, 0.001, 60);
   limits.connect_timeout_seconds = std::min(limits.timeout_seconds, limits.connect_timeout_seconds);
@@ -80,8 +80,8 @@ bool ReportDelivery::send_round(bool& sent_any) {
     if (stopping_) return true;  // cut short: the batch stays for the next run
     if (response.error || response.code < 200 || response.code > 299) {
       std::lock_guard lock(mutex_);
-      status_.last_error =
-          response.error ? response.error_text : "the collector answered HTTP " + std::to_string(response.code);
+      status_.last_error = response.error ? response.error_text
+                                          : "the collector answered HTTP " + std::to_string(response.code);
       return false;
     }
     const std::size_t removed = outbox->remove_sent(ids);

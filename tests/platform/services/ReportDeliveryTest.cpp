@@ -104,7 +104,8 @@ TEST_F(ReportDeliveryTest, EveryRecordOfEachOutboxArrivesInOrderAndLeavesTheOutb
   const std::vector<std::string> expected_analytics = ids_of(analytics.records());
   const std::vector<std::string> expected_attribution = ids_of(attribution.records());
   LocalDevServer server(collector_options());
-  ReportDelivery delivery(server.url("/collect"), fast(), {{"analytics", &analytics}, {"attribution", &attribution}});
+  ReportDelivery delivery(server.url("/collect"), fast(),
+                          {{"analytics", &analytics}, {"attribution", &attribution}});
   ASSERT_TRUE(eventually([&] { return analytics.size() + attribution.size() == 0; }));
   fill(analytics, 2);  // later records follow
   const std::vector<std::string> later = ids_of(analytics.records());
@@ -209,9 +210,11 @@ TEST_F(ReportDeliveryTest, ASenderKilledTwoHundredTimesLosesAndDoublesNothing) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     ChildProcess child({REPORT_DELIVERY_LOOP, outboxes, server.url("/collect"), "append"});
     ASSERT_TRUE(child.wait_for_output(1, 30s));
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
     const int status = child.kill_and_reap();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped by itself: " << status;
     std::istringstream lines(child.output());
     for (std::string outbox, id; lines >> outbox >> id;) acknowledged[outbox].push_back(id);
   }

@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: play test deps build bench screenshots format fuzz
 
+# Playing builds the game alone; the tests and benchmarks are built by `make test` and `make bench`.
 play: build
 	./build/default/barbershop
 
@@ -30,7 +31,7 @@ deps:
 
 build: deps
 	cmake --preset default
-	cmake --build --preset default -j$(JOBS)
+	cmake --build --preset default --target barbershop -j$(JOBS)
 
 screenshots: build
 	rm -rf build/screenshot-data
@@ -38,6 +39,7 @@ screenshots: build
 	  --data-dir build/screenshot-data --script docs/screenshots.scn
 
 bench: build
+	cmake --build --preset default --target engine_bench -j$(JOBS)
 	./build/default/bench/engine_bench
 
 format:

@@ -1,6 +1,7 @@
 #include "app/ScriptChecks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/ScriptAds.h"
@@ -309,8 +310,23 @@ Check judge_pose(const CheckInput& in, bool rotation) {
   std::vector<double> want;
   double tolerance = rotation ? 0.01 : 1e-3;
   std::string why;
-  if (!read_numbers(w.subspan(3), want, tolerance, why)) return Check::invalid(why);
+  // The pose is x,y,z, or another object's ("expect position ShaveSystem.Player ==
+  // ShaveSystem.PlayerStartPos").
+  const bool of_object =
+      !w[3].empty() && (std::isalpha(static_cast<unsigned char>(w[3][0])) || w[3][0] == '/');
+  std::vector<std::string> numbers(w.begin() + 3, w.end());
+  if (of_object) numbers[0] = "0,0,0";
+  if (!read_numbers(numbers, want, tolerance, why)) return Check::invalid(why);
   if (want.size() != 3) return Check::invalid("a pose is x,y,z");
+  std::string named;
+  if (of_object) {
+    Check missing;
+    SceneObject* other = object_or_why(in.context.engine(), w[3], missing);
+    if (!other) return missing;
+    const engine::Vec3 pose = rotation ? other->transform().euler_angles() : other->transform().position();
+    want = {pose.x, pose.y, pose.z};
+    named = " (" + number_text(pose.x) + "," + number_text(pose.y) + "," + number_text(pose.z) + ")";
+  }
   SceneObject* o = in.target->as_object();
   if (!o) return Check::invalid("this names no object");
   const engine::Vec3 is = rotation ? o->transform().euler_angles() : o->transform().position();
@@ -320,7 +336,8 @@ Check judge_pose(const CheckInput& in, bool rotation) {
     if (rotation) d = std::remainder(d, 360.0);  // -11 and 349 are one heading
     same = same && std::abs(d) <= tolerance;
   }
-  return Check::verdict(holds(same, op), std::string(rotation ? "rotation " : "position ") + op + " " + w[3],
+  return Check::verdict(holds(same, op),
+                        std::string(rotation ? "rotation " : "position ") + op + " " + w[3] + named,
                         number_text(is.x) + "," + number_text(is.y) + "," + number_text(is.z));
 }
 
@@ -430,7 +447,7 @@ constexpr CheckKind kCheckKinds[] = {
     {"parent", Form::Own, judge_parent,
      "expect parent ClientSystem.Client[0] == ClientSystem.seat  # what an object is attached to (or none)"},
     {"position", Form::Reference, judge_position,
-     "expect position ShaveSystem.Player == 0,0,-1.5 ~0.01  # world position"},
+     "expect position ShaveSystem.Player == ShaveSystem.PlayerStartPos ~0.01  # world position, or x,y,z"},
     {"rotation", Form::Reference, judge_rotation,
      "expect rotation ShaveSystem.Player == 0,-11,0  # world Euler angles, degrees (-11 is 349)"},
     {"enabled", Form::Reference, judge_enabled,

@@ -11,6 +11,7 @@
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/movement/WalkRoute.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
@@ -238,24 +239,41 @@ Outcome run_walk_to(ScriptContext& context, const ScriptLine& line) {
   if (!mover || !camera)
     return context.fail(line, "a player to walk", "no main camera or movement component");
   const engine::Ref<SceneObject> keep(target);
+  const float reach = kReach * 0.9f;  // a margin inside the reach, so that the ray meets the surface
+  // The way round whatever stands between; found again when something moved into it (a customer walking).
+  auto route_to = [&] {
+    const float eye = camera->transform().position().y - mover->transform().position().y;
+    return engine::WalkRoute::find(*mover, centre_of(*target), eye, reach * 0.97f);
+  };
+  std::optional<std::vector<engine::Vec3>> route = route_to();
+  std::size_t leg = 1;
 
-  const double start = engine.time().time();
-  double best = 1e30, best_time = start;
+  double best = 1e30, best_time = engine.time().time(), rerouted = best_time;
   for (;;) {
     if (!keep) return context.fail(line, "to reach " + reference, "it was destroyed on the way");
     const engine::Vec3 goal = centre_of(*target);
     const engine::Vec3 eye = camera->transform().position();
     const float distance = glm::length(goal - eye);
-    if (distance <= kReach * 0.9f) break;  // a margin inside the reach, so that the ray meets the surface
+    if (distance <= reach) break;
+    const double now = engine.time().time();
     if (distance < best - 0.01) {
       best = distance;
-      best_time = engine.time().time();
-    } else if (engine.time().time() - best_time > 2.0) {
+      best_time = now;
+    } else if (now - best_time > 3.0) {
       mover->set_move_input({0, 0});
       return context.fail(line, "to come within " + number_text(kReach) + " of " + reference,
                           "stuck " + number_text(distance) + " away");
+    } else if (now - best_time > 0.75 && now - rerouted > 0.75) {
+      route = route_to();
+      leg = 1;
+      rerouted = now;
     }
-    engine::Vec3 flat = goal - eye;
+    // Towards the next corner of the way (straight at the goal when there is none), turning on the spot.
+    const engine::Vec3 at = mover->transform().position();
+    while (route && leg + 1 < route->size() &&
+           glm::length(engine::Vec2((*route)[leg].x - at.x, (*route)[leg].z - at.z)) < 0.15f)
+      ++leg;
+    engine::Vec3 flat = route && leg < route->size() ? (*route)[leg] - at : goal - eye;
     flat.y = 0;
     const float yaw = glm::degrees(std::atan2(flat.x, flat.z));
     mover->set_view(yaw, mover->pitch());

@@ -34,9 +34,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 }
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
-  input_.follow_cursor(engine);
-  const bool look =
-      input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  focused_ = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  input_.update_look(engine, focused_);
+  const bool look = input_.looking();
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
     relative_ = look;
@@ -67,7 +67,7 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
   bridge_.sync(engine);
   apply_cursor(engine);
-  renderer_.render(engine, screen, now_);
+  renderer_.render(engine, screen, now_, input_.hint(engine, focused_));
   return keep_going && !engine.app().quit_requested();
 }
 

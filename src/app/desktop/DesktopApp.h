@@ -63,6 +63,7 @@ class DesktopApp {
   media::FrameRenderer& renderer() { return renderer_; }
 
  private:
+  /// Locks or frees the mouse for mouse look after the step, as the input mapper decides.
   void apply_cursor(engine::Engine& engine);
 
   DesktopOptions options_;
@@ -76,6 +77,7 @@ class DesktopApp {
   double now_ = 0;  // the front end's clock: the sum of the frame times it stepped
   bool ok_ = false;
   bool relative_ = false;
+  bool focused_ = false;
   std::string error_;
   std::string audio_error_;
 };

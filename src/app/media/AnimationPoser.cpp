@@ -162,7 +162,10 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
       // The game itself puts a seated object on its seat: only the legs bend, so the body drawn is
       // where its colliders (the work zones) are.
       each_descendant(root, [&](const SceneObject& c, const NameWords& w, int) {
-        if (is_leg(w)) add(c, Vec3(0), about({1, 0, 0}, -80 * k));  // thighs forward, onto the seat
+        if (is_leg(w))
+          add(c, Vec3(0), about({1, 0, 0}, -80 * k));  // thighs forward, onto the seat
+        else if (w.has("calf"))
+          add(c, Vec3(0), about({1, 0, 0}, 85 * k));  // and the knees bent, feet down
       });
       break;
     }

@@ -12,8 +12,9 @@ namespace app::media {
 enum class PrimitiveShape : std::uint8_t { Box, Sphere, Cylinder, Capsule, Plane };
 
 struct DrawItem {
-  /// Which mesh is drawn.
+  /// Which mesh is drawn: a generated one (MeshLibrary's id) when `mesh` is not 0, else the shape.
   PrimitiveShape shape = PrimitiveShape::Box;
+  std::uint16_t mesh = 0;
   /// Object to world, with the renderer's size already in it.
   engine::Mat4 model{1.0f};
   /// The material's colour; alpha below one is drawn see-through.
@@ -25,9 +26,12 @@ struct DrawItem {
   engine::Colour outline_colour{1, 1, 1, 1};
   /// Outline thickness in screen pixels.
   float outline_pixels = 0;
+  /// How far the mesh's worn vertices have moved (hair cut, beard shaved) and how untidy its hair is, 0..1.
+  float wear = 0;
+  float untidiness = 0;
 };
 
-enum class ParticleLook : std::uint8_t { Dot, Confetti, Coin };
+enum class ParticleLook : std::uint8_t { Dot, Confetti, Coin, Clipping };
 
 struct Particle {
   /// Centre in the world.
@@ -36,7 +40,7 @@ struct Particle {
   /// Colour and shape of the quad.
   engine::Colour colour;
   ParticleLook look = ParticleLook::Dot;
-  float spin = 0;  // radians, for confetti and coins
+  float spin = 0;  // radians, for confetti, coins and clippings
 };
 
 struct DrawList {

@@ -10,20 +10,22 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
   if (!scene_.init(shader_header, error) || !batch_.init(shader_header, error)) return false;
   atlas_ = std::make_unique<GlyphAtlas>(font_);
   pictures_ = std::make_unique<PictureLibrary>(&font_);
-  ui_ = std::make_unique<UiDrawer>(batch_, *atlas_, font_, *pictures_);
+  ui_ = std::make_unique<UiDrawer>(batch_, *atlas_, font_, *pictures_, &portraits_);
   return true;
 }
 
-void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now) {
+void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now,
+                           const std::string& hint) {
   shake_.update(engine.app().vibrations(), now);
   if (const engine::Camera* camera = engine.main_camera())
     view_ = CameraView::of(*camera, viewport);
   else
     view_ = CameraView::look({0, 1.6f, -4}, engine::Quat(1, 0, 0, 0), 60, 0.05f, 100, viewport);
   view_ = shake_.apply(view_, now);
+  portraits_.prepare(engine, scene_, collector_);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
-  ui_->draw(engine);
+  ui_->draw(engine, hint);
   save_notice_.update(engine.prefs(), now);
   save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);
 }

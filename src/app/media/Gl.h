@@ -12,10 +12,13 @@ namespace app::media {
   X(ActiveTexture, ACTIVETEXTURE)                     \
   X(AttachShader, ATTACHSHADER)                       \
   X(BindBuffer, BINDBUFFER)                           \
+  X(BindFramebuffer, BINDFRAMEBUFFER)                 \
+  X(BindRenderbuffer, BINDRENDERBUFFER)               \
   X(BindTexture, BINDTEXTURE)                         \
   X(BindVertexArray, BINDVERTEXARRAY)                 \
   X(BlendFuncSeparate, BLENDFUNCSEPARATE)             \
   X(BufferData, BUFFERDATA)                           \
+  X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)   \
   X(Clear, CLEAR)                                     \
   X(ClearColor, CLEARCOLOR)                           \
   X(ClearStencil, CLEARSTENCIL)                       \
@@ -24,7 +27,9 @@ namespace app::media {
   X(CreateShader, CREATESHADER)                       \
   X(CullFace, CULLFACE)                               \
   X(DeleteBuffers, DELETEBUFFERS)                     \
+  X(DeleteFramebuffers, DELETEFRAMEBUFFERS)           \
   X(DeleteProgram, DELETEPROGRAM)                     \
+  X(DeleteRenderbuffers, DELETERENDERBUFFERS)         \
   X(DeleteShader, DELETESHADER)                       \
   X(DeleteTextures, DELETETEXTURES)                   \
   X(DeleteVertexArrays, DELETEVERTEXARRAYS)           \
@@ -36,8 +41,11 @@ namespace app::media {
   X(Enable, ENABLE)                                   \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(Finish, FINISH)                                   \
+  X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
   X(FrontFace, FRONTFACE)                             \
   X(GenBuffers, GENBUFFERS)                           \
+  X(GenFramebuffers, GENFRAMEBUFFERS)                 \
+  X(GenRenderbuffers, GENRENDERBUFFERS)               \
   X(GenTextures, GENTEXTURES)                         \
   X(GenVertexArrays, GENVERTEXARRAYS)                 \
   X(GetProgramInfoLog, GETPROGRAMINFOLOG)             \
@@ -49,6 +57,7 @@ namespace app::media {
   X(LinkProgram, LINKPROGRAM)                         \
   X(PixelStorei, PIXELSTOREI)                         \
   X(ReadPixels, READPIXELS)                           \
+  X(RenderbufferStorage, RENDERBUFFERSTORAGE)         \
   X(ShaderSource, SHADERSOURCE)                       \
   X(StencilFunc, STENCILFUNC)                         \
   X(StencilMask, STENCILMASK)                         \

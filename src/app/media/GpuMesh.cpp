@@ -5,6 +5,17 @@
 namespace app::media {
 
 GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GLsizei>(data.indices.size())) {
+  engine::Vec3 lo(0), hi(0);
+  if (!data.vertices.empty()) lo = hi = data.vertices.front().position;
+  for (const MeshVertex& v : data.vertices) {
+    // Worn and untidy places count too: hair drawn out of place is still drawn.
+    for (const engine::Vec3& p : {v.position, v.position + v.worn, v.position + v.untidy}) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  centre_ = (lo + hi) * 0.5f;
+  radius_ = glm::length(hi - lo) * 0.5f;
   gl().GenVertexArrays(1, &vao_);
   gl().GenBuffers(1, &vbo_);
   gl().GenBuffers(1, &ibo_);
@@ -26,6 +37,17 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GL
   gl().EnableVertexAttribArray(kSmoothNormal);
   gl().VertexAttribPointer(kSmoothNormal, 3, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(MeshVertex, smooth_normal)));
+  gl().EnableVertexAttribArray(kPaint);
+  gl().VertexAttribPointer(kPaint, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, paint)));
+  // The worn place and the wear it starts at are read as one vec4.
+  static_assert(offsetof(MeshVertex, worn_from) == offsetof(MeshVertex, worn) + 3 * sizeof(float));
+  gl().EnableVertexAttribArray(kWorn);
+  gl().VertexAttribPointer(kWorn, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, worn)));
+  gl().EnableVertexAttribArray(kUntidy);
+  gl().VertexAttribPointer(kUntidy, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, untidy)));
 
   gl().BindBuffer(GL_ARRAY_BUFFER, instances);
   const auto instance_stride = static_cast<GLsizei>(sizeof(MeshInstance));
@@ -40,7 +62,8 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GL
   for (GLuint c = 0; c < 3; ++c)
     per_instance(kNormalMatrix + c, 3, offsetof(MeshInstance, normal_matrix) + c * 3 * sizeof(float));
   per_instance(kColour, 4, offsetof(MeshInstance, colour));
-  per_instance(kOutline, 1, offsetof(MeshInstance, outline_pixels));
+  static_assert(offsetof(MeshInstance, unused) == offsetof(MeshInstance, outline_pixels) + 3 * sizeof(float));
+  per_instance(kParameters, 4, offsetof(MeshInstance, outline_pixels));
   gl().BindVertexArray(0);
 }
 

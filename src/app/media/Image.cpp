@@ -140,6 +140,22 @@ void Image::line(float x0, float y0, float x1, float y1, float thickness, Rgba c
         });
 }
 
+void Image::stroke_arc(float cx, float cy, float radius, float from, float to, float thickness, Rgba c) {
+  const float half = thickness * 0.5f;
+  const float reach = radius + half;
+  const Vec2 ends[2] = {{cx + radius * std::cos(from), cy - radius * std::sin(from)},
+                        {cx + radius * std::cos(to), cy - radius * std::sin(to)}};
+  paint(cx - reach, cy - reach, cx + reach, cy + reach, c, [&](float x, float y) {
+    float angle = std::atan2(cy - y, x - cx);  // screen y grows down
+    while (angle < from) angle += 2 * 3.14159265f;
+    // Inside the sweep the distance is to the circle; past its ends, to the nearer end cap.
+    const float d = angle <= to
+                        ? std::abs(std::hypot(x - cx, y - cy) - radius)
+                        : std::min(glm::length(Vec2(x, y) - ends[0]), glm::length(Vec2(x, y) - ends[1]));
+    return edge(d - half);
+  });
+}
+
 void Image::fill_polygon(const std::vector<Vec2>& points, Rgba c) {
   if (points.size() < 3) return;
   float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;

@@ -47,6 +47,9 @@ class Image {
   /// The part of an ellipse between two angles (radians, 0 along +x, counter-clockwise on screen).
   void fill_ellipse_arc(float cx, float cy, float rx, float ry, float from, float to, Rgba c);
   void line(float x0, float y0, float x1, float y1, float thickness, Rgba c);
+  /// A stroke along a circle between two angles (radians, 0 along +x, counter-clockwise on screen), with
+  /// round ends.
+  void stroke_arc(float cx, float cy, float radius, float from, float to, float thickness, Rgba c);
   /// A convex or concave polygon (even-odd rule).
   void fill_polygon(const std::vector<engine::Vec2>& points, Rgba c);
 

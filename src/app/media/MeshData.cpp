@@ -161,6 +161,15 @@ void MeshData::add_band_quad(std::uint16_t a, std::uint16_t b, bool top_pole, bo
   if (!bottom_pole) indices.insert(indices.end(), {a, b1, b});
 }
 
+bool MeshData::append(const MeshData& other) {
+  if (vertices.size() + other.vertices.size() > 65535) return false;
+  const auto base = static_cast<std::uint16_t>(vertices.size());
+  vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+  indices.reserve(indices.size() + other.indices.size());
+  for (std::uint16_t i : other.indices) indices.push_back(static_cast<std::uint16_t>(base + i));
+  return true;
+}
+
 MeshData MeshData::plane(int cells) {
   MeshData m;
   const Vec3 n{0, 1, 0};

@@ -9,6 +9,16 @@ namespace {
 float clamp01(float v) {
   return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
+
+// Sums above the knee bend smoothly towards full scale instead of being cut flat, which is what is
+// heard as a crackle when several loud sounds meet.
+constexpr float kKnee = 0.8f;
+float limit(float v) {
+  const float a = std::abs(v);
+  if (a <= kKnee) return v;
+  const float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  return std::copysign(std::min(bent, 0.999f), v);
+}
 }  // namespace
 
 Mixer::Voice* Mixer::find(VoiceId id) {
@@ -77,7 +87,7 @@ void Mixer::mix(float* out, int frames) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.sound->samples.size(); });
-  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < frames * 2; ++i) out[i] = limit(out[i]);
 }
 
 }  // namespace app::media

@@ -32,7 +32,8 @@ class Mixer {
   /// Scales everything (0..1).
   void set_master_volume(float volume);
 
-  /// Fills `frames` stereo frames (2 floats each) with the sum of all voices, clipped to -1..1.
+  /// Fills `frames` stereo frames (2 floats each) with the sum of all voices; a sum above 0.8 is bent
+  /// smoothly towards full scale and never reaches it.
   void mix(float* out, int frames);
 
  private:

@@ -41,21 +41,24 @@ struct Recipe {
   int count;
   float lifetime;
   float speed;
-  bool falls;
+  float gravity;  // how much of it pulls the particles down: paper and coins fall, hair drifts down
 };
 
 Recipe recipe(const Emitter& e) {
   const float range = std::max(e.range, 0.05f);
   switch (e.look) {
     case ParticleLook::Confetti:
-      return {90, 2.4f, std::sqrt(range * kGravity) * 1.4f, true};
+      return {90, 2.4f, std::sqrt(range * kGravity) * 1.4f, 0.6f};
     case ParticleLook::Coin:
-      return {24, 1.5f, std::sqrt(range * kGravity) * 1.3f, true};
+      return {24, 1.5f, std::sqrt(range * kGravity) * 1.3f, 0.6f};
+    case ParticleLook::Clipping:
+      // Snipped hair drops off where the tool cuts: a little push, then it falls.
+      return {36, 1.1f, 0.2f, 0.12f};
     case ParticleLook::Dot:
       break;
   }
   // Droplets cross the range in half a second.
-  return {70, 0.5f, range / 0.5f, false};
+  return {70, 0.5f, range / 0.5f, 0.0f};
 }
 
 const engine::Colour kConfetti[] = {{0.95f, 0.3f, 0.35f, 1}, {0.3f, 0.7f, 0.95f, 1}, {0.98f, 0.85f, 0.25f, 1},
@@ -68,6 +71,7 @@ ParticleLook ParticleEmitter::look_for(std::string_view object_name) {
   if (words.has("confetti") || words.has("celebrat") || words.has("party")) return ParticleLook::Confetti;
   if (words.has("coin") || words.has("money") || words.has("cash") || words.has("reward"))
     return ParticleLook::Coin;
+  if (words.has_any({"clipping", "cutting", "dust", "trimming", "snip"})) return ParticleLook::Clipping;
   return ParticleLook::Dot;
 }
 
@@ -88,9 +92,13 @@ void ParticleEmitter::emit(const Emitter& e, double seconds, std::vector<Particl
     Particle p;
     p.look = e.look;
     p.position = e.origin + dir * speed * age;
+    if (e.look == ParticleLook::Clipping)  // from all along the cut, not from one point
+      p.position += Vec3(hash01(e.seed + 6, id, cycle) - 0.5f, hash01(e.seed + 7, id, cycle) - 0.5f,
+                         hash01(e.seed + 8, id, cycle) - 0.5f) *
+                    0.04f;
     const float life = age / r.lifetime;
-    if (r.falls) {
-      p.position.y -= 0.5f * kGravity * 0.6f * age * age;
+    if (r.gravity > 0) {
+      p.position.y -= 0.5f * kGravity * r.gravity * age * age;
       p.spin = hash01(e.seed + 3, id, cycle) * 6.2831853f + age * (4 + 6 * hash01(e.seed + 4, id, cycle));
     }
     switch (e.look) {
@@ -102,6 +110,11 @@ void ParticleEmitter::emit(const Emitter& e, double seconds, std::vector<Particl
       case ParticleLook::Coin:
         p.size = 0.14f;
         p.colour = {1.0f, 0.8f, 0.2f, life > 0.85f ? (1 - life) / 0.15f : 1.0f};
+        break;
+      case ParticleLook::Clipping:
+        p.size = 0.012f + 0.01f * hash01(e.seed + 9, id, cycle);
+        p.colour = e.colour;
+        p.colour.a = life > 0.75f ? (1 - life) / 0.25f : 1.0f;
         break;
       case ParticleLook::Dot:
         p.size = 0.03f + 0.07f * life;  // droplets spread as they fly

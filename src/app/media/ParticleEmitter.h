@@ -2,8 +2,9 @@
 // The particles of a playing particle system, worked out from the time since
 // it started playing rather than simulated step by step: the same time always
 // gives the same particles, and a spray starts at its nozzle when switched on.
-// The system's object name picks the look: confetti, coins, or a spray of
-// droplets in the start colour along the cone.
+// The system's object name picks the look: confetti, coins, hair clippings
+// that drop from where the tool cuts, or a spray of droplets in the start
+// colour along the cone.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ struct Emitter {
 
 class ParticleEmitter {
  public:
-  /// The look an object's name asks for ("Confetti", "CoinBurst"), else droplets.
+  /// The look an object's name asks for ("Confetti", "CoinBurst", "HairClippings"), else droplets.
   static ParticleLook look_for(std::string_view object_name);
   /// Appends the particles alive `seconds` after the system started playing.
   static void emit(const Emitter& emitter, double seconds, std::vector<Particle>& out);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/media/ControlIcons.h"
 #include "app/media/MenuPictures.h"
 #include "app/media/NameWords.h"
 #include "platform/animation/StringHash.h"
@@ -190,6 +191,16 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   // Whole-screen pictures first: "menu backdrop" is neither a home nor an arrow.
   if (n.has("backdrop")) return Kind::Backdrop;
   if (n.has("toggle")) return n.is("off") ? Kind::ToggleOff : Kind::ToggleOn;
+  // Control icons next: they are named by what the control does ("icon chair up", "icon turn left").
+  if (n.has_any({"crosshair", "reticle"})) return Kind::Crosshair;
+  if (n.has_any({"fist", "punch"})) return Kind::Fist;
+  if (n.has("chair")) return n.is("down") ? Kind::ChairDown : Kind::ChairUp;
+  if (n.has_any({"turn", "rotate", "spin"})) return n.is("right") ? Kind::TurnRight : Kind::TurnLeft;
+  if (n.has_any({"grab", "pick", "take"})) return Kind::Grab;
+  if (n.has_any({"throw", "drop", "putback"})) return Kind::Throw;
+  if (n.has_any({"restart", "retry", "again", "reload"})) return Kind::Restart;
+  if (n.has("music") && (n.is("off") || n.has("mute"))) return Kind::MusicOff;
+  if (n.is("use") || n.has_any({"apply", "work"})) return Kind::Use;
   // Tools and icons before portraits: "beard trimmer" is a clipper, not a face.
   if (n.has_any({"scissor", "snip"})) return Kind::Scissors;
   if (n.has_any({"razor", "blade"})) return Kind::Razor;
@@ -292,6 +303,7 @@ Image PictureLibrary::paint_portrait(const PortraitLook& look, int size) {
 }
 
 Image PictureLibrary::paint(Kind kind, std::string_view name) const {
+  if (ControlIcons::paints(kind)) return ControlIcons::paint(kind);
   const float S = 128;  // icons are 128 pixels square
   Image im(128, 128, {0, 0, 0, 0});
   const Rgba steel{190, 195, 205, 255}, dark{50, 55, 65, 255}, white{255, 255, 255, 255};
@@ -431,6 +443,13 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
         im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80,
                              6, {240, 200, 172, 255});
       im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
+      if (NameWords(name).is("right")) {
+        // Pointing right: the same hand turned a quarter clockwise.
+        Image turned(128, 128, {0, 0, 0, 0});
+        for (int y = 0; y < 128; ++y)
+          for (int x = 0; x < 128; ++x) turned.set(127 - y, x, im.at(x, y));
+        return turned;
+      }
       break;
     case Kind::Logo:
       return MenuPictures::title(font_);
@@ -440,6 +459,18 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Panel:
       im.fill_rounded_rect(0, 0, S, S, 16, white);
       break;
+    case Kind::Fist:
+    case Kind::Use:
+    case Kind::Grab:
+    case Kind::Throw:
+    case Kind::ChairUp:
+    case Kind::ChairDown:
+    case Kind::TurnLeft:
+    case Kind::TurnRight:
+    case Kind::Restart:
+    case Kind::MusicOff:
+    case Kind::Crosshair:
+      break;  // painted by ControlIcons above
     case Kind::Placeholder: {
       // A card that says what is missing: striped, framed, with the name on it.
       Image card(256, 160, {0, 0, 0, 0});

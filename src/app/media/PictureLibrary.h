@@ -50,6 +50,18 @@ class PictureLibrary {
     Logo,
     Circle,
     Panel,
+    // Control icons (ControlIcons).
+    Fist,
+    Use,
+    Grab,
+    Throw,
+    ChairUp,
+    ChairDown,
+    TurnLeft,
+    TurnRight,
+    Restart,
+    MusicOff,
+    Crosshair,
     Placeholder
   };
 
@@ -58,6 +70,9 @@ class PictureLibrary {
 
   /// What a picture name turns into.
   static Kind kind_for(std::string_view name);
+  /// Kinds the UI draws as shapes of their own size rather than as a stretched picture: panels (rounded
+  /// rectangles) and circles.
+  static bool is_shape(Kind kind) { return kind == Kind::Panel || kind == Kind::Circle; }
   /// The picture of that name, painted on first use and kept.
   const Image& picture(const std::string& name);
 

@@ -1,11 +1,14 @@
 #include "app/media/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include "app/media/MeshLibrary.h"
 
 namespace app::media {
 
@@ -39,7 +42,10 @@ layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
-layout(location = 11) in float i_outline;
+layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness
+layout(location = 12) in vec4 a_paint;
+layout(location = 13) in vec4 a_worn;    // offset when fully worn, and the wear it starts moving at
+layout(location = 14) in vec3 a_untidy;
 uniform mat4 u_view_projection;
 uniform vec2 u_viewport;
 uniform float u_unlit;
@@ -51,16 +57,19 @@ out vec4 v_colour;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   mat3 normal_matrix = mat3(i_normal0, i_normal1, i_normal2);
-  vec4 world = model * vec4(a_position, 1.0);
+  float worn = smoothstep(a_worn.w, min(a_worn.w + 0.3, 1.0), i_params.y);
+  vec3 position = a_position + a_worn.xyz * worn + a_untidy * i_params.z;
+  vec4 world = model * vec4(position, 1.0);
   vec4 clip = u_view_projection * world;
-  vec3 c = i_colour.rgb;
-  if (i_outline > 0.0) {
+  float outline = i_params.x;
+  vec3 c = outline > 0.0 ? i_colour.rgb : mix(i_colour.rgb * a_paint.rgb, a_paint.rgb, a_paint.a);
+  if (outline > 0.0) {
     vec4 push = u_view_projection * vec4(normalize(normal_matrix * a_smooth_normal), 0.0);
     // Measured in pixels and scaled by the larger axis, not the length: a box corner pushed
     // diagonally still moves each side by the full width.
     vec2 pixels = push.xy * u_viewport;
     float len = max(abs(pixels.x), abs(pixels.y));
-    if (len > 1e-6) clip.xy += pixels / len * (2.0 * i_outline / u_viewport) * clip.w;
+    if (len > 1e-6) clip.xy += pixels / len * (2.0 * outline / u_viewport) * clip.w;
   }
   if (u_unlit < 0.5) {
     vec3 n = normalize(normal_matrix * a_normal);
@@ -108,6 +117,9 @@ void main() {
   if (v_uv_look.z < 0.5) {          // dot: a soft round droplet
     if (r > 1.0) discard;
     c.a *= 1.0 - r * r;
+  } else if (v_uv_look.z > 2.5) {   // clipping: a short strand of hair, thinner towards its ends
+    if (abs(p.y) > 0.22 * (1.0 - p.x * p.x)) discard;
+    c.rgb *= 0.85 + 0.3 * (0.5 + 0.5 * p.x);
   } else if (v_uv_look.z > 1.5) {   // coin: a disc with a darker rim and a glint
     if (r > 1.0) discard;
     c.rgb *= r > 0.75 ? 0.7 : 1.0 + 0.35 * max(0.0, 1.0 - length(p - vec2(-0.35, -0.35)) * 2.5);
@@ -115,6 +127,24 @@ void main() {
   frag_colour = vec4(fogged(c.rgb, v_world), c.a);
 }
 )";
+
+// The six planes of a view's volume, for a quick test of a sphere against it.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& view_projection) {
+    const glm::mat4 m = glm::transpose(view_projection);
+    planes_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
+  }
+  bool sees(const Vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes_)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+
+ private:
+  std::array<glm::vec4, 6> planes_;
+};
 
 // Shapes more than this many units across get the finer meshes.
 constexpr float kLargeShape = 1.5f;
@@ -133,7 +163,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
   if (!lit_.build(shader_header, std::string(kFog) + kLitVertex, kLitFragment, error)) return false;
-  if (!particle_.build(shader_header, kParticleVertex, std::string(kFog) + kParticleFragment, error)) return false;
+  if (!particle_.build(shader_header, kParticleVertex, std::string(kFog) + kParticleFragment, error))
+    return false;
   u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_viewport"), lit_.uniform("u_unlit"),
         lit_.uniform("u_to_light"),        lit_.uniform("u_light"),    lit_.uniform("u_sky"),
         lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),
@@ -175,6 +206,12 @@ engine::Vec2 SceneRenderer::fog_distances(const CameraView& view) const {
 }
 
 const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
+  if (item.mesh != 0) {
+    if (named_.size() <= item.mesh) named_.resize(item.mesh + 1u);
+    std::unique_ptr<GpuMesh>& slot = named_[item.mesh];
+    if (!slot) slot = std::make_unique<GpuMesh>(MeshLibrary::mesh(item.mesh), instance_vbo_);
+    return *slot;
+  }
   const float extent = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                  glm::length(glm::vec3(item.model[2]))});
   const bool large = extent > kLargeShape;
@@ -200,17 +237,28 @@ const GpuMesh& SceneRenderer::mesh(const DrawItem& item) {
   return *slot;
 }
 
-MeshInstance SceneRenderer::instance(const DrawItem& item, bool outline) {
+MeshInstance SceneRenderer::instance(const DrawItem& item, Pass pass) {
+  const bool outline = pass != Pass::Body;
   MeshInstance in{};
   std::copy_n(glm::value_ptr(item.model), 16, in.model);
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   std::copy_n(glm::value_ptr(normal_matrix), 9, in.normal_matrix);
-  const engine::Colour& c = outline ? item.outline_colour : item.colour;
+  engine::Colour c = outline ? item.outline_colour : item.colour;
+  float pixels = 0;
+  if (pass == Pass::OutlineRim) {
+    // A dark rim outside the coloured one, so that the outline stands out on light and dark alike.
+    c = {c.r * 0.12f, c.g * 0.12f, c.b * 0.12f, 1};
+    pixels = item.outline_pixels + std::max(1.5f, item.outline_pixels * 0.6f);
+  } else if (pass == Pass::Outline) {
+    pixels = item.outline_pixels;
+  }
   in.colour[0] = c.r;
   in.colour[1] = c.g;
   in.colour[2] = c.b;
   in.colour[3] = outline ? 1.0f : c.a;
-  in.outline_pixels = outline ? item.outline_pixels : 0.0f;
+  in.outline_pixels = pixels;
+  in.wear = item.wear;
+  in.untidiness = item.untidiness;
   return in;
 }
 
@@ -239,10 +287,11 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
   }
 }
 
-void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
+void SceneRenderer::draw(const DrawList& list, const CameraView& view, const engine::Colour* background) {
   const engine::Colour& fog = lighting_.fog;
+  const engine::Colour clear = background ? *background : engine::Colour{fog.r, fog.g, fog.b, 1};
   gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
-  gl().ClearColor(fog.r, fog.g, fog.b, 1);
+  gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);
   gl().StencilMask(0xFF);
@@ -270,13 +319,22 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
-  std::vector<Batched> opaque, transparent, outlines;
+  std::vector<Batched> opaque, transparent, rims, outlines;
+  const Frustum frustum(vp);
   for (const DrawItem& item : list.items) {
-    const Batched b{&mesh(item), glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
-                    instance(item, false)};
+    const GpuMesh& m = mesh(item);
+    // What lies wholly outside the view is left out: a software rasteriser shades every vertex it is given.
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
+    if (!frustum.sees(Vec3(item.model * glm::vec4(m.centre(), 1)), m.radius() * scale)) continue;
+    const Batched b{&m, glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
+                    instance(item, Pass::Body)};
     (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
-    if (item.outlined && item.outline_pixels > 0)
-      outlines.push_back({b.mesh, false, false, instance(item, true)});
+    if (item.outlined && item.outline_pixels > 0) {
+      rims.push_back({b.mesh, false, false, instance(item, Pass::OutlineRim)});
+      outlines.push_back({b.mesh, false, false, instance(item, Pass::Outline)});
+    }
   }
   gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
   // Near objects first, so that the depth test discards what they hide before it is drawn (the
@@ -285,8 +343,18 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
     const Vec3 at(b.instance.model[12], b.instance.model[13], b.instance.model[14]);
     return glm::dot(at - view.eye, at - view.eye);
   };
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [&](const Batched& a, const Batched& b) { return nearness(a) < nearness(b); });
+  // Things worn on an object share its origin and come after it in the list (hair, a beard, a mask on the
+  // head): they are in front of it, so they go first.
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(opaque.size());
+  for (std::size_t i = 0; i < opaque.size(); ++i) order.emplace_back(nearness(opaque[i]), i);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+  std::vector<Batched> sorted;
+  sorted.reserve(opaque.size());
+  for (const auto& o : order) sorted.push_back(opaque[o.second]);
+  opaque.swap(sorted);
   draw_batches(opaque, false);
   // Transparent colours back to front, over what is behind them, without hiding each other.
   if (!transparent.empty()) {
@@ -302,11 +370,13 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view) {
     gl().DepthMask(GL_TRUE);
     gl().Disable(GL_BLEND);
   }
-  // Outlines: the pushed-out hull, both faces, only where the object itself is not.
+  // Outlines: the pushed-out hull, both faces, only where the object itself is not: the dark rim first,
+  // the coloured one over it.
   gl().StencilFunc(GL_NOTEQUAL, 1, 0xFF);
   gl().Disable(GL_CULL_FACE);
   gl().DepthMask(GL_FALSE);
   gl().Uniform1f(u_.unlit, 1);
+  draw_batches(rims, false);
   draw_batches(outlines, false);
   gl().StencilMask(0x00);
   gl().Uniform1f(u_.unlit, 0);
@@ -323,7 +393,7 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
   for (const Particle& p : particles) {
     const float h = p.size * 0.5f;
     Vec3 right = view.right * h, up = view.up * h;
-    if (p.look == ParticleLook::Confetti) {
+    if (p.look == ParticleLook::Confetti || p.look == ParticleLook::Clipping) {
       const float c = std::cos(p.spin), s = std::sin(p.spin);
       const Vec3 r2 = right * c + up * s, u2 = up * c - right * s;
       right = r2;
@@ -331,7 +401,10 @@ void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const
     } else if (p.look == ParticleLook::Coin) {
       right *= 0.2f + 0.8f * std::abs(std::cos(p.spin));  // a coin turning about its upright axis
     }
-    const float look = p.look == ParticleLook::Dot ? 0.0f : p.look == ParticleLook::Confetti ? 1.0f : 2.0f;
+    const float look = p.look == ParticleLook::Dot        ? 0.0f
+                       : p.look == ParticleLook::Confetti ? 1.0f
+                       : p.look == ParticleLook::Coin     ? 2.0f
+                                                          : 3.0f;
     const Vec3 corners[4] = {p.position - right - up, p.position + right - up, p.position + right + up,
                              p.position - right + up};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -1,8 +1,10 @@
 #pragma once
-// Draws a DrawList: primitive shapes lit by ambient light and one directional
-// light with distance fog, transparent colours after opaque ones, outlines as
-// a hull pushed out by a fixed number of pixels and masked by the stencil so
-// only the rim around the object shows, and particles as camera-facing quads.
+// Draws a DrawList: primitive shapes and generated meshes lit by ambient
+// light and one directional light with distance fog, transparent colours
+// after opaque ones, outlines as a hull pushed out by a fixed number of pixels
+// and masked by the stencil so only the rim around the object shows (a dark
+// rim outside a coloured one, so it shows on any colour), and particles as
+// camera-facing quads.
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +40,8 @@ class SceneRenderer {
 
   /// Builds shaders and meshes for the current context; false with `error` set.
   bool init(const std::string& shader_header, std::string& error);
-  /// Clears to the fog colour and draws the list.
-  void draw(const DrawList& list, const CameraView& view);
+  /// Clears to the fog colour (or to `background`) and draws the list.
+  void draw(const DrawList& list, const CameraView& view, const engine::Colour* background = nullptr);
 
  private:
   /// An object ready to draw: its mesh, whether it is mirrored (turning its winding) or outlined, and its
@@ -50,8 +52,10 @@ class SceneRenderer {
     bool outlined;
     MeshInstance instance;
   };
+  /// What an instance is drawn as: the object itself, the dark outer rim of its outline, or the outline.
+  enum class Pass { Body, OutlineRim, Outline };
   const GpuMesh& mesh(const DrawItem& item);
-  static MeshInstance instance(const DrawItem& item, bool outline);
+  static MeshInstance instance(const DrawItem& item, Pass pass);
   void draw_batches(std::vector<Batched>& batched, bool keep_order);
   engine::Vec2 fog_distances(const CameraView& view) const;
   void draw_particles(const std::vector<Particle>& particles, const CameraView& view);
@@ -66,6 +70,8 @@ class SceneRenderer {
     std::map<int, std::unique_ptr<GpuMesh>> capsules;  // by height in eighths of the diameter
   };
   Detail small_, large_;
+  std::vector<std::unique_ptr<GpuMesh>>
+      named_;  // generated meshes by MeshLibrary id, uploaded when first drawn
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   GLuint instance_vbo_ = 0;
   struct Uniforms {

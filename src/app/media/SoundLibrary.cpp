@@ -159,6 +159,7 @@ SoundLibrary::Recipe SoundLibrary::recipe_for(std::string_view clip_name) {
   if (has_any(n, {"scissor", "snip", "cut"})) return Recipe::Scissors;
   if (has_any(n, {"razor", "blade", "scrape"})) return Recipe::Razor;
   if (has_any(n, {"shaver", "clipper", "trimmer", "buzz", "machine", "electric"})) return Recipe::Buzz;
+  if (has_any(n, {"comb", "brush", "stroke"})) return Recipe::Brush;
   if (has_any(n, {"spray", "hiss", "foam", "aerosol", "water"})) return Recipe::Spray;
   if (has_any(n, {"dryer", "drier", "blow", "fan", "wind"})) return Recipe::Dryer;
   if (has_any(n, {"chair", "pump", "hydraulic", "seat"})) return Recipe::Chair;
@@ -184,9 +185,19 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       break;
     }
     case Recipe::Scissors: {
-      s = silence(0.32f);
-      add_click(s, 0.0f, 4800, 0.9f, noise);
-      add_click(s, 0.16f, 5200, 0.7f, noise);
+      // Each snip is the blades' shear (bright noise, rising and cut off) and the click where they meet.
+      s = silence(0.5f);
+      HighPass hp(3500);
+      for (int k = 0; k < 2; ++k) {
+        const float at = 0.25f * static_cast<float>(k);
+        const std::size_t start = static_cast<std::size_t>(at * kRate);
+        const std::size_t n = static_cast<std::size_t>(0.14f * kRate);
+        for (std::size_t i = 0; i < n && start + i < s.size(); ++i) {
+          const float t = static_cast<float>(i) / static_cast<float>(n);
+          s[start + i] += 0.9f * std::sqrt(t) * hp(noise.next());
+        }
+        add_click(s, at + 0.14f, k ? 5200.0f : 4800.0f, 0.8f, noise);
+      }
       break;
     }
     case Recipe::Razor: {
@@ -213,6 +224,18 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
         s[i] = lp(0.7f * saw + 0.25f * std::sin(2 * kPi * hz * 3 * t)) + 0.05f * noise.next();
       }
       join_loop(s, 400);  // one motor cycle
+      break;
+    }
+    case Recipe::Brush: {
+      // Strokes of the comb through hair: soft mid noise swelling and fading, twice a second.
+      s = silence(1.0f);
+      LowPass lp(2500);
+      HighPass hp(600);
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float stroke = std::pow(std::sin(kPi * std::fmod(t * 2, 1.0f)), 2.0f);
+        s[i] = stroke * hp(lp(noise.next())) * (1 + 0.3f * std::sin(2 * kPi * 35 * t));
+      }
       break;
     }
     case Recipe::Spray: {
@@ -313,8 +336,37 @@ SoundBuffer SoundLibrary::synthesise(Recipe recipe, std::uint32_t seed) {
       break;
     }
   }
-  normalise(s, recipe == Recipe::Music ? 0.5f : 0.7f);
+  normalise(s, level(recipe));
   return SoundBuffer{std::move(s)};
+}
+
+float SoundLibrary::level(Recipe recipe) {
+  switch (recipe) {
+    case Recipe::Music:
+      return 0.16f;  // a bed under everything else
+    case Recipe::Scissors:
+    case Recipe::Razor:
+    case Recipe::Buzz:
+    case Recipe::Brush:
+    case Recipe::Spray:
+    case Recipe::Dryer:
+      return 0.72f;  // the work is what the player listens to
+    case Recipe::MaleVoice:
+    case Recipe::FemaleVoice:
+      return 0.62f;
+    case Recipe::Chair:
+      return 0.55f;
+    case Recipe::Jingle:
+    case Recipe::Coin:
+      return 0.5f;
+    case Recipe::Click:
+      return 0.45f;
+    case Recipe::Typing:
+      return 0.4f;
+    case Recipe::Blip:
+      return 0.35f;
+  }
+  return 0.5f;
 }
 
 }  // namespace app::media

@@ -95,10 +95,17 @@ TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& run
   out.extent.y = total;
   out.line_count = static_cast<int>(lines.size());
   float y = box_min.y + (box_size.y - total) * 0.5f;
+  bool inked = false;
   for (const Line& line : lines) {
     float x = box_min.x;
     if (align == TextAlign::Centre) x += (box_size.x - line.width) * 0.5f;
     if (align == TextAlign::Right) x += box_size.x - line.width;
+    if (line.width > 0) {
+      const Vec2 lo{x, y}, hi{x + line.width, y + line.height};
+      out.ink_min = inked ? glm::min(out.ink_min, lo) : lo;
+      out.ink_max = inked ? glm::max(out.ink_max, hi) : hi;
+      inked = true;
+    }
     const float baseline = std::round(y + line.ascent);
     for (std::size_t i = 0; i < line.chars.size(); ++i)
       if (!is_space(line.chars[i].cp))

@@ -34,6 +34,9 @@ struct TextLayout {
   /// Width of the widest line and height of all lines.
   engine::Vec2 extent{0, 0};
   int line_count = 0;
+  /// The box the lines take on the screen, from the top-left corner to the bottom-right one; empty text
+  /// takes none.
+  engine::Vec2 ink_min{0, 0}, ink_max{0, 0};
 
   /// Lays the runs out in the box from `box_min`, `box_size` pixels big.
   static TextLayout lay_out(const Font& font, const std::vector<TextRun>& runs, engine::Vec2 box_min,

@@ -1,21 +1,31 @@
 #include "app/media/UiBatch.h"
 
+#include <algorithm>
+
 namespace app::media {
 
 using engine::Vec2;
 
 namespace {
 
+// Each vertex: position, texture coordinate, colour, then the shape: its offset from the quad's centre and
+// the quad's half size (pixels), the corner radius and the edge softness. A radius of 0 is a plain quad.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec4 a_local_half;
+layout(location = 4) in vec2 a_round;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_colour;
+out vec4 v_local_half;
+out vec2 v_round;
 void main() {
   v_uv = a_uv;
   v_colour = a_colour;
+  v_local_half = a_local_half;
+  v_round = a_round;
   gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -24,20 +34,32 @@ constexpr const char* kFragment = R"(
 uniform sampler2D u_texture;
 in vec2 v_uv;
 in vec4 v_colour;
+in vec4 v_local_half;
+in vec2 v_round;
 out vec4 frag_colour;
 void main() { frag_colour = texture(u_texture, v_uv) * v_colour; }
 )";
 
 // Flat fills (panels, bars, dim overlays) skip the texture fetch: on a software rasteriser a
 // full-screen overlay costs about half as much without it.
+// A rounded rectangle's coverage is its signed distance to the edge, faded over the softness.
 constexpr const char* kFlatFragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
+in vec4 v_local_half;
+in vec2 v_round;
 out vec4 frag_colour;
-void main() { frag_colour = v_colour; }
+void main() {
+  frag_colour = v_colour;
+  if (v_round.x > 0.0) {
+    vec2 q = abs(v_local_half.xy) - v_local_half.zw + v_round.x;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_round.x;
+    frag_colour.a *= clamp(0.5 - d / v_round.y, 0.0, 1.0);
+  }
+}
 )";
 
-constexpr int kFloatsPerVertex = 8;
+constexpr int kFloatsPerVertex = 14;
 
 }  // namespace
 
@@ -66,6 +88,12 @@ bool UiBatch::init(const std::string& shader_header, std::string& error) {
   gl().EnableVertexAttribArray(2);
   gl().VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(4 * sizeof(float)));
+  gl().EnableVertexAttribArray(3);
+  gl().VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(8 * sizeof(float)));
+  gl().EnableVertexAttribArray(4);
+  gl().VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(12 * sizeof(float)));
   gl().BindVertexArray(0);
   return true;
 }
@@ -78,22 +106,40 @@ void UiBatch::begin(const Vec2& screen) {
 
 void UiBatch::quad(const Texture& texture, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1,
                    const engine::Colour& tint) {
+  push(texture, min, max, uv0, uv1, tint, 0, 1);
+}
+
+void UiBatch::push(const Texture& texture, Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, const engine::Colour& tint,
+                   float radius, float softness) {
   if (tint.a <= 0 || max.x <= min.x || max.y <= min.y) return;
   if (texture.id() != current_texture_) {
     flush();
     current_texture_ = texture.id();
   }
+  const Vec2 half = (max - min) * 0.5f;
+  const Vec2 centre = min + half;
   const float corners[4][4] = {{min.x, min.y, uv0.x, uv0.y},
                                {max.x, min.y, uv1.x, uv0.y},
                                {max.x, max.y, uv1.x, uv1.y},
                                {min.x, max.y, uv0.x, uv1.y}};
   for (int k : {0, 1, 2, 0, 2, 3})
     vertices_.insert(vertices_.end(), {corners[k][0], corners[k][1], corners[k][2], corners[k][3], tint.r,
-                                       tint.g, tint.b, tint.a});
+                                       tint.g, tint.b, tint.a, corners[k][0] - centre.x,
+                                       corners[k][1] - centre.y, half.x, half.y, radius, softness});
 }
 
 void UiBatch::rect(Vec2 min, Vec2 size, const engine::Colour& colour) {
   quad(*white_, min, min + size, {0.5f, 0.5f}, {0.5f, 0.5f}, colour);
+}
+
+void UiBatch::rounded_rect(Vec2 min, Vec2 size, float radius, const engine::Colour& colour, float softness) {
+  const float r = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+  const float soft = std::max(softness, 1.0f);
+  if (r <= 0 && soft <= 1) return rect(min, size, colour);
+  // A soft edge fades outwards as much as inwards: the quad grows by half the softness to hold it.
+  const Vec2 grow(soft > 1 ? soft * 0.5f : 0.0f);
+  push(*white_, min - grow, min + size + grow, {0.5f, 0.5f}, {0.5f, 0.5f}, colour,
+       std::max(r, 0.01f) + grow.x, soft);
 }
 
 void UiBatch::text(GlyphAtlas& atlas, const TextLayout& layout, const engine::Colour& colour) {

@@ -1,7 +1,9 @@
 #pragma once
 // Screen-space quads for the UI canvas, gathered into one vertex buffer and
 // drawn in as few calls as the texture changes allow (all text shares the
-// glyph atlas; solid shapes share a white texel).
+// glyph atlas; solid shapes share a white texel). Rounded rectangles are
+// shaded from their distance to the edge, so their corners are crisp and
+// round at any size, and the same distance blurred gives soft shadows.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ class UiBatch {
             const engine::Colour& tint);
   /// A solid rectangle.
   void rect(engine::Vec2 min, engine::Vec2 size, const engine::Colour& colour);
+  /// A solid rectangle with corners rounded by `radius` pixels (kept within half the shorter side); its edge
+  /// fades over `softness` pixels (1 for a crisp edge, more for a shadow).
+  void rounded_rect(engine::Vec2 min, engine::Vec2 size, float radius, const engine::Colour& colour,
+                    float softness = 1);
   /// Laid-out text, its glyphs from the atlas.
   void text(GlyphAtlas& atlas, const TextLayout& layout, const engine::Colour& colour);
   /// Draws whatever is still gathered.
@@ -44,6 +50,10 @@ class UiBatch {
   GLuint current_texture_ = 0;
   std::vector<float> vertices_;
   engine::Vec2 screen_{1, 1};
+
+  /// One quad's corners with their texture coordinates and shape (see the vertex layout in the source).
+  void push(const Texture& texture, engine::Vec2 min, engine::Vec2 max, engine::Vec2 uv0, engine::Vec2 uv1,
+            const engine::Colour& tint, float radius, float softness);
 };
 
 }  // namespace app::media

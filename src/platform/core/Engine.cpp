@@ -385,7 +385,7 @@ void Engine::step(double seconds) {
     set_paused(covered);
   }
 
-  // 1. input (the ad on top takes the pointer while it covers the app)
+  // 1. input (the ad on top takes the pointer and the keys while it covers the app)
   if (!covered) {
     ui_.pointer_moved(input_.pointer());
     if (input_.pointer_went_down())
@@ -393,6 +393,7 @@ void Engine::step(double seconds) {
     else if (input_.pointer_held())
       ui_.pointer_dragged(input_.pointer());
     if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+    ui_.handle_shortcuts(input_);
   }
 
   // 2. main-thread queue

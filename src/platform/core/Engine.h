@@ -10,7 +10,8 @@
 //                     update, routine or scene switch runs and game time stands
 //                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
-//                     object under the pointer; keys stay readable all frame
+//                     object under the pointer; keys press the buttons they are
+//                     shortcuts for, and stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
 //   3. first-frame calls  so that on_first_frame runs before the first update,

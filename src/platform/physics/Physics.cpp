@@ -54,6 +54,7 @@ struct Physics::Entry {
   Vec3 lo, hi;
   bool usable;  // a finite shape; objects being destroyed are skipped where they would be hit
   bool trigger;
+  bool ray_target;  // not on the ignore-raycast layer
 };
 
 struct Physics::SweepBox {
@@ -112,6 +113,7 @@ void Physics::refresh() const {
     Entry& e = entries_[i];
     Stamped& st = stamps_[i];
     e.trigger = c.trigger;
+    e.ray_target = c.object().layer() != kIgnoreRaycastLayer;
     const bool known = st.collider == &c;
     if (!known) st = {&c, &c.object().transform(), {}};
     // Most colliders did not change: the check reads only their fields and their pose's version.
@@ -145,7 +147,7 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
   float reach = max_distance;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    if (!e.usable || (e.trigger && !hit_triggers)) continue;
+    if (!e.usable || !e.ray_target || (e.trigger && !hit_triggers)) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
     float t0 = 0, t1 = reach;
     bool inside = true;
@@ -172,6 +174,24 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
     reach = distance;
   }
   return best;
+}
+
+std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const {
+  std::vector<const Collider*> out;
+  const geometry::Shape& shape = body.world_shape();
+  if (!shape.valid) return out;
+  refresh();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (!e.usable || e.trigger) continue;
+    if (e.hi.x < shape.lo.x || e.lo.x > shape.hi.x || e.hi.y < shape.lo.y || e.lo.y > shape.hi.y ||
+        e.hi.z < shape.lo.z || e.lo.z > shape.hi.z)
+      continue;
+    const Collider* c = colliders_[i];
+    if (&c->object() == &body.object() || c->object().is_destroyed()) continue;
+    if (body.overlaps(*c)) out.push_back(c);
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------- contacts

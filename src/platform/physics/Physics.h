@@ -41,6 +41,8 @@ class Physics {
  public:
   /// Seconds of game time per physics step.
   static constexpr double kFixedStep = 0.02;
+  /// Colliders of objects on this layer block movement but are never hit by rays (taps, aim, sprays).
+  static constexpr int kIgnoreRaycastLayer = 2;
 
   Physics();
   ~Physics();
@@ -54,9 +56,13 @@ class Physics {
   void remove(ParticleSystem& p);
 
   /// The nearest collider the ray enters within `max_distance` (direction need not be unit length);
-  /// colliders that contain the origin are not hit, and a zero direction or non-finite input hits nothing.
+  /// colliders that contain the origin are not hit, nor those on the ignore-raycast layer, and a zero
+  /// direction or non-finite input hits nothing.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                     bool hit_triggers = true) const;
+
+  /// The live solid colliders of other objects that `body` touches or overlaps where it stands now.
+  std::vector<const Collider*> solid_overlaps(const Collider& body) const;
 
   /// One physics step: trigger stay calls for every overlap involving a trigger,
   /// exit calls for overlaps that ended or whose other side left the world, particle hits.

@@ -6,16 +6,21 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
+#include "ScriptedGame.h"
 #include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/media/CurrentCustomer.h"
 #include "app/media/FrameCapture.h"
+#include "app/media/MeshLibrary.h"
+#include "gameplay/ClientSystem.h"
+#include "gameplay/Customer.h"
+#include "gameplay/ShaveSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -27,40 +32,18 @@ class GameplaySceneTest : public ::testing::Test {
   static constexpr int kHeight = 360;
 
   void SetUp() override {
-    data = std::filesystem::path(::testing::TempDir()) / ("gameplay_draw_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
     DesktopOptions desktop;
     desktop.width = kWidth;
     desktop.height = kHeight;
     desktop.hidden = true;
     app = std::make_unique<desktop::DesktopApp>(desktop);
     ASSERT_TRUE(app->ok()) << app->error();
-    AppOptions options;
-    options.mode = AppOptions::Mode::Headless;
-    options.scenes_dir = BARBER_SCENES;
-    options.config = BARBER_CONFIG;
-    options.data_dir = data;
-    options.quiet = true;
-    session = std::make_unique<GameSession>(options);
-    session->on_frame = [this](engine::Engine& e) { app->draw(e, 1.0 / 60); };
-    runner = std::make_unique<ScenarioRunner>(*session, out, err, false);
+    game.session().on_frame = [this](engine::Engine& e) { app->draw(e, 1.0 / 60); };
     run("launch ShaveGamePlay");
   }
-  void TearDown() override {
-    runner.reset();
-    session.reset();
-    app.reset();
-    std::filesystem::remove_all(data);
-  }
 
-  void run(const std::string& text) {
-    ScenarioScript script;
-    std::string error;
-    ASSERT_TRUE(script.read_text(text, "test", error)) << error;
-    for (const ScriptLine& line : script.lines())
-      ASSERT_EQ(runner->execute(line, "test"), ScenarioRunner::Outcome::Ok) << text << "\n" << err.str();
-  }
-  engine::Engine& engine() { return *session->engine(); }
+  void run(const std::string& text) { ASSERT_TRUE(game.play(text)); }
+  engine::Engine& engine() { return game.engine(); }
   /// Draws the engine as it stands now and reads the picture back.
   media::Image frame() {
     app->draw(engine(), 0);
@@ -87,11 +70,8 @@ class GameplaySceneTest : public ::testing::Test {
     return *o;
   }
 
-  std::filesystem::path data;
   std::unique_ptr<desktop::DesktopApp> app;
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<ScenarioRunner> runner;
-  std::ostringstream out, err;
+  ScriptedGame game{"gameplay_draw"};
 };
 
 TEST_F(GameplaySceneTest, TheSeatedCustomerIsSeenInFrontOfTheChair) {
@@ -154,6 +134,7 @@ TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
   run("until active MissionManager.ObjectivePanel == true 60");
   const media::Image before = frame();
   // The data directory gives way to a file: no commit can be written from now on.
+  const std::filesystem::path data = game.data_dir();
   const std::filesystem::path moved = data.string() + ".moved";
   std::filesystem::rename(data, moved);
   { std::ofstream(data) << "in the way"; }
@@ -188,6 +169,90 @@ TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
   EXPECT_EQ(orange_on_line(frame()), 0) << "gone after a few seconds";
   std::filesystem::remove(data);
   std::filesystem::rename(moved, data);
+}
+
+// Work shows while it happens: the fixture draws every frame, as the game does.
+class WorkInProgressTest : public GameplaySceneTest {
+ protected:
+  void SetUp() override {
+    GameplaySceneTest::SetUp();
+    run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok");
+    customer = media::current_customer(engine());
+    ASSERT_NE(customer, nullptr);
+    look = customer->get_component<Customer>();
+  }
+  /// Takes a tool from the stand and starts on the customer with it.
+  void start_with(const std::string& stand_item) {
+    run("walk-to name:" + stand_item + "\naim name:" + stand_item +
+        "\nframes 2\npress ShaveSystem.PickButton\npress ShaveSystem.UseButton\naim tag:Beard\nframes 3");
+  }
+  float fill() { return engine().find_single<ShaveSystem>()->TaskFillImage->fill_amount(); }
+  const media::WorkProgress& work() { return app->renderer().collector().work(); }
+
+  const engine::SceneObject* customer = nullptr;
+  const Customer* look = nullptr;
+};
+
+TEST_F(WorkInProgressTest, ScissorsCutTheHairShorterWithTheBarAndClippingsDropFromTheCut) {
+  engine::SceneObject& hair = *look->DefaultHair;
+  EXPECT_EQ(work().wear(hair), 0);
+  EXPECT_EQ(work().untidiness(hair), 1) << "the customer comes in untidy";
+  start_with("scissor0");
+  run("until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10");
+  EXPECT_TRUE(hair.active_self()) << "the game switches the hair only at the end";
+  EXPECT_NEAR(work().wear(hair), media::WorkProgress::kCutWear * fill(), 0.02f);
+  // The clippings are the hair's colour and come off the head, not the shoulders.
+  const engine::Vec3 head = hair.parent()->transform().position();
+  int clippings = 0, at_the_head = 0;
+  for (const media::Particle& p : app->renderer().last_draw_list().particles) {
+    if (p.look != media::ParticleLook::Clipping) continue;
+    ++clippings;
+    EXPECT_EQ(p.colour.r, look->DefaultHairMat->colour().r);
+    EXPECT_LT(p.position.y, head.y + 0.15f) << "nothing rises above the head";
+    if (glm::length(p.position - head) < 0.16f) ++at_the_head;
+  }
+  EXPECT_GT(clippings, 10);
+  EXPECT_GT(at_the_head, 3) << "some have only just been cut off at the head";
+  // At the end the game gives a new style: drawn as it comes, whole and tidy.
+  run("until active name:scissor0 == true 10\nframes 1");
+  EXPECT_FALSE(hair.active_self());
+  for (const auto& style : look->hair)
+    if (style->active_self()) {
+      EXPECT_EQ(work().wear(*style), 0);
+      EXPECT_EQ(work().untidiness(*style), 0);
+    }
+}
+
+TEST_F(WorkInProgressTest, TheRazorTakesTheBeardOffStrokeByStrokeAndItStaysOff) {
+  engine::SceneObject& beard = *look->DefaultBeard;
+  ASSERT_TRUE(beard.active_self()) << "the first customer has a beard of their own";
+  const std::uint16_t beard_mesh = media::MeshLibrary::id_of(beard.get_component<engine::Renderer>()->mesh);
+  auto beards_drawn = [&] {
+    app->draw(engine(), 0);
+    int n = 0;
+    for (const media::DrawItem& i : app->renderer().last_draw_list().items) n += i.mesh == beard_mesh;
+    return n;
+  };
+  EXPECT_EQ(beards_drawn(), 1);
+  start_with("razor1");
+  run("until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10");
+  EXPECT_NEAR(work().wear(beard), fill(), 0.02f);
+  run("until active name:razor1 == true 10\nframes 2");
+  EXPECT_TRUE(beard.active_self()) << "a razor job switches no object";
+  EXPECT_EQ(work().wear(beard), 1);
+  EXPECT_EQ(beards_drawn(), 0);
+  // A customer who comes in again grows it back: the drawing starts afresh with the object.
+  engine().find_single<ClientSystem>()->ClientOff();
+  run("frames 2");
+  EXPECT_EQ(work().wear(beard), 0);
+}
+
+TEST_F(WorkInProgressTest, TheCombSettlesUntidyHairAsTheBarFills) {
+  engine::SceneObject& hair = *look->DefaultHair;
+  start_with("comb3");
+  run("until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.6 10");
+  EXPECT_NEAR(work().untidiness(hair), 1 - fill(), 0.02f);
+  EXPECT_EQ(work().wear(hair), 0) << "combing cuts nothing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/desktop/InputMapper.h"
 #include "platform/core/Engine.h"
+#include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiButton.h"
 
 namespace app::desktop {
@@ -46,10 +47,10 @@ class InputMapperTest : public ::testing::Test {
 
 TEST_F(InputMapperTest, KeysMapToEngineKeys) {
   const std::vector<std::pair<SDL_Keycode, Key>> cases = {
-      {SDLK_w, Key::W},         {SDLK_a, Key::A},       {SDLK_q, Key::Q},
-      {SDLK_z, Key::Z},         {SDLK_1, Key::Num1},    {SDLK_ESCAPE, Key::Escape},
-      {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left}, {SDLK_RSHIFT, Key::LeftShift},
-      {SDLK_F11, Key::F11},
+      {SDLK_w, Key::W},         {SDLK_a, Key::A},         {SDLK_q, Key::Q},
+      {SDLK_z, Key::Z},         {SDLK_1, Key::Num1},      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left},   {SDLK_RSHIFT, Key::LeftShift},
+      {SDLK_F11, Key::F11},     {SDLK_COMMA, Key::Comma}, {SDLK_PAGEDOWN, Key::PageDown},
   };
   for (const auto& [sdl, k] : cases) EXPECT_EQ(InputMapper::key_for(sdl), k) << sdl;
   EXPECT_FALSE(InputMapper::key_for(SDLK_F5).has_value());
@@ -81,37 +82,81 @@ TEST_F(InputMapperTest, AClickOnAButtonPressesItThroughTheEngine) {
   EXPECT_FALSE(engine.input().pointer_held());
 }
 
-TEST_F(InputMapperTest, MouseLookSendsMotionAndClicksAtTheCentreUntilEscapeLeavesIt) {
-  engine.cursor().set_lock_mode(engine::CursorLockMode::Locked);
-  EXPECT_TRUE(mapper.wants_mouse_look(engine));
+TEST_F(InputMapperTest, AClickOnTheViewLocksTheMouseUntilEscapeAPanelOrTheGameFreesIt) {
+  engine::SceneObject& rig = engine.create_object("Player");
+  rig.add_component<engine::FirstPersonController>();
+  mapper.update_look(engine, true);
+  EXPECT_FALSE(mapper.looking()) << "the mouse starts free";
+  EXPECT_EQ(mapper.hint(engine, true), "Click to look around");
+
+  // The click that locks the mouse taps nothing.
+  send(motion(40, 50, 0, 0));
+  send(mouse_button(SDL_MOUSEBUTTONDOWN, 40, 50));
+  EXPECT_FALSE(engine.input().pointer_went_down());
+  send(mouse_button(SDL_MOUSEBUTTONUP, 40, 50));
+  mapper.update_look(engine, true);
+  EXPECT_TRUE(mapper.looking());
+  EXPECT_EQ(engine.cursor().lock_mode(), engine::CursorLockMode::Locked);
+  EXPECT_FALSE(engine.cursor().visible());
+  EXPECT_EQ(mapper.hint(engine, true), "");
+  engine.step(1.0 / 60);
+
+  // Looking: motion turns the view, a click acts at the crosshair and is the MouseLeft key too.
   send(motion(10, 10, 5, -3));
   EXPECT_EQ(engine.input().pointer_delta(), Vec2(5, -3));
   EXPECT_EQ(engine.input().pointer(), screen * 0.5f);
   send(mouse_button(SDL_MOUSEBUTTONDOWN, 10, 10));
   EXPECT_EQ(engine.input().pointer(), screen * 0.5f);
+  EXPECT_TRUE(engine.input().pointer_went_down());
+  EXPECT_TRUE(engine.input().key_down(Key::MouseLeft));
   send(mouse_button(SDL_MOUSEBUTTONUP, 10, 10));
+  EXPECT_FALSE(engine.input().key_held(Key::MouseLeft));
   engine.step(1.0 / 60);
 
+  // A panel over the centre frees the mouse, and taking it away locks it again without a click.
+  engine::SceneObject& panel = engine.create_object("Panel");
+  panel.add_component<engine::UiButton>();  // no rectangle: the whole screen
+  mapper.update_look(engine, true);
+  EXPECT_FALSE(mapper.looking());
+  EXPECT_EQ(mapper.hint(engine, true), "") << "nothing to look at under a panel";
+  send(motion(40, 50, 30, 40));
+  EXPECT_EQ(engine.input().pointer(), Vec2(40, 50)) << "the pointer is free to press the panel";
+  panel.set_active(false);
+  mapper.update_look(engine, true);
+  EXPECT_TRUE(mapper.looking());
+
+  // Escape lets go (and the game hears the key); so does losing focus, for as long as it lasts.
   send(key(SDL_KEYDOWN, SDLK_ESCAPE));
   EXPECT_TRUE(engine.input().key_down(Key::Escape));
-  EXPECT_FALSE(mapper.wants_mouse_look(engine));
+  mapper.update_look(engine, true);
+  EXPECT_FALSE(mapper.looking());
   engine.step(1.0 / 60);
-  send(motion(40, 50, 30, 40));
-  EXPECT_EQ(engine.input().pointer_delta(), Vec2(0, 0)) << "no looking around while out of mouse look";
-  EXPECT_EQ(engine.input().pointer(), Vec2(40, 50));
-  // A click into the 3D view takes the player back into mouse look; that click taps nothing.
   send(mouse_button(SDL_MOUSEBUTTONDOWN, 40, 50));
-  EXPECT_TRUE(mapper.wants_mouse_look(engine));
-  EXPECT_FALSE(engine.input().pointer_went_down());
+  send(mouse_button(SDL_MOUSEBUTTONUP, 40, 50));
+  mapper.update_look(engine, false);
+  EXPECT_FALSE(mapper.looking());
+  mapper.update_look(engine, true);
+  EXPECT_TRUE(mapper.looking());
 
-  // Out of mouse look again; then the game unlocks and locks by itself: looking resumes without a click.
-  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
-  EXPECT_FALSE(mapper.wants_mouse_look(engine));
+  // The game frees the cursor itself (a new scene starts): the next click locks it again.
   engine.cursor().set_lock_mode(engine::CursorLockMode::None);
-  mapper.follow_cursor(engine);
-  engine.cursor().set_lock_mode(engine::CursorLockMode::Locked);
-  mapper.follow_cursor(engine);
-  EXPECT_TRUE(mapper.wants_mouse_look(engine));
+  mapper.update_look(engine, true);
+  EXPECT_FALSE(mapper.looking());
+  // The right button is a key in and out of mouse look.
+  SDL_Event right = mouse_button(SDL_MOUSEBUTTONDOWN, 40, 50);
+  right.button.button = SDL_BUTTON_RIGHT;
+  send(right);
+  EXPECT_TRUE(engine.input().key_down(Key::MouseRight));
+  EXPECT_FALSE(engine.input().pointer_went_down());
+}
+
+TEST_F(InputMapperTest, WithoutAViewToLookAroundAClickIsAClick) {
+  send(motion(40, 50, 0, 0));
+  send(mouse_button(SDL_MOUSEBUTTONDOWN, 40, 50));
+  EXPECT_TRUE(engine.input().pointer_went_down()) << "a menu has no view to lock the mouse into";
+  mapper.update_look(engine, true);
+  EXPECT_FALSE(mapper.looking());
+  EXPECT_EQ(mapper.hint(engine, true), "");
 }
 
 TEST_F(InputMapperTest, ATouchIsThePointerAndLosingFocusLetsGoOfEverything) {

@@ -103,19 +103,27 @@ TEST_F(FrameRendererTest, OwnMaterialCopiesAreDrawnInsteadOfTheSharedOne) {
 
 TEST_F(FrameRendererTest, AnOutlineWhileOnDrawsAClearRimAroundItsRegisteredRenderers) {
   engine::Renderer& box = thing("Box", {0, 0, 5}, red);
+  engine::Renderer& other = thing("Other", {1.5f, 0, 5}, red);
+  other.object().set_parent(&box.object());
   auto& outline = box.object().add_component<engine::Outline>();
   outline.colour = {1, 1, 1, 1};
   outline.width = 30;  // reference pixels: 5 pixels at this height
-  // Not registered: no rim.
-  const Vec2 edge = screen_of({0.5f, 0, 4.5f});
-  const Vec2 just_outside = edge + Vec2(3, 0);
+  const Vec2 box_rim = screen_of({0.5f, 0, 4.5f}) + Vec2(3, 0);
+  const Vec2 other_rim = screen_of({2.0f, 0, 4.5f}) + Vec2(3, 0);
   auto white = [](Rgba p) { return p.r > 240 && p.g > 240 && p.b > 240; };
-  EXPECT_FALSE(white(at(frame(), just_outside)));
+  // Nothing registered: the outline lights what it is attached to, children included.
+  EXPECT_TRUE(white(at(frame(), box_rim)));
+  EXPECT_TRUE(white(at(frame(), other_rim)));
+  // Registered renderers: only those.
+  outline.add_renderer(other);
+  EXPECT_FALSE(white(at(frame(), box_rim)));
+  EXPECT_TRUE(white(at(frame(), other_rim)));
   outline.add_renderer(box);
-  EXPECT_TRUE(white(at(frame(), just_outside)));
+  EXPECT_TRUE(white(at(frame(), box_rim)));
   EXPECT_TRUE(reddish(at(frame(), {kWidth / 2.0f, kHeight / 2.0f})));
   outline.set_enabled(false);
-  EXPECT_FALSE(white(at(frame(), just_outside)));
+  EXPECT_FALSE(white(at(frame(), box_rim)));
+  EXPECT_FALSE(white(at(frame(), other_rim)));
 }
 
 TEST_F(FrameRendererTest, APlayingParticleSystemSpraysItsColourAlongItsForwardAxis) {

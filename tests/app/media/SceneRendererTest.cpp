@@ -5,6 +5,7 @@
 
 #include "GlFixture.h"
 #include "app/media/FrameCapture.h"
+#include "app/media/MeshLibrary.h"
 #include "app/media/SceneRenderer.h"
 
 namespace app::media {
@@ -108,7 +109,59 @@ TEST_F(SceneRendererTest, OutlineDrawsARimAroundTheObjectOnlyWhileOn) {
   while (top > 0 && bluish(frame.at(kWidth / 2, top))) --top;
   EXPECT_TRUE(yellowish(frame.at(kWidth / 2, top - 4)));
   EXPECT_TRUE(bluish(frame.at(kWidth / 2, kHeight / 2))) << "the outline must not cover the object itself";
+  // Outside the coloured rim a dark one, so the outline shows on light colours too.
+  const Rgba beyond = frame.at(edge + 8, kHeight / 2);
+  EXPECT_LT(beyond.r + beyond.g + beyond.b, 120)
+      << int(beyond.r) << "," << int(beyond.g) << "," << int(beyond.b);
   EXPECT_FALSE(yellowish(frame.at(edge + 20, kHeight / 2)));
+}
+
+TEST_F(SceneRendererTest, AGeneratedMeshShowsItsMaterialWithItsPaintedPartsInTheirOwnColours) {
+  // A spray can in a red material: a red body round a white label, whatever the material.
+  DrawList list;
+  DrawItem can;
+  can.mesh = MeshLibrary::id_of("tool spray can");
+  ASSERT_NE(can.mesh, 0);
+  can.model = glm::translate(Mat4(1.0f), {0, 0, 0.3f});
+  can.colour = {0.9f, 0.1f, 0.1f, 1};
+  list.items.push_back(can);
+  const Image frame = draw(list);
+  const Vec2 body = project({0, 0.045f, 0.27f}), label = project({0, 0.01f, 0.27f});
+  const Rgba b = frame.at(static_cast<int>(body.x), static_cast<int>(body.y));
+  const Rgba l = frame.at(static_cast<int>(label.x), static_cast<int>(label.y));
+  EXPECT_TRUE(reddish(b)) << int(b.r) << "," << int(b.g) << "," << int(b.b);
+  EXPECT_GT(std::min({l.r, l.g, l.b}), 120) << int(l.r) << "," << int(l.g) << "," << int(l.b);
+}
+
+TEST_F(SceneRendererTest, WornHairCoversLessAndAShavedBeardIsGoneUnderTheSkin) {
+  // A head facing the camera, in a white skin, with hair and a beard in pure blue.
+  auto count_blue = [&](const char* part, float wear) {
+    DrawList list;
+    const Mat4 facing = glm::translate(Mat4(1.0f), {0, 0, 0.5f}) *
+                        glm::mat4_cast(glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
+    DrawItem head, worn;
+    head.mesh = MeshLibrary::id_of("head");
+    head.model = facing;
+    head.colour = {0.9f, 0.9f, 0.9f, 1};
+    worn = head;
+    worn.mesh = MeshLibrary::id_of(part);
+    worn.colour = {0, 0, 1, 1};
+    worn.wear = wear;
+    list.items = {head, worn};
+    const Image im = draw(list);
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += bluish(im.at(x, y));
+    return n;
+  };
+  const int long_hair = count_blue("hair long", 0);
+  EXPECT_GT(long_hair, 500);
+  EXPECT_LT(count_blue("hair long", 0.35f), long_hair);
+  EXPECT_LT(count_blue("hair long", 0.7f), count_blue("hair long", 0.35f));
+  const int beard = count_blue("beard full", 0);
+  EXPECT_GT(beard, 300);
+  EXPECT_LT(count_blue("beard full", 0.5f), beard * 3 / 4) << "half a shave, half a beard";
+  EXPECT_EQ(count_blue("beard full", 1), 0);
 }
 
 TEST_F(SceneRendererTest, FogFadesFarObjectsTowardsTheSky) {

@@ -33,7 +33,7 @@ TEST(MixerTest, TwoVoicesAreSummedWithTheirVolumesIntoBothChannels) {
 
 TEST(MixerTest, AOneShotStopsAtItsLengthAndALoopWrapsAround) {
   Mixer m;
-  const Mixer::VoiceId once = m.play(constant(0.5f, 150), 1, false);
+  const Mixer::VoiceId once = m.play(constant(0.3f, 150), 1, false);
   std::vector<float> samples(10);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i) / 20;
   const Mixer::VoiceId loop = m.play(std::make_shared<const SoundBuffer>(SoundBuffer{samples}), 1, true);
@@ -41,24 +41,27 @@ TEST(MixerTest, AOneShotStopsAtItsLengthAndALoopWrapsAround) {
   EXPECT_TRUE(m.is_playing(once));
   const std::vector<float> second = mix(m, 100);
   // Frames 100..149 still have the one-shot; from 150 on only the loop sounds.
-  EXPECT_NEAR(second[2 * 49], 0.5f + samples[149 % 10], 1e-6f);
+  EXPECT_NEAR(second[2 * 49], 0.3f + samples[149 % 10], 1e-6f);
   EXPECT_NEAR(second[2 * 50], samples[150 % 10], 1e-6f);
   EXPECT_NEAR(second[2 * 99], samples[199 % 10], 1e-6f);
   EXPECT_FALSE(m.is_playing(once));
   EXPECT_TRUE(m.is_playing(loop));
-  EXPECT_NEAR(first[2 * 13], 0.5f + samples[3], 1e-6f);
+  EXPECT_NEAR(first[2 * 13], 0.3f + samples[3], 1e-6f);
 }
 
 TEST(MixerTest, StopVolumeAndClipping) {
   Mixer m;
-  const Mixer::VoiceId a = m.play(constant(0.9f, 1000), 1, true);
-  m.play(constant(0.9f, 1000), 1, true);
-  EXPECT_FLOAT_EQ(mix(m, 4)[0], 1.0f);  // clipped, not wrapped
+  const Mixer::VoiceId a = m.play(constant(0.6f, 1000), 1, true);
+  m.play(constant(0.6f, 1000), 1, true);
+  // Limited softly: below full scale, not wrapped and not cut flat at 1.
+  const float loud = mix(m, 4)[0];
+  EXPECT_LT(loud, 1.0f);
+  EXPECT_GT(loud, 0.95f);
   m.stop(a);
   EXPECT_FALSE(m.is_playing(a));
-  EXPECT_NEAR(mix(m, 4)[0], 0.9f, 1e-6f);
+  EXPECT_NEAR(mix(m, 4)[0], 0.6f, 1e-6f);  // under the knee a sum is kept exactly
   m.set_master_volume(0.5f);
-  EXPECT_NEAR(mix(m, 4)[0], 0.45f, 1e-6f);
+  EXPECT_NEAR(mix(m, 4)[0], 0.3f, 1e-6f);
   m.stop_all();
   EXPECT_EQ(mix(m, 4)[0], 0.0f);
   EXPECT_EQ(m.play(nullptr, 1, false), Mixer::kNoVoice);
@@ -71,6 +74,7 @@ TEST(SoundLibraryTest, ClipNamesChooseRecipes) {
       {"razor", Recipe::Razor},
       {"shaver", Recipe::Buzz},
       {"clipper", Recipe::Buzz},
+      {"comb brush", Recipe::Brush},
       {"spray", Recipe::Spray},
       {"hair_dryer", Recipe::Dryer},
       {"chair_up", Recipe::Chair},
@@ -86,19 +90,25 @@ TEST(SoundLibraryTest, ClipNamesChooseRecipes) {
   for (const auto& [name, recipe] : cases) EXPECT_EQ(SoundLibrary::recipe_for(name), recipe) << name;
 }
 
-TEST(SoundLibraryTest, EveryRecipeIsAudibleBoundedAndDeterministic) {
+TEST(SoundLibraryTest, EveryRecipeIsAudiblePeaksAtItsLevelUnderFullScaleAndIsDeterministic) {
   for (int r = 0; r <= static_cast<int>(Recipe::Blip); ++r) {
-    SCOPED_TRACE(r);
-    const SoundBuffer a = SoundLibrary::synthesise(static_cast<Recipe>(r), 7);
-    ASSERT_GT(a.samples.size(), 100u);
-    double energy = 0;
-    for (float v : a.samples) {
-      ASSERT_TRUE(std::isfinite(v));
-      ASSERT_LE(std::abs(v), 1.0f);
-      energy += static_cast<double>(v) * v;
+    const Recipe recipe = static_cast<Recipe>(r);
+    EXPECT_LT(SoundLibrary::level(recipe), 0.8f) << r;
+    for (std::uint32_t seed = 0; seed < 16; ++seed) {
+      SCOPED_TRACE("recipe " + std::to_string(r) + " seed " + std::to_string(seed));
+      const SoundBuffer a = SoundLibrary::synthesise(recipe, seed);
+      ASSERT_GT(a.samples.size(), 100u);
+      double energy = 0;
+      float peak = 0;
+      for (float v : a.samples) {
+        ASSERT_TRUE(std::isfinite(v));
+        peak = std::max(peak, std::abs(v));
+        energy += static_cast<double>(v) * v;
+      }
+      EXPECT_NEAR(peak, SoundLibrary::level(recipe), 1e-4f);
+      EXPECT_GT(std::sqrt(energy / static_cast<double>(a.samples.size())), 0.02);
     }
-    EXPECT_GT(std::sqrt(energy / static_cast<double>(a.samples.size())), 0.02);
-    EXPECT_EQ(a.samples, SoundLibrary::synthesise(static_cast<Recipe>(r), 7).samples);
+    EXPECT_EQ(SoundLibrary::synthesise(recipe, 7).samples, SoundLibrary::synthesise(recipe, 7).samples);
   }
   // Voices differ between customers, so a line of them does not sound like one person.
   EXPECT_NE(SoundLibrary::synthesise(Recipe::MaleVoice, 1).samples,

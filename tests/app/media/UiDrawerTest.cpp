@@ -4,6 +4,7 @@
 #include <set>
 
 #include "GlFixture.h"
+#include "app/media/CanvasLayout.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/UiDrawer.h"
 #include "platform/core/Engine.h"
@@ -55,7 +56,7 @@ class UiDrawerTest : public GlFixture {
   engine::Engine engine;
 };
 
-TEST_F(UiDrawerTest, AButtonFillsExactlyItsRectangleInItsColourAndShowsHoverAndPress) {
+TEST_F(UiDrawerTest, AButtonFillsItsRectangleWithRoundCornersAndShowsHoverPressAndDisabled) {
   SceneObject& o = ui_object("Button", {600, 300}, {600, 300});
   auto& button = o.add_component<engine::UiButton>();
   button.colour = {0, 0, 1, 1};
@@ -68,17 +69,90 @@ TEST_F(UiDrawerTest, AButtonFillsExactlyItsRectangleInItsColourAndShowsHoverAndP
   for (const Vec2 outside : {r.min - Vec2(2, 2), r.min + r.size + Vec2(2, 2), Vec2(r.min.x - 2, r.centre().y),
                              Vec2(r.min.x + r.size.x + 2, r.centre().y)})
     EXPECT_EQ(at(frame, outside), (Rgba{0, 0, 0, 255})) << outside.x << "," << outside.y;
-  EXPECT_EQ(at(frame, r.min + Vec2(1, 1)).b, 255);
+  // Full to its edges along the sides, round at the corners: the very corner pixel is left out.
+  EXPECT_EQ(at(frame, {r.min.x + 1, r.centre().y}).b, 255);
+  EXPECT_EQ(at(frame, {r.centre().x, r.min.y + 1}).b, 255);
+  EXPECT_LT(at(frame, r.min + Vec2(0.5f, 0.5f)).b, 60);
 
-  // Hover lightens nothing of a full channel but a grey button shows it; press darkens.
+  // Hover lightens nothing of a full channel but a grey button shows it; press darkens and sinks the face
+  // onto its lip; a button that does nothing is grey and faded.
   button.colour = {0.5f, 0.5f, 0.5f, 1};
-  const Rgba idle = at(draw(), r.centre());
+  const Image idle_frame = draw();
+  const Rgba idle = at(idle_frame, r.centre());
   button.pointer_hover(true);
   const Rgba hover = at(draw(), r.centre());
   button.pointer_down(r.centre());
-  const Rgba held = at(draw(), r.centre());
+  const Image held_frame = draw();
+  const Rgba held = at(held_frame, r.centre());
   EXPECT_GT(hover.r, idle.r + 10);
   EXPECT_LT(held.r, idle.r - 10);
+  const Vec2 top_edge{r.centre().x, r.min.y + 2};
+  EXPECT_GT(at(idle_frame, top_edge).r, 100);
+  EXPECT_LT(at(held_frame, top_edge).r, 10) << "a pressed face sinks below its top edge";
+  button.pointer_up(r.centre(), false);
+  button.pointer_hover(false);
+  button.interactable = false;
+  const Rgba disabled = at(draw(), r.centre());
+  EXPECT_LT(disabled.r, idle.r - 20);
+}
+
+TEST_F(UiDrawerTest, PanelCornersStayRoundAndCrispAtAnySizeAndABackdropHasNone) {
+  for (const Vec2 size : {Vec2{300, 180}, Vec2{1500, 900}}) {
+    SceneObject& card = ui_object("Card", {120, 60}, size);
+    card.add_component<engine::UiImage>().colour = {1, 1, 1, 1};
+    card.get_component<engine::UiImage>()->picture = {"panel background"};
+    const auto r = engine.ui().screen_rect(card);
+    const Image frame = draw();
+    // Within one pixel of the corner's curve the edge goes from background to face: no smear.
+    int soft = 0;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.min.y + 8); ++y)
+      for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.min.x + 8); ++x) {
+        const int v = frame.at(x, y).r;
+        soft += v > 40 && v < 215 ? 1 : 0;
+      }
+    EXPECT_LE(soft, 8) << size.x << ": a crisp curve crosses each row of the corner once";
+    EXPECT_LT(at(frame, r.min + Vec2(0.5f, 0.5f)).r, 40) << "round, not square";
+    EXPECT_EQ(at(frame, r.centre()).r, 255);
+    card.set_active(false);
+  }
+  // A backdrop over the whole screen is the screen: its corners are full, nothing shows through them.
+  SceneObject& backdrop = engine.create_object("Loading");
+  backdrop.add_component<engine::UiImage>().picture = {"loading background"};
+  const Image frame = draw();
+  EXPECT_EQ(frame.at(0, 0).r, 255);
+  EXPECT_EQ(frame.at(kWidth - 1, kHeight - 1).r, 255);
+}
+
+TEST_F(UiDrawerTest, WhatSitsOnAButtonSinksAndFadesWithItAndItsShortcutShowsOnAChip) {
+  SceneObject& o = ui_object("Punch", {600, 300}, {600, 600});
+  o.add_component<engine::UiImage>().colour = {0.8f, 0.2f, 0.2f, 1};
+  auto& button = o.add_component<engine::UiButton>();
+  button.shortcut = "Space";
+  button.on_create();  // as scene loading would, to read the shortcut
+  SceneObject& icon = ui_object("Icon", {150, 100}, {300, 300}, &o);
+  icon.add_component<engine::UiImage>().picture = {"icon punch fist"};
+  const auto pieces = [&] { return CanvasLayout::lay_out(engine, font, "", true); };
+  auto find = [&](const std::vector<CanvasPiece>& all, CanvasPiece::Kind kind) {
+    for (const CanvasPiece& p : all)
+      if (p.kind == kind) return p;
+    ADD_FAILURE() << "no piece of kind " << static_cast<int>(kind);
+    return CanvasPiece{};
+  };
+  const CanvasPiece up = find(pieces(), CanvasPiece::Kind::Picture);
+  const CanvasPiece chip = find(pieces(), CanvasPiece::Kind::Shortcut);
+  const auto r = engine.ui().screen_rect(o);
+  EXPECT_GT(chip.rect.min.x, r.centre().x) << "the chip sits in the top-right corner";
+  EXPECT_LT(chip.rect.min.y, r.centre().y);
+  button.pointer_down(r.centre());
+  const CanvasPiece down = find(pieces(), CanvasPiece::Kind::Picture);
+  EXPECT_GT(down.rect.min.y, up.rect.min.y) << "the icon goes down with the pressed face";
+  button.pointer_up(r.centre(), false);
+  button.interactable = false;
+  EXPECT_LT(find(pieces(), CanvasPiece::Kind::Picture).colour.a, 0.7f);
+  // And it is drawn: the icon's white shows on the red face.
+  button.interactable = true;
+  const Image frame = draw();
+  EXPECT_GT(at(frame, r.centre() + Vec2(0, -r.size.y * 0.1f)).g, 150);
 }
 
 TEST_F(UiDrawerTest, FilledImagesShowOnlyTheirFractionFromTheirOrigin) {
@@ -171,10 +245,10 @@ TEST_F(UiDrawerTest, AnimationsMoveTheDrawnRectangleWithoutTouchingTheLayout) {
   slide.kind = engine::UiAnimation::Kind::SlideIn;
   slide.speed = 1;
   // Just switched on: the panel starts below the screen, and its layout rectangle stays put.
-  EXPECT_GT(UiDrawer::animated_rect(engine, panel).min.y, layout.min.y + kHeight * 0.9f);
+  EXPECT_GT(CanvasLayout::animated_rect(engine, panel).min.y, layout.min.y + kHeight * 0.9f);
   EXPECT_EQ(at(draw(), layout.centre()).r, 0);
   for (int i = 0; i < 90; ++i) engine.step(1.0 / 60);
-  EXPECT_NEAR(UiDrawer::animated_rect(engine, panel).min.y, layout.min.y, 0.5f);
+  EXPECT_NEAR(CanvasLayout::animated_rect(engine, panel).min.y, layout.min.y, 0.5f);
   EXPECT_EQ(at(draw(), layout.centre()).r, 255);
   EXPECT_EQ(engine.ui().screen_rect(panel).min, layout.min);
 }

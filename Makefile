@@ -33,10 +33,11 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default --target barbershop -j$(JOBS)
 
+# Every ad request fills, so that the ads are in the pictures.
 screenshots: build
 	rm -rf build/screenshot-data
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/barbershop --headless --draw --quiet \
-	  --data-dir build/screenshot-data --script docs/screenshots.scn
+	  --data-dir build/screenshot-data --setting 'ad_network={"fill_rate":1}' --script docs/screenshots.scn
 
 bench: build
 	cmake --build --preset default --target engine_bench -j$(JOBS)

@@ -79,7 +79,10 @@ std::string AppOptions::usage() {
          "display),\n"
          "                      so that scripts can take screenshots\n"
          "  --autoplay N        headless: serve N customers (1 to 100000) as a player would (exit 1 if one\n"
-         "                      fails)\n"
+         "                      fails); after --script, from where the script left the game\n"
+         "  --print-reports     print \"report OUTBOX ID\" for each analytics and attribution record once "
+         "it\n"
+         "                      is on disk\n"
          "  --validate FILE...  check scene files without running them (exit 0 valid, 2 not)\n"
          "  --help, -h          this list\n";
 }
@@ -144,6 +147,8 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
       trace = true;
     } else if (arg == "--draw") {
       draw = true;
+    } else if (arg == "--print-reports") {
+      print_reports = true;
     } else if (arg == "--autoplay") {
       if (!whole_number("a number of customers", 1, 100000, n)) return false;
       autoplay = static_cast<int>(n);
@@ -184,10 +189,6 @@ bool AppOptions::parse(int argc, char** argv, std::string& error) {
     } else {
       return fail("unknown option " + arg);
     }
-  }
-  if (!script.empty() && autoplay > 0) {
-    error = "--script and --autoplay cannot be used together";
-    return false;
   }
   return true;
 }

@@ -25,6 +25,7 @@ struct AppOptions {
   bool trace = false;                   // print each script line as it runs
   bool draw = false;                    // headless script or autoplay, drawn through the desktop renderer
   int autoplay = 0;                     // headless: play this many customers as a player would
+  bool print_reports = false;           // print the id of each analytics and attribution record once stored
   /// --setting KEY=VALUE: deployment settings over those of the file, in order.
   std::vector<std::pair<std::string, std::string>> settings;
 

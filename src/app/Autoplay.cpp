@@ -24,7 +24,24 @@ std::vector<std::string> hand_tools() {
 
 }  // namespace
 
+bool Autoplay::close_ad_like_a_person(engine::Engine& engine) {
+  const auto* ad = engine.ad_network().fullscreen();
+  if (!ad || !ad->closable()) return false;
+  engine.ad_network().close_fullscreen();
+  ++ads_closed_;
+  return true;
+}
+
 bool Autoplay::step(const std::string& text) {
+  // Nothing under a full-screen ad can be pressed: frames pass until it is closed (every frame closes
+  // it as soon as it can be).
+  if (session_.engine() && session_.engine()->ad_network().fullscreen() &&
+      !run_line("until ad fullscreen == none 30"))
+    return false;
+  return run_line(text);
+}
+
+bool Autoplay::run_line(const std::string& text) {
   ScenarioScript script;
   std::string error;
   if (!script.read_text(text, "autoplay", error) || script.lines().empty()) return false;
@@ -131,13 +148,21 @@ bool Autoplay::back_to_the_menu() {
   const std::string coins = std::to_string(session_.engine()->prefs().get_int(PrefKeys::Coin));
   // Next has reloaded the shop: from its pause panel, once the loading screen is gone.
   return step("until active ShaveSystem.SceneLoading == false 5") &&
-         step("press control:ShaveSystem.PausePanelFun(0)") && step("press control:ShaveSystem.back") &&
-         step("until scene ShaveMainMenu 5") &&
+         step("press control:ShaveSystem.PausePanelFun(0)") &&
+         // The pause panel's ad break runs its countdown (an interstitial follows, and is closed) first.
+         step("until active ShaveSystem.InterstialLoading == false 2") &&
+         step("press control:ShaveSystem.back") && step("until scene ShaveMainMenu 5") &&
          step("expect text ShaveMenuManager.CoinText == \"" + coins + "\"");
 }
 
 int Autoplay::run(int customers) {
-  if (!step("launch")) return 2;
+  // Every frame, also within a long step: an ad up is closed when its close control shows.
+  const std::function<void(engine::Engine&)> drawn = session_.on_frame;
+  session_.on_frame = [this, drawn](engine::Engine& engine) {
+    if (drawn) drawn(engine);
+    close_ad_like_a_person(engine);
+  };
+  if (!session_.engine() && !step("launch")) return 2;
   const double start = session_.engine()->time().time();
   if (!reach_the_shop()) {
     out_ << "the shop was never reached" << std::endl;
@@ -158,7 +183,7 @@ int Autoplay::run(int customers) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
   out_ << "served " << customers << " customers in " << seconds << " s of game time, coins "
-       << engine.prefs().get_int(PrefKeys::Coin) << std::endl;
+       << engine.prefs().get_int(PrefKeys::Coin) << ", " << ads_closed_ << " ads closed" << std::endl;
   return 0;
 }
 

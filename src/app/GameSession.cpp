@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <iostream>
+
 #include "menus/WebAddresses.h"
 
 namespace app {
@@ -47,6 +49,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   if (!ads.read(engine_->settings(), options_.config.string(), errors)) settings_good = false;
   if (!settings_good) return false;
   engine_->ad_network().configure(std::move(ads), options_.seed);
+  if (options_.print_reports)
+    for (const char* name : {"analytics", "attribution"})
+      engine_->outbox(name)->set_on_stored(
+          [name](const std::string& id) { std::cout << "report " << name << ' ' << id << std::endl; });
   // Only a person at the desktop gets a browser; a driven run records what the game opened.
   if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
   if (network_) engine_->app().override_reachability(*network_);

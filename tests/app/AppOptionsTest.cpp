@@ -61,6 +61,7 @@ TEST_F(AppOptionsTest, EveryOptionChecksItsValueAndNamesItselfInItsError) {
       {"--trace", {}, {}},
       {"--draw", {}, {}},
       {"--dev", {}, {}},
+      {"--print-reports", {}, {}},
       {"--setting", {"privacy_page=https://x.example/p", "fill=0.5", "empty="}, {"novalue", "=5", ""}},
       {"--help", {}, {}},
       {"--frames", {"1", "600", "100000000"}, {"0", "-1", "x", "1.5", "100000001", " 5", ""}},
@@ -111,8 +112,7 @@ TEST_F(AppOptionsTest, EveryOptionChecksItsValueAndNamesItselfInItsError) {
   EXPECT_EQ(listed, covered);
 
   std::string error;
-  EXPECT_FALSE(parse({"--autoplay", "3", "--script", file}, error));
-  EXPECT_EQ(error, "--script and --autoplay cannot be used together");
+  EXPECT_TRUE(parse({"--autoplay", "3", "--script", file}, error)) << "the player plays on after the script";
   EXPECT_FALSE(parse({"--no-such-option"}, error));
 }
 

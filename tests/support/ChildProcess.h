@@ -96,6 +96,11 @@ class ChildProcess {
     return reap();
   }
 
+  /// Waits until the output holds `text` or `limit` passes. True when it does.
+  bool wait_for_text(const std::string& text, Clock::duration limit) {
+    return read_until([&text](const std::string& out) { return out.find(text) != std::string::npos; }, limit);
+  }
+
   /// SIGKILL (if still running), then everything it wrote before it died. Returns the wait status.
   int kill_and_reap() {
     if (pid_ > 0) ::kill(pid_, SIGKILL);

@@ -11,6 +11,7 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
   atlas_ = std::make_unique<GlyphAtlas>(font_);
   pictures_ = std::make_unique<PictureLibrary>(&font_);
   ui_ = std::make_unique<UiDrawer>(batch_, *atlas_, font_, *pictures_, &portraits_);
+  ads_ = std::make_unique<AdOverlay>(batch_, *atlas_, font_, *ui_);
   return true;
 }
 
@@ -26,6 +27,7 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
   ui_->draw(engine, hint);
+  ads_->draw(engine);
   save_notice_.update(engine.prefs(), now);
   save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // One frame of the game on screen: the 3D scene through the engine's main
 // camera (shaken after a vibration), then the UI canvas over it, with the
-// target pictures drawn from the customers beforehand. Everything
+// target pictures drawn from the customers beforehand, then the ads. Everything
 // that needs the GL context lives here, so a window, a test or a benchmark
 // makes one after its context and draws with it.
 #include <memory>
 #include <string>
 
+#include "app/media/AdOverlay.h"
 #include "app/media/CameraShake.h"
 #include "app/media/DrawList.h"
 #include "app/media/Font.h"
@@ -52,6 +53,7 @@ class FrameRenderer {
   SceneRenderer scene_;
   UiBatch batch_;
   std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<AdOverlay> ads_;
   SceneCollector collector_;
   PortraitRenderer portraits_;
   CameraShake shake_;

@@ -236,6 +236,14 @@ bool Outbox::write_line(const std::string& line) {
 }
 
 std::string Outbox::append(const nlohmann::ordered_json& fields) {
+  std::vector<std::string> stored;
+  const std::string id = store(fields, stored);
+  if (on_stored_)
+    for (const std::string& s : stored) on_stored_(s);
+  return id;
+}
+
+std::string Outbox::store(const nlohmann::ordered_json& fields, std::vector<std::string>& stored) {
   std::lock_guard lock(mutex_);
   const std::string id = next_id();
   nlohmann::ordered_json record;
@@ -247,10 +255,14 @@ std::string Outbox::append(const nlohmann::ordered_json& fields) {
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (file_.empty()) {
     memory_.push_back(std::move(line));
+    stored.push_back(id);
     return id;
   }
-  unwritten_.push_back(std::move(line));
-  while (!unwritten_.empty() && write_line(unwritten_.front())) unwritten_.pop_front();
+  unwritten_.push_back({id, std::move(line)});
+  while (!unwritten_.empty() && write_line(unwritten_.front().second)) {
+    stored.push_back(unwritten_.front().first);
+    unwritten_.pop_front();
+  }
   return id;
 }
 
@@ -262,7 +274,7 @@ std::vector<std::string> Outbox::read_lines() const {
     std::string unfinished;
     lines = split_lines(read.bytes, unfinished);
   }
-  lines.insert(lines.end(), unwritten_.begin(), unwritten_.end());
+  for (const auto& [id, line] : unwritten_) lines.push_back(line);
   return lines;
 }
 

@@ -16,8 +16,10 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -62,10 +64,18 @@ class Outbox {
   /// are still its oldest, in this order; returns how many were dropped.
   std::size_t remove_sent(const std::vector<std::string>& ids);
 
+  /// Told the id of each record once it is on disk (in memory for an outbox without a file), on the
+  /// appending thread; a record the disk refused is told when a later append writes it.
+  void set_on_stored(std::function<void(const std::string& id)> listener) {
+    on_stored_ = std::move(listener);
+  }
+
   /// Where the records live; empty in memory.
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  /// Stores a record; `stored` gets the ids of every record now on disk (waiting ones included).
+  std::string store(const nlohmann::ordered_json& fields, std::vector<std::string>& stored);
   void open_file();
   std::vector<std::string> read_lines() const;
   bool write_line(const std::string& line);
@@ -81,11 +91,13 @@ class Outbox {
   int fd_ = -1;
   bool usable_ = false;  // the file was read whole at the start, so appending to it is safe
   std::size_t on_disk_ = 0;
-  std::vector<std::string> memory_;    // the records when there is no file
-  std::deque<std::string> unwritten_;  // lines the disk refused, written ahead of the next one
+  std::vector<std::string> memory_;  // the records when there is no file
+  std::deque<std::pair<std::string, std::string>>
+      unwritten_;  // ids and lines the disk refused, written ahead of the next one
   std::string id_prefix_;
   unsigned long long next_number_ = 1;
   std::string last_error_;
+  std::function<void(const std::string&)> on_stored_;
 };
 
 /// A record line is a JSON object with a text "id".

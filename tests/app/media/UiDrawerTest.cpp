@@ -3,11 +3,8 @@
 
 #include <set>
 
-#include "GlFixture.h"
+#include "UiCanvasFixture.h"
 #include "app/media/CanvasLayout.h"
-#include "app/media/FrameCapture.h"
-#include "app/media/UiDrawer.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiButton.h"
@@ -23,17 +20,8 @@ using engine::SceneObject;
 using engine::UiRect;
 using engine::Vec2;
 
-class UiDrawerTest : public GlFixture {
+class UiDrawerTest : public UiCanvasFixture {
  protected:
-  void SetUp() override {
-    GlFixture::SetUp();
-    std::string error;
-    ASSERT_TRUE(font.load(Font::default_file(), error)) << error;
-    ASSERT_TRUE(batch.init(window->shader_header(), error)) << error;
-    atlas = std::make_unique<GlyphAtlas>(font);
-    drawer = std::make_unique<UiDrawer>(batch, *atlas, font, pictures);
-    engine.ui().set_screen_size({kWidth, kHeight});
-  }
   // A UI object; rectangles are in reference units (1920x1080), here a sixth of a pixel each.
   SceneObject& ui_object(const std::string& name, Vec2 offset, Vec2 size, SceneObject* parent = nullptr) {
     SceneObject& o = engine.create_object(name, parent);
@@ -41,19 +29,9 @@ class UiDrawerTest : public GlFixture {
     return o;
   }
   Image draw() {
-    gl().ClearColor(0, 0, 0, 1);
-    gl().Clear(GL_COLOR_BUFFER_BIT);
-    drawer->draw(engine);
-    return capture_frame(kWidth, kHeight);
+    return capture([this] { drawer->draw(engine); });
   }
   static Rgba at(const Image& im, Vec2 p) { return im.at(static_cast<int>(p.x), static_cast<int>(p.y)); }
-
-  Font font;
-  UiBatch batch;
-  PictureLibrary pictures{&font};
-  std::unique_ptr<GlyphAtlas> atlas;
-  std::unique_ptr<UiDrawer> drawer;
-  engine::Engine engine;
 };
 
 TEST_F(UiDrawerTest, AButtonFillsItsRectangleWithRoundCornersAndShowsHoverPressAndDisabled) {

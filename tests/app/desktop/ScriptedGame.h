@@ -27,6 +27,9 @@ class ScriptedGame {
     options.mode = AppOptions::Mode::Headless;
     options.scenes_dir = BARBER_SCENES;
     options.config = BARBER_CONFIG;
+    // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
+    options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
+                        {"internet_check_url", "http://127.0.0.1:1/check"}};
     options.data_dir = data_;
     options.quiet = true;
     options.seed = seed;

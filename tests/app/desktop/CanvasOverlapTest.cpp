@@ -230,13 +230,12 @@ until scene ShaveGamePlay 2
 }
 
 TEST_P(CanvasOverlapTest, NothingLiveIsUnderTheBannersOrTheRectangle) {
-  // Ads on, as the remote configuration starts them: two banners and the rectangle in the menu, the banners
-  // in the shop.
+  // Ads on, started by the remote configuration and then allowed (no server answers it here): two banners
+  // and the rectangle in the menu, the banners in the shop.
   play(R"(set pref ConsentAd 1
 launch
-frames 1
-call MediationHandler.initialize 1
-call MediationHandler.InitializeSolarEngine
+until field MediationHandler.InitSucceded == true 5
+set pref RemoveAds 0
 until ad fullscreen == app-open 10
 ad close
 until scene ShaveMainMenu 1

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <iostream>
 
@@ -92,6 +94,12 @@ bool DevServer::start(std::string& error) {
       std::cout << req.method << ' ' << req.path << ' ' << res.status << std::endl;
     });
   }
+  // The library's default shares the port with any other server bound to it (SO_REUSEPORT), so that
+  // a second development server would seem to start and then answer every other request.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const std::string& host = options_.host;
   port_ = options_.port == 0 ? server_->bind_to_any_port(host)
                              : (server_->bind_to_port(host, options_.port) ? options_.port : -1);

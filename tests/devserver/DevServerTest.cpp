@@ -151,6 +151,15 @@ TEST_F(DevServerTest, ServesThePageBesideTheRoutes) {
   EXPECT_EQ(client->Get("/missing.js")->status, 404);
 }
 
+TEST_F(DevServerTest, ASecondServerOnTheSamePortDoesNotStart) {
+  auto first = start();
+  options.port = first->port();
+  DevServer second(options);
+  std::string error;
+  EXPECT_FALSE(second.start(error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(first->port()));
+}
+
 TEST(DevServerOptionsTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;

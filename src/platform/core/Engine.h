@@ -48,6 +48,7 @@
 #include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
 #include "platform/services/RemoteConfigClient.h"
+#include "platform/services/ReportDelivery.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/state/PreferenceStore.h"
@@ -120,6 +121,9 @@ class Engine {
   OutboxAttributionService& attribution_outbox() { return attribution_; }
   /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
   Outbox* outbox(std::string_view service);
+  /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
+  /// when the setting names one; nullptr otherwise, and the records stay on disk.
+  const ReportDelivery* delivery() const { return delivery_.get(); }
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
@@ -194,6 +198,7 @@ class Engine {
   void flush_destroyed();
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
+  void start_delivery();
 
   bool deterministic_;
   bool authoring_tools_;
@@ -218,6 +223,9 @@ class Engine {
   Scheduler scheduler_;
   SceneManager scenes_;
   AudioClipLengths clip_lengths_;
+  // Last of the services: it sends from the outboxes above, and stops before they go.
+  std::unique_ptr<ReportDelivery> delivery_;
+  bool delivery_started_ = false;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;

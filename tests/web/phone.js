@@ -109,9 +109,8 @@ async function main() {
   const cdp = await context.newCDPSession(page);
   const game = new Game(page, cdp);
 
-  // The remote configuration comes from the server through the browser's fetch.
-  const url = `${origin}/?setting=remote_config_url=${origin}/config`;
-  await page.goto(url);
+  // The page's services are its own server's (config/web-settings.json), reached through fetch.
+  await page.goto(`${origin}/`);
   await game.started();
 
   // First visit: consent, then the splash, then the menu.
@@ -203,6 +202,18 @@ async function main() {
   const errors = log.filter((line) => line.startsWith('page error'));
   if (errors.length) fail(`the page threw: ${errors.join('; ')}`);
 
+  // The page fetched its remote configuration and checked the internet on both visits, and the
+  // collector has the game's reports, all from the page's own server.
+  await game.until('the reports delivered', async () => /^POST \/collect\/\w+ 200$/m.test(served.text), 30);
+  for (const [line, least] of [['GET /config 200', 2], ['GET /check 200', 2]]) {
+    const count = served.text.split('\n').filter((l) => l === line).length;
+    if (count < least) fail(`the server answered "${line}" ${count} times, not ${least}:\n${served.text}`);
+  }
+  const reports = fs.readdirSync(path.join(scratch, 'collected'))
+                      .flatMap((f) => fs.readFileSync(path.join(scratch, 'collected', f), 'utf8').trim().split('\n'))
+                      .filter((line) => line);
+  if (!reports.length || !reports.every((line) => JSON.parse(line).id))
+    fail(`no report of the game collected: ${reports}`);
   await checkHttp(context, origin);
 
   console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +

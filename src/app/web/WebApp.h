@@ -23,6 +23,8 @@ class WebApp {
  public:
   /// The data directory inside the page's file system, kept in IndexedDB.
   static constexpr const char* kDataDir = "/data";
+  /// The page's own settings over the shared ones (WebMain.cpp).
+  static constexpr const char* kPageSettings = "/config/web-settings.json";
 
   /// Makes the canvas's context, the renderer and the sound; see ok().
   explicit WebApp(AppOptions options);

@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench screenshots format fuzz
+.PHONY: play test deps build bench screenshots format fuzz web serve-web web-screenshots
 
 # Playing builds the game alone; the tests and benchmarks are built by `make test` and `make bench`.
 play: build
@@ -29,7 +29,8 @@ fuzz: deps
 deps:
 	./scripts/install-deps
 
-build: deps
+build:
+	./scripts/install-deps game
 	cmake --preset default
 	cmake --build --preset default --target barbershop -j$(JOBS)
 
@@ -47,3 +48,23 @@ bench: build
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The game in a browser: build/web/dist (the page, the game in WebAssembly and its data).
+web:
+	./scripts/install-deps web
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+# Serves the browser build and the development services on http://127.0.0.1:8765/ (WEB_HOST=0.0.0.0
+# lets a phone on the same network in; see the README).
+WEB_HOST ?= 127.0.0.1
+serve-web: web
+	cmake --preset default
+	cmake --build --preset default --target barbershop-devserver -j$(JOBS)
+	./build/default/barbershop-devserver --web build/web/dist --host $(WEB_HOST) --log-requests
+
+# The browser test, keeping its portrait and landscape screenshots in docs/.
+web-screenshots: deps web
+	cmake --preset default
+	cmake --build --preset default --target barbershop-devserver -j$(JOBS)
+	./tests/web/run-browser-test.sh . build/default/barbershop-devserver docs

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string scene;                    // start here instead of build index 0 (a name or a file)
   std::vector<std::string> files;       // --validate FILE...
   bool quiet = false;                   // no log lines on the terminal
+  bool log_file = true;                 // the log also in log.txt of the data directory (not in a browser)
   bool dev = false;                     // run as inside the authoring tools: the debug log stays on
   std::filesystem::path script;         // headless: run this scenario script
   bool trace = false;                   // print each script line as it runs

@@ -14,8 +14,11 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.data_dir = options_.data_dir;
   setup.seed = options_.seed;
   setup.log_to_terminal = !options_.quiet;
+  setup.log_to_file = options_.log_file;
   // A desktop player's terminal shows what went wrong, not every line of play; the log file has it all.
-  if (options_.mode == AppOptions::Mode::Play) setup.terminal_level = engine::LogLevel::Warning;
+  // Without a log file (a browser's console is the terminal) it shows every line.
+  if (options_.mode == AppOptions::Mode::Play && options_.log_file)
+    setup.terminal_level = engine::LogLevel::Warning;
   setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {

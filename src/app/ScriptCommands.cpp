@@ -12,7 +12,6 @@
 #include "app/ScriptValues.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/movement/WalkRoute.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 
@@ -39,15 +38,6 @@ SceneObject* object_of(ScriptContext& context, const ScriptLine& line, const std
   SceneObject* o = r.target.as_object();
   if (!o) context.error(line, reference + " names no object");
   return o;
-}
-
-/// The centre of an object's collider (its position when it has none).
-engine::Vec3 centre_of(SceneObject& object) {
-  if (auto* c = object.get_component<engine::Collider>()) {
-    const auto b = c->world_bounds();
-    return (b.min + b.max) * 0.5f;
-  }
-  return object.transform().position();
 }
 
 /// Turns the player's view onto a point; false when there is no player view to turn.
@@ -173,8 +163,8 @@ Outcome run_tap(ScriptContext& context, const ScriptLine& line) {
   } else {
     engine::Camera* camera = engine.main_camera();
     if (!camera) return context.fail(line, "a camera to tap through", "no main camera");
-    if (!camera->world_to_screen(centre_of(*o), screen, point) || point.x < 0 || point.y < 0 ||
-        point.x >= screen.x || point.y >= screen.y)
+    if (!camera->world_to_screen(ScriptReference::centre_of(*o), screen, point) || point.x < 0 ||
+        point.y < 0 || point.x >= screen.x || point.y >= screen.y)
       return context.fail(line, line.words[1] + " on the screen", "it is outside the view");
   }
   engine.input().pointer_pressed(point);
@@ -187,7 +177,7 @@ Outcome run_tap(ScriptContext& context, const ScriptLine& line) {
 Outcome run_aim(ScriptContext& context, const ScriptLine& line) {
   SceneObject* o = object_of(context, line, line.words[1]);
   if (!o) return Outcome::ScriptError;
-  if (!aim_at(context.engine(), centre_of(*o)))
+  if (!aim_at(context.engine(), ScriptReference::centre_of(*o)))
     return context.fail(line, "a player view to turn", "no main camera or movement component");
   return Outcome::Ok;
 }
@@ -243,7 +233,7 @@ Outcome run_walk_to(ScriptContext& context, const ScriptLine& line) {
   // The way round whatever stands between; found again when something moved into it (a customer walking).
   auto route_to = [&] {
     const float eye = camera->transform().position().y - mover->transform().position().y;
-    return engine::WalkRoute::find(*mover, centre_of(*target), eye, reach * 0.97f);
+    return engine::WalkRoute::find(*mover, ScriptReference::centre_of(*target), eye, reach * 0.97f);
   };
   std::optional<std::vector<engine::Vec3>> route = route_to();
   std::size_t leg = 1;
@@ -251,7 +241,7 @@ Outcome run_walk_to(ScriptContext& context, const ScriptLine& line) {
   double best = 1e30, best_time = engine.time().time(), rerouted = best_time;
   for (;;) {
     if (!keep) return context.fail(line, "to reach " + reference, "it was destroyed on the way");
-    const engine::Vec3 goal = centre_of(*target);
+    const engine::Vec3 goal = ScriptReference::centre_of(*target);
     const engine::Vec3 eye = camera->transform().position();
     const float distance = glm::length(goal - eye);
     if (distance <= reach) break;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/physics/Collider.h"
 #include "platform/ui/UiButton.h"
 
 namespace app {
@@ -236,6 +237,14 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
 
 std::string ScriptReference::nothing_found(std::string_view text, const Result& result) {
   return std::string(text) + " finds nothing: " + result.message;
+}
+
+engine::Vec3 ScriptReference::centre_of(engine::SceneObject& object) {
+  if (auto* c = object.get_component<engine::Collider>()) {
+    const auto b = c->world_bounds();
+    return (b.min + b.max) * 0.5f;
+  }
+  return object.transform().position();
 }
 
 }  // namespace app

@@ -42,6 +42,8 @@ class ScriptReference {
   static Result resolve(engine::Engine& engine, std::string_view text);
   /// "TEXT finds nothing: WHY": how a script is told that a reference found nothing.
   static std::string nothing_found(std::string_view text, const Result& result);
+  /// Where scripts aim and tap at an object: the centre of its collider (its position when it has none).
+  static engine::Vec3 centre_of(engine::SceneObject& object);
   /// Every object of the loaded scenes, parents first, in scene order.
   static void for_each_object(engine::Engine& engine, const std::function<bool(engine::SceneObject&)>& visit);
 };

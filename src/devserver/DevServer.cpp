@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <iostream>
 
 #include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
@@ -30,7 +31,7 @@ DevServer::~DevServer() {
 }
 
 std::string DevServer::address() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return "http://" + options_.host + ":" + std::to_string(port_);
 }
 
 bool DevServer::fault(const std::string& route, httplib::Response& res) const {
@@ -76,13 +77,30 @@ bool DevServer::start(std::string& error) {
     res.status = answer.status;
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
   });
+  if (!options_.web.empty()) {
+    // The browser compiles the game while it downloads it only when it is served as WebAssembly.
+    server_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    server_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    server_->set_file_extension_and_mimetype_mapping("js", "text/javascript");
+    server_->set_file_extension_and_mimetype_mapping("html", "text/html");
+    if (!server_->set_mount_point("/", options_.web.string())) {
+      error = "cannot serve " + options_.web.string() + ": not a folder";
+      return false;
+    }
+  }
+  if (options_.log_requests) {
+    // Paths only: a query may carry what the game sends about its player.
+    server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+      std::cout << req.method << ' ' << req.path << ' ' << res.status << std::endl;
+    });
+  }
   // The library's default shares the port with any other server bound to it (SO_REUSEPORT), so that
   // a second development server would seem to start and then answer every other request.
   server_->set_socket_options([](socket_t sock) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  const std::string host = "127.0.0.1";
+  const std::string& host = options_.host;
   port_ = options_.port == 0 ? server_->bind_to_any_port(host)
                              : (server_->bind_to_port(host, options_.port) ? options_.port : -1);
   if (port_ <= 0) {

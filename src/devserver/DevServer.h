@@ -24,11 +24,11 @@ class DevServer {
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
 
-  /// Binds 127.0.0.1 at the configured port and serves on a thread of its own; false with `error`.
+  /// Binds the configured host and port and serves on a thread of its own; false with `error`.
   bool start(std::string& error);
   /// The port bound by start().
   int port() const { return port_; }
-  /// "http://127.0.0.1:PORT".
+  /// "http://HOST:PORT" ("http://127.0.0.1:8765").
   std::string address() const;
   /// Stops serving and waits for the thread.
   void stop();

@@ -18,7 +18,7 @@ bool parse_int(const std::string& text, int& out) {
 std::string DevServerOptions::usage() {
   return "usage: barbershop-devserver [options]\n"
          "Serves the game's remote configuration, answers its internet check and collects its reports,\n"
-         "on 127.0.0.1 only.\n"
+         "on 127.0.0.1 unless --host says otherwise, and with --web the browser build's page beside them.\n"
          "  GET  /config          the remote-configuration document (--config)\n"
          "  GET  /check           the internet check: 200 \"ok\"\n"
          "  POST /collect/NAME    batches of JSON lines of outbox NAME, each with an \"id\"; records not\n"
@@ -27,6 +27,10 @@ std::string DevServerOptions::usage() {
          "  --port N              port (default 8765; 0 picks a free one and prints it)\n"
          "  --config FILE         remote-configuration document (default config/remote-config.json)\n"
          "  --collect DIR         collected records, one file per outbox (default collected)\n"
+         "  --web DIR             also serve the files of DIR at / (the browser build, build/web/dist)\n"
+         "  --host ADDRESS        listen on ADDRESS instead of 127.0.0.1 (0.0.0.0: every network of the\n"
+         "                        machine, so that a phone on the same network can open the page)\n"
+         "  --log-requests        print a line for every answer: method, path and status\n"
          "  --slow SECONDS        wait this long before every answer\n"
          "  --fail STATUS         answer with this HTTP status (400 to 599) and do nothing else\n"
          "  --garbage             answer with a body that is not JSON (collected records are still kept)\n"
@@ -52,6 +56,8 @@ bool DevServerOptions::parse(const std::vector<std::string>& args, std::string& 
       garbage = true;
     } else if (arg == "--drop") {
       drop = true;
+    } else if (arg == "--log-requests") {
+      log_requests = true;
     } else if (arg == "--port") {
       if (!value(v)) return false;
       if (!parse_int(v, port) || port < 0 || port > 65535) {
@@ -64,6 +70,16 @@ bool DevServerOptions::parse(const std::vector<std::string>& args, std::string& 
     } else if (arg == "--collect") {
       if (!value(v)) return false;
       collect = v;
+    } else if (arg == "--web") {
+      if (!value(v)) return false;
+      web = v;
+    } else if (arg == "--host") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--host needs an address";
+        return false;
+      }
+      host = v;
     } else if (arg == "--slow") {
       if (!value(v)) return false;
       char* end = nullptr;

@@ -13,12 +13,19 @@ struct DevServerOptions {
   std::filesystem::path config = "config/remote-config.json";
   /// Where POST /collect/NAME appends every record of outbox NAME it has not seen before (NAME.jsonl).
   std::filesystem::path collect = "collected";
+  /// The browser build's files (build/web/dist), served at / beside the routes, so that the page and the
+  /// services it calls share one origin; empty serves no page.
+  std::filesystem::path web;
+  /// The address to listen on: loopback unless a person asks for more (a phone on the same network).
+  std::string host = "127.0.0.1";
   /// Faults, applied to every route or only to `only` ("config", "check" or "collect").
   double slow_seconds = 0;
   int fail_status = 0;
   bool garbage = false;
   bool drop = false;
   std::string only;
+  /// Print a line for every answer ("GET /config 200"), so that a person or a test sees what the game asked.
+  bool log_requests = false;
   bool help = false;
 
   /// Parses the arguments after the program name; false with `error` set on a bad command line.

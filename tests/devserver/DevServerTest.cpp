@@ -131,6 +131,26 @@ TEST_F(DevServerTest, FaultsApplyToEveryRouteOrOnlyToTheNamedOne) {
   }
 }
 
+// The browser build is served beside the routes, so that the page and its services share an origin;
+// the game itself only compiles while it downloads when it comes as WebAssembly.
+TEST_F(DevServerTest, ServesThePageBesideTheRoutes) {
+  options.web = data / "dist";
+  std::filesystem::create_directories(options.web);
+  write_bytes(options.web / "index.html", "<!doctype html>");
+  write_bytes(options.web / "barbershop.wasm", std::string("\0asm", 4));
+  auto server = start();
+  auto page = client->Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, "<!doctype html>");
+  auto wasm = client->Get("/barbershop.wasm");
+  ASSERT_TRUE(wasm);
+  EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(client->Get("/config")->body, R"({"adson": true})");
+  EXPECT_NE(client->Get("/../remote.json")->status, 200) << "nothing outside the folder";
+  EXPECT_EQ(client->Get("/missing.js")->status, 404);
+}
+
 TEST_F(DevServerTest, ASecondServerOnTheSamePortDoesNotStart) {
   auto first = start();
   options.port = first->port();
@@ -152,6 +172,8 @@ TEST(DevServerOptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--only", "everything"}, "--only needs config, check or collect"},
       {{"--config"}, "--config needs a value"},
       {{"--listen-on-all"}, "unknown option --listen-on-all"},
+      {{"--host", ""}, "--host needs an address"},
+      {{"--web"}, "--web needs a value"},
   };
   for (const Case& c : cases) {
     DevServerOptions options;

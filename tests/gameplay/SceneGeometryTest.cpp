@@ -96,6 +96,20 @@ TEST_F(SceneGeometryTest, WalkingToAStandItemAsAScriptDoesLeavesItInSightAndOffe
       << "the scissors must be in reach from the tutorial pose without walking";
 }
 
+// A full bar puts the player back at the start pose with the stick gone for the rest of the scene, and the
+// tutorial then says "Tap the bell on the counter": on a phone, where no key walks, the bell must show from
+// there with the customer seated in front, so that a tap on it reaches it.
+TEST_F(SceneGeometryTest, TheBellShowsFromTheStartPoseBesideTheSeatedCustomer) {
+  SceneObject& bell = *engine.find_object("Finish");
+  place_player(*shave().PlayerStartPos);
+  aim_at(centre_of(bell));
+  const Vec3 from = eye().transform().position();
+  const Vec3 to = centre_of(bell);
+  const auto hit = engine.physics().raycast(from, glm::normalize(to - from), glm::length(to - from) + 1);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->object(), &bell) << "from the start pose a tap at the bell reaches " << hit->object().path();
+}
+
 TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLookingAtIt) {
   SceneObject* beard = zone_of(customer(), "Beard");
   SceneObject* shirt = zone_of(customer(), "shirt");

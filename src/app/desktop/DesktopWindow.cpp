@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/media/Gl.h"
+#include "app/media/ShaderProgram.h"
 
 namespace app::desktop {
 
@@ -58,8 +59,7 @@ bool DesktopWindow::try_context(bool es) {
   }
   context_ = context;
   es_ = es;
-  shader_header_ =
-      es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  shader_header_ = es ? media::kEsShaderHeader : media::kCoreShaderHeader;
   return true;
 }
 
@@ -70,12 +70,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 std::string DesktopWindow::describe() const {
-  if (!ok()) return error_;
-  auto text = [](GLenum what) {
-    const GLubyte* s = media::gl().GetString(what);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  return text(GL_VERSION) + " / " + text(GL_RENDERER);
+  return ok() ? media::describe_context() : error_;
 }
 
 engine::Vec2 DesktopWindow::drawable_size() const {

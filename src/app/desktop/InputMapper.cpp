@@ -1,7 +1,6 @@
 #include "app/desktop/InputMapper.h"
 
 #include "platform/core/Engine.h"
-#include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app::desktop {
@@ -51,47 +50,29 @@ std::optional<Key> InputMapper::key_for(SDL_Keycode key) {
 }
 
 bool InputMapper::can_look(engine::Engine& engine) {
-  const auto* view = engine.find_single<engine::FirstPersonController>();
-  return view && view->is_active_and_enabled() && !engine.ui().element_at(engine.ui().screen_size() * 0.5f);
+  return MouseLook::can_look(engine);
 }
 
 void InputMapper::update_look(engine::Engine& engine, bool focused) {
-  engine::Cursor& cursor = engine.cursor();
-  // The game locked or freed the cursor itself (a scene starts with it free): that is the player's wish now.
-  if (cursor.lock_mode() != written_) wanted_ = cursor.lock_mode() == engine::CursorLockMode::Locked;
-  looking_ = wanted_ && focused && can_look(engine);
-  cursor.set_lock_mode(looking_ ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
-  cursor.set_visible(!looking_);
-  written_ = cursor.lock_mode();
+  look_.update(engine, focused);
 }
 
 std::string InputMapper::hint(engine::Engine& engine, bool focused) const {
-  if (!focused || looking_ || finger_ || !can_look(engine)) return {};
-  return "Click to look around";
+  return look_.hint(engine, focused, finger_.has_value());
 }
 
 void InputMapper::release_all(engine::Engine& engine) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k)
     if (engine.input().key_held(static_cast<Key>(k))) engine.input().key_released(static_cast<Key>(k));
   if (pointer_down_) engine.input().pointer_released();
+  for (const engine::Finger& f : engine.input().fingers())
+    if (f.held) engine.input().finger_released(f.id, f.position);
   pointer_down_ = false;
   finger_.reset();
 }
 
 void InputMapper::press(engine::Engine& engine, const Vec2& position, const Vec2& screen) {
-  if (looking_) {
-    // In mouse look the crosshair at the centre is what the player points with.
-    engine.input().key_pressed(Key::MouseLeft);
-    engine.input().pointer_pressed(screen * 0.5f);
-    pointer_down_ = true;
-    return;
-  }
-  if (!finger_ && can_look(engine) && !engine.ui().element_at(position)) {
-    wanted_ = true;  // the click that takes the mouse into the view does nothing else
-    return;
-  }
-  engine.input().pointer_pressed(position);
-  pointer_down_ = true;
+  if (look_.press(engine, position, screen, finger_.has_value())) pointer_down_ = true;
 }
 
 InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& engine,
@@ -101,8 +82,7 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN: {
-      if (event.key.keysym.sym == SDLK_ESCAPE)
-        wanted_ = false;  // lets go of the mouse, and the game hears it
+      if (event.key.keysym.sym == SDLK_ESCAPE) look_.let_go();  // and the game hears it too
       if (const auto k = key_for(event.key.keysym.sym)) input.key_pressed(*k);
       if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return Action::ToggleFullscreen;
       return Action::None;
@@ -112,16 +92,12 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       return Action::None;
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return Action::None;  // fingers come as finger events
-      if (!looking_) {
-        input.pointer_moved(Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
-                            pixels_per_point);
-        return Action::None;
-      }
-      // In mouse look motion turns the view, and the pointer is the crosshair, for hovering as for pressing.
-      input.pointer_motion(
+      look_.motion(
+          engine,
+          Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * pixels_per_point,
           Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
-          pixels_per_point);
-      input.pointer_moved(screen * 0.5f);
+              pixels_per_point,
+          screen);
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -143,28 +119,40 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       }
       return Action::None;
     case SDL_FINGERDOWN: {
-      if (finger_ || pointer_down_) return Action::None;  // one pointer at a time
-      finger_ = event.tfinger.fingerId;
       const Vec2 at{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
+      // The first finger is the pointer; one that touches while the pointer is down is a finger of its own.
+      if (finger_ || pointer_down_) {
+        input.finger_pressed(static_cast<long>(event.tfinger.fingerId), at);
+        return Action::None;
+      }
+      finger_ = event.tfinger.fingerId;
       input.pointer_moved(at);
       press(engine, at, screen);
       if (!pointer_down_) finger_.reset();
       return Action::None;
     }
-    case SDL_FINGERMOTION:
+    case SDL_FINGERMOTION: {
+      const Vec2 at{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
       if (finger_ && *finger_ == event.tfinger.fingerId) {
-        input.pointer_moved({event.tfinger.x * screen.x, event.tfinger.y * screen.y});
+        input.pointer_moved(at);
         input.pointer_motion({event.tfinger.dx * screen.x, event.tfinger.dy * screen.y});
+      } else {
+        input.finger_moved(static_cast<long>(event.tfinger.fingerId), at);
       }
       return Action::None;
-    case SDL_FINGERUP:
+    }
+    case SDL_FINGERUP: {
+      const Vec2 at{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
       if (finger_ && *finger_ == event.tfinger.fingerId) {
-        input.pointer_moved({event.tfinger.x * screen.x, event.tfinger.y * screen.y});
+        input.pointer_moved(at);
         input.pointer_released();
         pointer_down_ = false;
         finger_.reset();
+      } else {
+        input.finger_released(static_cast<long>(event.tfinger.fingerId), at);
       }
       return Action::None;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all(engine);
       return Action::None;

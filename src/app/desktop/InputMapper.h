@@ -1,23 +1,18 @@
 #pragma once
 // Turns SDL events into the engine's input: keys (WASD, arrows, the hand-pose
-// letters, Escape...), the pointer (mouse or a finger: presses go to the
-// engine, which offers them to the UI first and else taps the 3D scene), and
-// relative motion for mouse look.
-//
-// Mouse look: a click on the 3D view of a scene the player walks in locks the
-// mouse (that click taps nothing); from then on motion turns the view, a click
-// acts at the crosshair in the centre (and stands for the MouseLeft key, the
-// right button for MouseRight, which on-screen controls may take as their
-// shortcut). The mouse is free again while anything covers the view's centre
-// (a panel, a loading screen), when the window loses focus, and after Escape
-// or the game's own unlocking of the cursor, until the next click on the view.
+// letters, Escape...), the pointer (mouse or the first finger: presses go to
+// the engine, which offers them to the UI first and else taps the 3D scene),
+// further fingers as fingers of their own (one on the stick, one looking), and
+// relative motion for mouse look (app/MouseLook.h: a click on the view takes
+// the mouse, Escape lets it go; the right button stands for MouseRight, which
+// on-screen controls may take as their shortcut).
 #include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "app/MouseLook.h"
 #include "platform/core/Math.h"
-#include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -42,7 +37,7 @@ class InputMapper {
   /// mouse look and sets the engine's cursor to match. `focused`: the window has the keyboard.
   void update_look(engine::Engine& engine, bool focused);
   /// In mouse look since the last update.
-  bool looking() const { return looking_; }
+  bool looking() const { return look_.looking(); }
   /// A click on the 3D view would look around: the scene has a first-person view and nothing covers its
   /// centre.
   static bool can_look(engine::Engine& engine);
@@ -54,10 +49,8 @@ class InputMapper {
  private:
   void press(engine::Engine& engine, const engine::Vec2& position, const engine::Vec2& screen);
 
-  bool wanted_ = false;   // the player clicked into the view and has not let go of it since
-  bool looking_ = false;  // wanted, focused and nothing over the view's centre, as of the last update
-  engine::CursorLockMode written_ = engine::CursorLockMode::None;  // what the last update set
-  bool pointer_down_ = false;                                      // a press is being held (mouse or finger)
+  MouseLook look_;
+  bool pointer_down_ = false;  // a press is being held (mouse or finger)
   std::optional<SDL_FingerID> finger_;
 };
 

@@ -32,7 +32,9 @@ CameraView CameraView::look(const Vec3& position, const Quat& rotation, float fo
 
 CameraView CameraView::of(const engine::Camera& camera, const Vec2& viewport) {
   const engine::Transform& t = camera.transform();
-  return look(t.position(), t.rotation(), camera.field_of_view, camera.near_clip, camera.far_clip, viewport);
+  const float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1.0f;
+  return look(t.position(), t.rotation(), camera.vertical_fov(aspect), camera.near_clip, camera.far_clip,
+              viewport);
 }
 
 CameraView CameraView::shaken(const Vec3& offset, float roll_degrees) const {

@@ -26,6 +26,7 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   portraits_.prepare(engine, scene_, collector_);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);
+  ui_->set_show_shortcuts(show_shortcuts_);
   ui_->draw(engine, hint);
   ads_->draw(engine);
   save_notice_.update(engine.prefs(), now);

@@ -34,6 +34,9 @@ class FrameRenderer {
   /// `hint` is a line of help for the player over the UI, if any.
   void render(engine::Engine& engine, const engine::Vec2& viewport, double now, const std::string& hint = {});
 
+  /// Whether buttons show the keys that press them (not to a player on a touch screen); on by default.
+  void set_show_shortcuts(bool show) { show_shortcuts_ = show; }
+
   /// What the last frame drew, for tests.
   const DrawList& last_draw_list() const { return list_; }
   /// The view the last frame was drawn with, shake included.
@@ -60,6 +63,7 @@ class FrameRenderer {
   SaveNotice save_notice_;
   DrawList list_;
   CameraView view_;
+  bool show_shortcuts_ = true;
 };
 
 }  // namespace app::media

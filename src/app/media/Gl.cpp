@@ -19,4 +19,12 @@ Gl& gl() {
   return functions;
 }
 
+std::string describe_context() {
+  auto text = [](GLenum what) {
+    const GLubyte* s = gl().GetString(what);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_VERSION) + " / " + text(GL_RENDERER);
+}
+
 }  // namespace app::media

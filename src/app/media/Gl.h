@@ -6,6 +6,8 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
+#include <string>
+
 namespace app::media {
 
 #define BARBER_GL_FUNCTIONS(X)                        \
@@ -91,5 +93,8 @@ struct Gl {
 
 /// The functions of the current context, filled by the front end once it has made the context.
 Gl& gl();
+
+/// "OpenGL ES 3.2 Mesa ... / llvmpipe ...": the current context's version and renderer, for the log.
+std::string describe_context();
 
 }  // namespace app::media

@@ -9,6 +9,12 @@
 
 namespace app::media {
 
+/// The header of every shader on an OpenGL ES 3.0 context, WebGL 2 included.
+inline constexpr const char* kEsShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+/// The header on a desktop 3.3 core context.
+inline constexpr const char* kCoreShaderHeader = "#version 330 core\n";
+
 class ShaderProgram {
  public:
   ShaderProgram() = default;

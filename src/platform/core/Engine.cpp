@@ -53,7 +53,7 @@ Engine::Engine(EngineSetup setup)
     if (!terminal || !log_.enabled()) std::cerr << "error: " << message << '\n';
   });
   if (!data_dir_.empty()) {
-    log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
+    if (setup.log_to_file) log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);
     analytics_.outbox().open(data_dir_ / "outbox" / "analytics.jsonl");
     attribution_.outbox().open(data_dir_ / "outbox" / "attribution.jsonl");
@@ -338,19 +338,23 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
 // ---------------------------------------------------------------- frame
 
 void Engine::tap(const Vec2& screen_point) {
-  press_on_ui_ = ui_.pointer_pressed(screen_point);
-  if (press_on_ui_) return;
+  press_on_ui_ = press(screen_point, Input::kPointerKey);
+}
+
+bool Engine::press(const Vec2& screen_point, int key) {
+  if (ui_.pointer_pressed(screen_point, key)) return true;
   Camera* cam = main_camera();
-  if (!cam) return;
+  if (!cam) return false;
   const Camera::Ray ray = cam->screen_ray(screen_point, ui_.screen_size());
   const auto hit = physics_.raycast(ray.origin, ray.direction, cam->far_clip);
-  if (!hit) return;
+  if (!hit) return false;
   SceneObject& target = hit->object();
   const std::size_t count = target.components_.size();
   for (std::size_t i = 0; i < count && i < target.components_.size(); ++i) {
     Component& c = *target.components_[i];
     if (c.live_) c.on_tap();
   }
+  return false;
 }
 
 void Engine::start_delivery() {
@@ -393,6 +397,14 @@ void Engine::step(double seconds) {
     else if (input_.pointer_held())
       ui_.pointer_dragged(input_.pointer());
     if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+    // Further fingers, each as the pointer: a press goes to the UI or taps the scene.
+    for (Finger& f : input_.fingers()) {
+      if (f.went_down)
+        f.on_ui = press(f.position, f.key);
+      else if (f.held)
+        ui_.pointer_dragged(f.position, f.key);
+      if (f.went_up) ui_.pointer_released(f.position, f.key);
+    }
     ui_.handle_shortcuts(input_);
   }
 

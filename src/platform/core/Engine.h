@@ -10,7 +10,8 @@
 //                     update, routine or scene switch runs and game time stands
 //                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
-//                     object under the pointer; keys press the buttons they are
+//                     object under the pointer, and so do those of further
+//                     fingers, each its own; keys press the buttons they are
 //                     shortcuts for, and stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
@@ -67,6 +68,8 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// The log also goes to log.txt in the data directory (a page keeps its log in the browser's console).
+  bool log_to_file = true;
   /// The least level the terminal shows; the log file and the in-memory record keep every line.
   LogLevel terminal_level = LogLevel::Info;
   /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
@@ -189,6 +192,9 @@ class Engine {
   void run_first_frames();
   void run_updates(std::vector<Component*>& list, void (Component::*hook)());
   void destroy_now(SceneObject& object);
+  /// A press by pointer `key` at a screen point: to the UI, else a tap on the nearest collider under it;
+  /// true when the UI took it.
+  bool press(const Vec2& screen_point, int key);
   void flush_destroyed();
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);

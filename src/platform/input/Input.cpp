@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -48,11 +49,45 @@ void Input::pointer_released() {
   pointer_went_up_ = true;
 }
 
+namespace {
+Finger* find_held(std::vector<Finger>& fingers, long id) {
+  for (Finger& f : fingers)
+    if (f.id == id && f.held) return &f;
+  return nullptr;
+}
+}  // namespace
+
+void Input::finger_pressed(long id, const Vec2& position) {
+  if (find_held(fingers_, id)) return;
+  Finger f;
+  f.key = next_finger_key_;
+  f.id = id;
+  f.position = position;
+  // Keys stay apart from the pointer's for as long as a game can run.
+  next_finger_key_ =
+      next_finger_key_ == std::numeric_limits<int>::max() ? kPointerKey + 1 : next_finger_key_ + 1;
+  fingers_.push_back(f);
+}
+
+void Input::finger_moved(long id, const Vec2& position) {
+  if (Finger* f = find_held(fingers_, id)) f->position = position;
+}
+
+void Input::finger_released(long id, const Vec2& position) {
+  if (Finger* f = find_held(fingers_, id)) {
+    f->position = position;
+    f->held = false;
+    f->went_up = true;
+  }
+}
+
 void Input::end_frame() {
   down_.fill(false);
   pointer_delta_ = {0, 0};
   pointer_went_down_ = false;
   pointer_went_up_ = false;
+  std::erase_if(fingers_, [](const Finger& f) { return !f.held; });
+  for (Finger& f : fingers_) f.went_down = false;
 }
 
 }  // namespace engine

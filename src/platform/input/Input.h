@@ -2,9 +2,15 @@
 // Keyboard and pointer input of one frame. The front end feeds it before the
 // frame; game code reads it during the frame; the engine clears the per-frame
 // events at the end of the frame.
+//
+// The pointer is the mouse or the first finger on a touch screen. Fingers that
+// touch while it is down are fingers of their own, each from its press to its
+// release, so that one can hold the on-screen stick while another looks around
+// or presses a control; the engine routes each like the pointer.
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -72,8 +78,27 @@ enum class Key {
 std::optional<Key> key_from_name(std::string_view name);
 std::string_view key_name(Key key);
 
+/// A finger beside the pointer, from its press to its release.
+struct Finger {
+  /// The input's own name for it while it touches (never 0, which is the pointer's): how the UI and the
+  /// movement tell fingers apart.
+  int key = 0;
+  /// The front end's name for it (a touch identifier).
+  long id = 0;
+  Vec2 position{0, 0};
+  bool held = true;
+  /// Pressed, or released, in this frame.
+  bool went_down = true;
+  bool went_up = false;
+  /// The UI took its press (set by the engine), so it taps nothing in the 3D scene and looks nowhere.
+  bool on_ui = false;
+};
+
 class Input {
  public:
+  /// The key of the pointer among fingers.
+  static constexpr int kPointerKey = 0;
+
   // Fed by the front end.
   void key_pressed(Key key);
   void key_released(Key key);
@@ -83,6 +108,11 @@ class Input {
   void pointer_motion(const Vec2& delta) { pointer_delta_ += delta; }
   void pointer_pressed(const Vec2& position);
   void pointer_released();
+  /// A finger beside the pointer touched, moved or let go; `id` is the front end's name for it. A press of
+  /// an id already down, or a move or release of one that is not, is ignored.
+  void finger_pressed(long id, const Vec2& position);
+  void finger_moved(long id, const Vec2& position);
+  void finger_released(long id, const Vec2& position);
 
   // Read by game code.
   /// Pressed down in this frame.
@@ -94,8 +124,12 @@ class Input {
   /// Pressed in this frame.
   bool pointer_went_down() const { return pointer_went_down_; }
   bool pointer_went_up() const { return pointer_went_up_; }
+  /// The fingers beside the pointer that are down or were let go in this frame, in the order they touched.
+  const std::vector<Finger>& fingers() const { return fingers_; }
+  /// The same, for the engine to mark the presses the UI took.
+  std::vector<Finger>& fingers() { return fingers_; }
 
-  /// Forgets the events of the frame that ended; held keys stay held.
+  /// Forgets the events of the frame that ended (and the fingers let go in it); held keys stay held.
   void end_frame();
 
  private:
@@ -107,6 +141,8 @@ class Input {
   bool pointer_held_ = false;
   bool pointer_went_down_ = false;
   bool pointer_went_up_ = false;
+  std::vector<Finger> fingers_;
+  int next_finger_key_ = kPointerKey + 1;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -77,16 +78,34 @@ Vec2 FirstPersonController::pointer_look_delta() {
     return in.pointer_delta();
   }
   // A drag looks only when its press went to no UI control (a press on a button or the stick is theirs).
-  if (in.pointer_went_down()) {
+  // One drag looks at a time, the pointer's or a finger's; other fingers may hold controls meanwhile.
+  if (in.pointer_went_down() && (!dragging_ || drag_key_ == Input::kPointerKey)) {
     dragging_ = !e.press_on_ui();
+    drag_key_ = Input::kPointerKey;
     drag_last_ = in.pointer();
   }
-  if (!dragging_ || !in.pointer_held()) {
+  for (const Finger& f : in.fingers()) {
+    if (dragging_) break;
+    if (f.went_down && f.held && !f.on_ui) {
+      dragging_ = true;
+      drag_key_ = f.key;
+      drag_last_ = f.position;
+    }
+  }
+  if (!dragging_) return {0, 0};
+  std::optional<Vec2> at;
+  if (drag_key_ == Input::kPointerKey) {
+    if (in.pointer_held()) at = in.pointer();
+  } else {
+    for (const Finger& f : in.fingers())
+      if (f.key == drag_key_ && f.held) at = f.position;
+  }
+  if (!at) {
     dragging_ = false;
     return {0, 0};
   }
-  const Vec2 delta = in.pointer() - drag_last_;
-  drag_last_ = in.pointer();
+  const Vec2 delta = *at - drag_last_;
+  drag_last_ = *at;
   return delta;
 }
 

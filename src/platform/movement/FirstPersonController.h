@@ -2,7 +2,8 @@
 // First-person movement of the player rig: walking with W/A/S/D, the arrow
 // keys, the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
-// is held. The rig turns about its up axis; its camera child only pitches.
+// is held (by the pointer or by any one finger, while others hold the stick).
+// The rig turns about its up axis; its camera child only pitches.
 //
 // Walking speeds up and slows down at `acceleration`, as a person does, and
 // the rig's own solid collider (its body) slides along solid colliders instead
@@ -13,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/ClassBuilder.h"
 #include "platform/ui/Joystick.h"
 
@@ -91,6 +93,7 @@ class FirstPersonController : public Component {
   Vec3 walked_to_{0, 0, 0};  // where the last walk left the rig
   float pitch_ = 0;
   bool dragging_ = false;
+  int drag_key_ = Input::kPointerKey;  // the pointer or finger whose drag looks
   Vec2 drag_last_{0, 0};
 };
 

@@ -4,8 +4,8 @@
 // its axes, a sphere's radius by the largest axis scale, a capsule's height by
 // its axis' scale and its radius by the larger of the other two.
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -145,9 +145,8 @@ inline Collider::Stamp Collider::stamp(const Transform& pose) const {
 }
 
 inline bool Collider::matches(const Transform& pose, const Stamp& s) const {
-  auto same = [](float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-  };
+  // Bit for bit, so that a NaN field never reads as a change every step.
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   if (pose.version() != s.version || !same(center.x, s.fields[0]) || !same(center.y, s.fields[1]) ||
       !same(center.z, s.fields[2]))
     return false;

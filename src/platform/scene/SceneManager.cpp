@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 // While activation is held back, a load reports this much progress and no more.
 constexpr float kHeldProgress = 0.9f;
+// A scene file is read on a thread of its own, so that no frame waits for it. A page has no
+// threads: there the read runs when a frame collects it, from files the page already holds.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kReadPolicy = std::launch::deferred;
+#else
+constexpr std::launch kReadPolicy = std::launch::async;
+#endif
 }  // namespace
 
 void SceneLoadOperation::set_allow_activation(bool allow) {
@@ -108,7 +115,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(std::string_view na
     return op;
   }
   const std::filesystem::path file = build_list_[static_cast<std::size_t>(op->build_index_)];
-  op->reading_ = std::async(std::launch::async, [file] { return SceneLoader::load_file(file); });
+  op->reading_ = std::async(kReadPolicy, [file] { return SceneLoader::load_file(file); });
   async_.push_back(op);
   return op;
 }
@@ -125,7 +132,8 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
   // Asynchronous loads: collect what the background reader produced.
   for (auto& op : async_) {
     if (!op->reading_.valid()) continue;
-    if (!deterministic && op->reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    // A deferred read (the browser's) is not started yet: it runs in get() below.
+    if (!deterministic && op->reading_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
       continue;
     SceneLoadResult result = op->reading_.get();
     if (!result.ok()) {

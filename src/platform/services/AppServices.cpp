@@ -17,7 +17,12 @@
 
 #include "platform/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#else
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -72,6 +77,23 @@ std::string loggable(std::string_view url, std::size_t scheme_len) {
   return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser is the opener: a new tab, which gets no handle on the game's page.
+// False when the browser refused it (a pop-up blocker).
+// clang-format off
+EM_JS(int, barber_open_tab, (const char* url), {
+  var tab = window.open(UTF8ToString(url), "_blank");
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+// clang-format on
+
+// What the browser knows of the device's network.
+// clang-format off
+EM_JS(int, barber_browser_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
+#else
 /// Waits for the opener on a thread of its own so that it leaves no zombie and the frame never waits.
 void reap_later(pid_t pid) {
   std::thread([pid] {
@@ -79,6 +101,7 @@ void reap_later(pid_t pid) {
     }
   }).detach();
 }
+#endif
 
 }  // namespace
 
@@ -110,6 +133,13 @@ bool AppServices::open_url(const std::string& url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+bool AppServices::start_opener(const std::string& url) {
+  if (barber_open_tab(url.c_str())) return true;
+  log_.error("the browser did not open a new tab for the web address (a pop-up blocker?)");
+  return false;
+}
+#else
 bool AppServices::start_opener(const std::string& url) {
   std::vector<char*> argv;
   argv.reserve(opener_.size() + 2);
@@ -147,6 +177,7 @@ bool AppServices::start_opener(const std::string& url) {
   }
   return true;
 }
+#endif
 
 bool AppServices::interface_reaches_out(unsigned flags, const sockaddr* address) {
   if (!address || !(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK)) return false;
@@ -164,6 +195,9 @@ bool AppServices::interface_reaches_out(unsigned flags, const sockaddr* address)
 
 bool AppServices::internet_reachable() const {
   if (reachability_override_) return *reachability_override_;
+#ifdef __EMSCRIPTEN__
+  return barber_browser_online() != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool reachable = false;
@@ -172,6 +206,7 @@ bool AppServices::internet_reachable() const {
   }
   freeifaddrs(list);
   return reachable;
+#endif
 }
 
 }  // namespace engine

@@ -33,13 +33,15 @@ class AppServices {
   /// Whether open_url would take the address; false with `why` naming what is wrong with it.
   static bool openable(std::string_view url, std::string& why);
   /// The opener command (default {"xdg-open"}); the address is appended as the last argument.
-  /// An empty command only records the address (tests, headless runs).
+  /// An empty command only records the address (tests, headless runs). In the browser build any
+  /// other command opens the address in a new tab of the browser.
   void set_url_opener(std::vector<std::string> command) { opener_ = std::move(command); }
   /// Every address accepted by open_url, in order, so tests and scripts can see what the game opened.
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
   /// Whether the machine has a network interface that is up and running, not
-  /// loopback and has an IPv4 or IPv6 address; an override answers instead when set.
+  /// loopback and has an IPv4 or IPv6 address (in a browser: whether the browser
+  /// says it is online); an override answers instead when set.
   bool internet_reachable() const;
   /// Fixes the answer of internet_reachable (tests, scripted runs); nullopt asks the machine again.
   void override_reachability(std::optional<bool> reachable) { reachability_override_ = reachable; }

@@ -19,14 +19,6 @@ HttpClient::~HttpClient() {
   alive_.reset();
 }
 
-void HttpClient::get(const std::string& url, std::function<void(const HttpResponse&)> done) {
-  HttpRequest request;
-  request.url = url;
-  request.timeout_seconds = timeout_seconds_;
-  request.max_body_bytes = max_body_bytes_;
-  send(std::move(request), {}, std::move(done));
-}
-
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
                       std::function<void(const HttpResponse&)> done) {
   if (request.no_proxy.empty()) request.no_proxy = proxy_bypass_list();

@@ -1,9 +1,7 @@
 #include "platform/services/ReportDelivery.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "platform/services/HttpTransfer.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/Settings.h"
 
@@ -30,88 +28,48 @@ ReportDelivery::Limits ReportDelivery::Limits::from(const Settings& settings) {
   return limits;
 }
 
-ReportDelivery::ReportDelivery(std::string collector, Limits limits,
-                               std::vector<std::pair<std::string, Outbox*>> outboxes)
-    : collector_(std::move(collector)),
-      limits_(limits),
-      outboxes_(std::move(outboxes)),
-      // Read here, on the thread that owns the environment.
-      no_proxy_(proxy_bypass_list()),
-      thread_([this] { run(); }) {}
-
-ReportDelivery::~ReportDelivery() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
-
 ReportDelivery::Status ReportDelivery::status() const {
   std::lock_guard lock(mutex_);
   return status_;
 }
 
-bool ReportDelivery::pause(double seconds) {
-  std::unique_lock lock(mutex_);
-  return !wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_.load(); });
+HttpRequest ReportDelivery::request_for(const std::string& name, const std::vector<OutboxRecord>& batch,
+                                        std::vector<std::string>& ids) const {
+  HttpRequest request;
+  request.url = collector_ + "/" + name;
+  request.post = true;
+  request.content_type = "application/x-ndjson";
+  request.timeout_seconds = limits_.timeout_seconds;
+  request.connect_timeout_seconds = limits_.connect_timeout_seconds;
+  request.max_body_bytes = 64 * 1024;  // the answer is a short acknowledgement
+  for (const OutboxRecord& record : batch) {
+    request.body += record.line;
+    request.body += '\n';
+    ids.push_back(record.id);
+  }
+  return request;
 }
 
-bool ReportDelivery::send_round(bool& sent_any) {
-  for (const auto& [name, outbox] : outboxes_) {
-    const std::vector<OutboxRecord> batch = outbox->oldest(limits_.batch_size);
-    if (batch.empty()) continue;
-    HttpRequest request;
-    request.url = collector_ + "/" + name;
-    request.post = true;
-    request.content_type = "application/x-ndjson";
-    request.timeout_seconds = limits_.timeout_seconds;
-    request.connect_timeout_seconds = limits_.connect_timeout_seconds;
-    request.max_body_bytes = 64 * 1024;  // the answer is a short acknowledgement
-    request.no_proxy = no_proxy_;
-    std::vector<std::string> ids;
-    for (const OutboxRecord& record : batch) {
-      request.body += record.line;
-      request.body += '\n';
-      ids.push_back(record.id);
-    }
-    const HttpResponse response = http_transfer(request, stopping_);
-    if (stopping_) return true;  // cut short: the batch stays for the next run
-    if (response.error || response.code < 200 || response.code > 299) {
-      std::lock_guard lock(mutex_);
-      status_.last_error = response.error ? response.error_text
-                                          : "the collector answered HTTP " + std::to_string(response.code);
-      return false;
-    }
-    const std::size_t removed = outbox->remove_sent(ids);
-    sent_any = true;
+bool ReportDelivery::taken(const HttpResponse& response, Outbox& outbox,
+                           const std::vector<std::string>& ids) {
+  if (response.error || response.code < 200 || response.code > 299) {
     std::lock_guard lock(mutex_);
-    status_.delivered += removed;
-    status_.failures_in_a_row = 0;
-    status_.retry_in_seconds = 0;
+    status_.last_error =
+        response.error ? response.error_text : "the collector answered HTTP " + std::to_string(response.code);
+    return false;
   }
+  const std::size_t removed = outbox.remove_sent(ids);
+  std::lock_guard lock(mutex_);
+  status_.delivered += removed;
+  status_.failures_in_a_row = 0;
+  status_.retry_in_seconds = 0;
   return true;
 }
 
-void ReportDelivery::run() {
-  double retry = limits_.first_retry_seconds;
-  while (!stopping_) {
-    bool sent_any = false;
-    if (!send_round(sent_any)) {
-      {
-        std::lock_guard lock(mutex_);
-        ++status_.failures_in_a_row;
-        status_.retry_in_seconds = retry;
-      }
-      if (!pause(retry)) return;
-      retry = std::min(retry * 2, limits_.retry_limit_seconds);
-      continue;
-    }
-    retry = limits_.first_retry_seconds;
-    // Straight on while there is more; otherwise look again a little later.
-    if (!sent_any && !pause(limits_.idle_seconds)) return;
-  }
+void ReportDelivery::failed(double retry_seconds) {
+  std::lock_guard lock(mutex_);
+  ++status_.failures_in_a_row;
+  status_.retry_in_seconds = retry_seconds;
 }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 // means it is sent again (the collector drops ids it has seen), never lost.
 // Failures wait before the next try, twice as long each time up to a limit,
 // and tries go on until the collector takes the records.
+//
+// A page has no threads: there the browser's fetch sends the batches and its
+// timers space the tries (platform/web/ReportDeliveryFetch.cpp), by the same
+// rules; ReportDeliveryThread.cpp is the thread's way.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -15,10 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/HttpClient.h"
+#include "platform/services/HttpTransfer.h"
+#include "platform/services/MainThreadQueue.h"
+
 namespace engine {
 
 class Outbox;
 class Settings;
+struct OutboxRecord;
 
 class ReportDelivery {
  public:
@@ -53,21 +62,45 @@ class ReportDelivery {
   Status status() const;
 
  private:
+  /// The POST of a batch of outbox `name`, whose ids it appends to `ids`.
+  HttpRequest request_for(const std::string& name, const std::vector<OutboxRecord>& batch,
+                          std::vector<std::string>& ids) const;
+  /// Takes the collector's answer to a batch: true (the batch leaves `outbox`) for a 2xx answer,
+  /// else false with the reason kept in the status.
+  bool taken(const HttpResponse& response, Outbox& outbox, const std::vector<std::string>& ids);
+  /// A round failed: the next try waits `retry_seconds`.
+  void failed(double retry_seconds);
+
+  const std::string collector_;
+  const Limits limits_;
+  const std::vector<std::pair<std::string, Outbox*>> outboxes_;
+  mutable std::mutex mutex_;
+  Status status_;
+#ifdef __EMSCRIPTEN__
+  /// Sends the next batch of the round, or ends the round and waits for the next.
+  void send_next();
+  /// The next round starts after `seconds`.
+  void wait(double seconds);
+  static void on_timer(void* self);
+
+  MainThreadQueue unused_;  // the exchanges' work is done when they end, so nothing is posted here
+  HttpClient http_{unused_};
+  long timer_ = 0;
+  std::size_t next_outbox_ = 0;  // the outbox the round is at
+  bool sent_any_ = false;        // the round has sent a batch
+  double retry_ = 0;             // the wait after the next failure
+#else
   void run();
   /// Sends one batch of each outbox that has records; false at the first failure.
   bool send_round(bool& sent_any);
   /// Waits `seconds` or until stopped; false when stopped.
   bool pause(double seconds);
 
-  const std::string collector_;
-  const Limits limits_;
-  const std::vector<std::pair<std::string, Outbox*>> outboxes_;
   const std::string no_proxy_;
   std::atomic<bool> stopping_{false};
-  mutable std::mutex mutex_;
   std::condition_variable wake_;
-  Status status_;
   std::thread thread_;
+#endif
 };
 
 }  // namespace engine

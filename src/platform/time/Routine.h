@@ -8,10 +8,24 @@
 //
 // A routine belongs to the component that started it: it stops when that
 // component is destroyed or its object becomes inactive.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+// The browser build's library (clang 14's libc++) has them only under their draft name.
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -25,13 +39,13 @@ class Routine {
     std::uint64_t wake_frame = 0;  // earliest frame at which it may resume
     std::exception_ptr failure;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { failure = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

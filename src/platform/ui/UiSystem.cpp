@@ -90,8 +90,9 @@ void UiSystem::add(UiElement& e) {
 void UiSystem::remove(UiElement& e) {
   std::erase(elements_, &e);
   // A control that goes away mid-press or mid-hover hears the end of it, so it never stays held.
-  if (captured_ == &e) {
-    captured_ = nullptr;
+  const auto held = [&e](const auto& c) { return c.second == &e; };
+  if (std::any_of(captured_.begin(), captured_.end(), held)) {
+    std::erase_if(captured_, held);
     e.pointer_up(last_position_, false);
   }
   if (hovered_ == &e) {
@@ -145,35 +146,51 @@ void UiSystem::set_hovered(UiElement* control) {
   if (control) control->pointer_hover(true);
 }
 
-bool UiSystem::pointer_pressed(const Vec2& position) {
+UiElement* UiSystem::captured(int key) const {
+  for (const auto& [k, e] : captured_)
+    if (k == key) return e;
+  return nullptr;
+}
+
+UiElement* UiSystem::release(int key) {
+  UiElement* held = captured(key);
+  std::erase_if(captured_, [key](const auto& c) { return c.first == key; });
+  return held;
+}
+
+bool UiSystem::pointer_pressed(const Vec2& position, int key) {
   last_position_ = position;
+  // Only the mouse (or first finger) hovers; further fingers only press.
+  const bool hovers = key == 0;
   // A press without a release before it (a lost pointer-up) cancels the old hold.
-  if (UiElement* previous = std::exchange(captured_, nullptr)) previous->pointer_up(position, false);
+  if (UiElement* previous = release(key)) previous->pointer_up(position, false);
   if (!element_at(position)) {
-    set_hovered(nullptr);
+    if (hovers) set_hovered(nullptr);
     return false;
   }
   UiElement* control = control_at(position);
-  set_hovered(control);
-  if (control) {
-    captured_ = control;
+  if (hovers) set_hovered(control);
+  const bool held_by_another = std::any_of(captured_.begin(), captured_.end(),
+                                           [control](const auto& c) { return c.second == control; });
+  if (control && !held_by_another) {
+    captured_.emplace_back(key, control);
     control->pointer_down(position);
   }
   return true;
 }
 
-void UiSystem::pointer_dragged(const Vec2& position) {
+void UiSystem::pointer_dragged(const Vec2& position, int key) {
   last_position_ = position;
-  set_hovered(control_at(position));
-  if (captured_) captured_->pointer_drag(position);
+  if (key == 0) set_hovered(control_at(position));
+  if (UiElement* held = captured(key)) held->pointer_drag(position);
 }
 
-void UiSystem::pointer_released(const Vec2& position) {
+void UiSystem::pointer_released(const Vec2& position, int key) {
   last_position_ = position;
   UiElement* over = control_at(position);
-  set_hovered(over);
-  // Cleared before the call: a pressed button's wiring may switch the UI around.
-  if (UiElement* control = std::exchange(captured_, nullptr)) control->pointer_up(position, control == over);
+  if (key == 0) set_hovered(over);
+  // Let go before the call: a pressed button's wiring may switch the UI around.
+  if (UiElement* control = release(key)) control->pointer_up(position, control == over);
 }
 
 void UiSystem::pointer_moved(const Vec2& position) {

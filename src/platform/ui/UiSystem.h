@@ -16,11 +16,15 @@
 // parents). The control that handles it is the first one found on that
 // element's object or its ancestors, so a button's label presses the button.
 // A press on any raycast target is taken by the UI, so no 3D tap goes through.
+// Each pointer (the mouse or first finger, key 0, and every further finger, by
+// its input key) holds the control it pressed until it lets go; a control held
+// by one finger takes no press of another.
 //
 // Shortcuts: a key that went down presses the topmost live button bound to it
 // that a press at the button's centre would reach, and holds it while the key
 // is held (UiButton).
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -68,10 +72,11 @@ class UiSystem {
   /// The topmost live raycast target under a screen point, or nullptr.
   UiElement* element_at(const Vec2& position) const;
 
-  /// A press at `position`: true when a UI element took it (then no tap reaches the 3D scene).
-  bool pointer_pressed(const Vec2& position);
-  void pointer_dragged(const Vec2& position);
-  void pointer_released(const Vec2& position);
+  /// A press at `position` by pointer `key` (Input::kPointerKey or a finger's key): true when a UI
+  /// element took it (then no tap reaches the 3D scene).
+  bool pointer_pressed(const Vec2& position, int key = 0);
+  void pointer_dragged(const Vec2& position, int key = 0);
+  void pointer_released(const Vec2& position, int key = 0);
   /// The pointer moved without a press; keeps the hovered state of controls for the desktop front end.
   void pointer_moved(const Vec2& position);
   /// Keys of this frame: presses and holds of the buttons they are shortcuts for.
@@ -86,10 +91,15 @@ class UiSystem {
 
   Vec2 screen_{1280, 720};
   mutable std::vector<UiElement*> elements_;
-  UiElement* captured_ = nullptr;           // the control that took the press, until release
-  std::vector<Ref<UiButton>> key_holders_;  // buttons whose shortcut is held
-  UiElement* hovered_ = nullptr;            // the control under the pointer
-  Vec2 last_position_{0, 0};                // for the release a control hears when it goes away mid-press
+  /// The control pointer `key` holds, or nullptr.
+  UiElement* captured(int key) const;
+  /// Lets pointer `key` go of what it holds, which hears nothing; returns it.
+  UiElement* release(int key);
+
+  std::vector<std::pair<int, UiElement*>> captured_;  // what each pointer's press took, until its release
+  std::vector<Ref<UiButton>> key_holders_;            // buttons whose shortcut is held
+  UiElement* hovered_ = nullptr;                      // the control under the pointer
+  Vec2 last_position_{0, 0};  // for the release a control hears when it goes away mid-press
 };
 
 }  // namespace engine

@@ -159,7 +159,7 @@ TEST_F(InputMapperTest, WithoutAViewToLookAroundAClickIsAClick) {
   EXPECT_EQ(mapper.hint(engine, true), "");
 }
 
-TEST_F(InputMapperTest, ATouchIsThePointerAndLosingFocusLetsGoOfEverything) {
+TEST_F(InputMapperTest, TheFirstTouchIsThePointerFurtherOnesFingersAndLosingFocusLetsGoOfEverything) {
   SDL_Event down{};
   down.type = SDL_FINGERDOWN;
   down.tfinger.fingerId = 7;
@@ -173,6 +173,18 @@ TEST_F(InputMapperTest, ATouchIsThePointerAndLosingFocusLetsGoOfEverything) {
   move.tfinger.x = 0.5f;
   send(move);
   EXPECT_EQ(engine.input().pointer(), Vec2(640, 360));
+  // A second finger while the first is down is a finger of its own.
+  SDL_Event second = down;
+  second.tfinger.fingerId = 9;
+  second.tfinger.x = 0.75f;
+  send(second);
+  ASSERT_EQ(engine.input().fingers().size(), 1u);
+  EXPECT_EQ(engine.input().fingers()[0].position, Vec2(960, 360));
+  second.type = SDL_FINGERMOTION;
+  second.tfinger.y = 0.25f;
+  send(second);
+  EXPECT_EQ(engine.input().fingers()[0].position, Vec2(960, 180));
+  EXPECT_EQ(engine.input().pointer(), Vec2(640, 360)) << "the first finger is still the pointer";
   send(key(SDL_KEYDOWN, SDLK_d));
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
@@ -180,6 +192,7 @@ TEST_F(InputMapperTest, ATouchIsThePointerAndLosingFocusLetsGoOfEverything) {
   send(focus);
   EXPECT_FALSE(engine.input().key_held(Key::D));
   EXPECT_FALSE(engine.input().pointer_held());
+  EXPECT_FALSE(engine.input().fingers()[0].held);
 }
 
 }  // namespace

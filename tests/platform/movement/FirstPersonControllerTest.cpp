@@ -194,6 +194,44 @@ TEST_F(FirstPersonControllerTest, OnScreenStickWalksOnlyWhileShown) {
   expect_near(position(), {0, 0, 2});
 }
 
+// On a touch screen one finger holds the stick while another drags the view round; the stick's finger
+// never looks, and a third finger on the empty view waits until the looking one lets go.
+TEST_F(FirstPersonControllerTest, OneFingerWalksWhileAnotherLooks) {
+  engine.ui().set_screen_size({1920, 1080});
+  SceneObject& stick_object = engine.create_object("PlayerJoyStick");
+  stick_object.set_rect(UiRect{UiRect::Anchor::BottomLeft, {100, -100}, {300, 300}});
+  Joystick& stick = stick_object.add_component<Joystick>();
+  stick.radius = 100;
+  fps->joystick = &stick;
+  Input& in = engine.input();
+
+  in.pointer_pressed({250, 830});  // the stick's centre
+  run(1);
+  in.pointer_moved({250, 730});  // full forward
+  run(1);
+  ASSERT_NEAR(stick.value().y, 1, 1e-4);
+  in.finger_pressed(7, {1000, 500});
+  run(1);
+  in.finger_moved(7, {1040, 500});  // 40 px right: 6 degrees
+  run(1);
+  EXPECT_NEAR(rig->transform().euler_angles().y, 6, 1e-3);
+  EXPECT_GT(position().z, 0.05f) << "walking on meanwhile";
+
+  in.finger_pressed(9, {600, 400});
+  run(1);
+  in.finger_moved(9, {700, 400});
+  run(1);
+  EXPECT_NEAR(rig->transform().euler_angles().y, 6, 1e-3) << "one drag looks at a time";
+  in.finger_released(7, {1040, 500});
+  in.finger_released(9, {700, 400});
+  run(1);
+  in.pointer_released();
+  run(1);
+  EXPECT_EQ(stick.value(), Vec2(0, 0));
+  EXPECT_TRUE(in.fingers().empty()) << "fingers let go are forgotten after their frame";
+  EXPECT_NEAR(fps->pitch(), 0, 1e-4) << "the stick's finger never looked";
+}
+
 TEST_F(FirstPersonControllerTest, SetViewFacesAWorldHeadingFromAnyStart) {
   rig->transform().set_euler_angles({0, 123, 0});
   fps->set_view(-11, 20);

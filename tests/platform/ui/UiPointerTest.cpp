@@ -289,5 +289,32 @@ TEST_F(JoystickTest, ANonPositiveRadiusIsLoggedAndTheStickStaysAtZero) {
   EXPECT_EQ(j.value(), Vec2(0, 0));
 }
 
+// Several fingers at once: each holds what it pressed until it lets go, and a control one finger holds
+// takes no press of another (which then reaches nothing, the 3D scene included).
+TEST_F(UiPointerTest, EachFingerHoldsWhatItPressed) {
+  UiButton& pick = button("Pick", {100, 100}, {200, 200}, 1);
+  UiButton& use = button("Use", {500, 100}, {200, 200}, 2);
+  UiSystem& ui = engine.ui();
+  EXPECT_TRUE(ui.pointer_pressed({150, 150}, 0));
+  EXPECT_TRUE(ui.pointer_pressed({550, 150}, 4));
+  EXPECT_TRUE(pick.held());
+  EXPECT_TRUE(use.held());
+  EXPECT_TRUE(ui.pointer_pressed({160, 160}, 5)) << "on a held control: taken, so no tap goes through";
+  ui.pointer_released({160, 160}, 5);
+  EXPECT_THAT(recorder.calls, IsEmpty());
+  ui.pointer_released({560, 160}, 4);
+  EXPECT_THAT(recorder.calls, ElementsAre(2));
+  EXPECT_TRUE(pick.held()) << "the other finger's release is not this one's";
+  ui.pointer_released({150, 150}, 0);
+  EXPECT_THAT(recorder.calls, ElementsAre(2, 1));
+
+  // A control that goes away lets go of every finger on it.
+  EXPECT_TRUE(ui.pointer_pressed({150, 150}, 6));
+  pick.object().set_active(false);
+  EXPECT_FALSE(pick.held());
+  ui.pointer_released({150, 150}, 6);
+  EXPECT_THAT(recorder.calls, ElementsAre(2, 1));
+}
+
 }  // namespace
 }  // namespace engine

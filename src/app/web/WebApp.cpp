@@ -1,0 +1,90 @@
+#include "app/web/WebApp.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "app/media/ShaderProgram.h"
+#include "app/web/WebStorage.h"
+#include "platform/core/Engine.h"
+
+namespace app::web {
+
+WebApp::WebApp(AppOptions options) : session_(std::move(options)), canvas_("#canvas"), input_(canvas_) {
+  if (!canvas_.ok()) {
+    error_ = canvas_.error();
+    return;
+  }
+  if (!renderer_.init(media::kEsShaderHeader, error_)) return;
+  ok_ = true;
+}
+
+bool WebApp::launch(std::string& error) {
+  std::vector<std::string> errors;
+  if (!session_.launch(session_.options().scene, errors)) {
+    for (const std::string& e : errors) error += (error.empty() ? "" : "\n") + e;
+    return false;
+  }
+  engine::Engine& engine = *session_.engine();
+  std::string audio_error;
+  // Silence is fine: the game plays on without sound.
+  const bool sound = audio_.open(audio_error);
+  engine.log().info("web: " + canvas_.describe() + (sound ? "" : "; " + audio_error));
+  input_.attach(&engine);
+  return true;
+}
+
+bool WebApp::frame(double now_ms) {
+  engine::Engine* engine = session_.engine();
+  if (ended_ || !engine) return false;
+  const double seconds = last_ms_ < 0 ? 0.0 : (now_ms - last_ms_) / 1000.0;
+  last_ms_ = now_ms;
+  const engine::Vec2 screen = canvas_.fit_to_page();
+  engine->ui().set_screen_size(screen);
+  engine->step(seconds);
+  clock_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
+  bridge_.sync(*engine);
+  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
+  mixer_.set_master_volume(engine->covered_by_ad() ? 0.0f : 1.0f);
+  input_.update_look();
+  renderer_.set_show_shortcuts(!input_.touch_play());
+  renderer_.render(*engine, screen, clock_, input_.hint());
+  WebStorage::persist();
+
+  ++frames_;
+  ++rate_frames_;
+  rate_work_ms_ += emscripten_get_now() - now_ms;
+  if (rate_start_ms_ < 0) rate_start_ms_ = now_ms;
+  if (now_ms - rate_start_ms_ >= 1000.0) {
+    frame_rate_ = static_cast<double>(rate_frames_) * 1000.0 / (now_ms - rate_start_ms_);
+    frame_work_ms_ = rate_work_ms_ / static_cast<double>(rate_frames_);
+    rate_start_ms_ = now_ms;
+    rate_frames_ = 0;
+    rate_work_ms_ = 0;
+  }
+
+  if (engine->app().quit_requested()) {
+    // The store is committed by the quit; a page cannot close itself, so the game just stops.
+    ended_ = true;
+    mixer_.stop_all();
+    bridge_.reset();
+    input_.attach(nullptr);
+    return false;
+  }
+  return true;
+}
+
+void WebApp::set_hidden(bool hidden) {
+  engine::Engine* engine = session_.engine();
+  if (ended_ || !engine) return;
+  if (hidden) input_.release_all();
+  engine->set_paused(hidden);
+  // The time spent hidden is no frame of the game.
+  last_ms_ = -1;
+  rate_start_ms_ = -1;
+  rate_frames_ = 0;
+  rate_work_ms_ = 0;
+  WebStorage::persist();
+}
+
+}  // namespace app::web

@@ -1,0 +1,76 @@
+#pragma once
+// The browser front end: the game in a page. It drives the engine exactly as
+// the desktop front end and the headless runner do (input fed first, the
+// screen size set, step(seconds)), once per animation frame of the browser,
+// as a step that returns to the browser; then it plays the frame's sounds,
+// draws the frame with the shared renderer and hands the data directory's
+// changes to the browser's storage.
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "app/media/AudioBridge.h"
+#include "app/media/FrameRenderer.h"
+#include "app/media/Mixer.h"
+#include "app/media/SoundLibrary.h"
+#include "app/web/WebAudio.h"
+#include "app/web/WebCanvas.h"
+#include "app/web/WebInput.h"
+
+namespace app::web {
+
+class WebApp {
+ public:
+  /// The data directory inside the page's file system, kept in IndexedDB.
+  static constexpr const char* kDataDir = "/data";
+  /// The page's own settings over the shared ones (WebMain.cpp).
+  static constexpr const char* kPageSettings = "/config/web-settings.json";
+
+  /// Makes the canvas's context, the renderer and the sound; see ok().
+  explicit WebApp(AppOptions options);
+  /// The canvas and renderer work (sound may be missing: then the game is silent).
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  /// Starts the game at build index 0 on the data directory as the storage left it; false with `error`.
+  bool launch(std::string& error);
+  /// One animation frame: the step, the sounds, the drawing, the storage. False once the game has ended.
+  bool frame(double now_ms);
+  /// The page went to the background (hidden tab, locked phone) or came back.
+  void set_hidden(bool hidden);
+
+  /// The running game, or nullptr before launch.
+  engine::Engine* engine() const { return session_.engine(); }
+  const WebCanvas& canvas() const { return canvas_; }
+  /// Frames a second over the last whole second drawn.
+  double frame_rate() const { return frame_rate_; }
+  /// Frames drawn since launch.
+  std::uint64_t frames() const { return frames_; }
+  /// Milliseconds the page itself spent in each frame (the step, the sounds and the drawing calls, not the
+  /// browser's rasterising), on average over the last whole second.
+  double frame_work_ms() const { return frame_work_ms_; }
+  bool sound_playing() const { return audio_.playing(); }
+
+ private:
+  GameSession session_;
+  WebCanvas canvas_;
+  media::FrameRenderer renderer_;
+  media::Mixer mixer_;
+  media::SoundLibrary sounds_;
+  WebAudio audio_{mixer_};
+  media::AudioBridge bridge_{mixer_, sounds_};
+  WebInput input_;
+  bool ok_ = false;
+  bool ended_ = false;
+  std::string error_;
+  double last_ms_ = -1;  // the last frame's time, -1 when the next frame starts afresh
+  double clock_ = 0;     // the front end's clock: the sum of the frame times it stepped
+  std::uint64_t frames_ = 0;
+  double rate_start_ms_ = -1;
+  std::uint64_t rate_frames_ = 0;
+  double frame_rate_ = 0;
+  double rate_work_ms_ = 0;  // work summed over the second being counted
+  double frame_work_ms_ = 0;
+};
+
+}  // namespace app::web

@@ -1,0 +1,47 @@
+#pragma once
+// The page's canvas and its WebGL 2 context: the browser's counterpart of the
+// desktop window. The canvas fills the page (its style does that); its
+// drawing buffer follows the size the page gives it, in device pixels, so the
+// frame is sharp on a phone's screen in either orientation.
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace app::web {
+
+class WebCanvas {
+ public:
+  /// Device pixels per CSS pixel are capped here: a phone's 3x screen would cost more than twice the
+  /// pixels of 2x for a picture that looks the same at arm's length.
+  static constexpr double kMaxPixelRatio = 2.0;
+
+  /// Makes the WebGL 2 context on the canvas `selector` ("#canvas") and loads its GL functions.
+  explicit WebCanvas(std::string selector);
+  ~WebCanvas();
+  WebCanvas(const WebCanvas&) = delete;
+  WebCanvas& operator=(const WebCanvas&) = delete;
+
+  /// The context exists and has every GL function the front end uses.
+  bool ok() const { return context_ > 0; }
+  /// Why not.
+  const std::string& error() const { return error_; }
+  /// "WebGL 2.0 (OpenGL ES 3.0 Chromium) / ...", for the log.
+  std::string describe() const;
+  const std::string& selector() const { return selector_; }
+
+  /// Sets the drawing buffer to the canvas's size on the page now; returns it in device pixels.
+  engine::Vec2 fit_to_page();
+  /// The drawing buffer's size in device pixels, as of the last fit.
+  const engine::Vec2& size() const { return size_; }
+  /// Device pixels per CSS pixel, as of the last fit (events come in CSS pixels).
+  double pixel_ratio() const { return ratio_; }
+
+ private:
+  std::string selector_;
+  int context_ = 0;
+  engine::Vec2 size_{0, 0};
+  double ratio_ = 1;
+  std::string error_;
+};
+
+}  // namespace app::web

@@ -1,0 +1,440 @@
+// The game in a phone's browser, played by touch: headless Chromium with
+// WebGL 2 (SwiftShader), a phone-sized touch screen, and the page served by
+// the development server beside the services it calls. It confirms consent,
+// waits out the splash, presses Play, closes the objective, looks at the stand,
+// picks the scissors, uses them until the task bar is full, taps the bell and
+// sees 100 coins; then it reloads the page and sees the 100 coins again, and
+// the splash with no consent panel, now in landscape; a store page opens in a
+// new tab, and in the shop a mouse click and the W key play too. A page of its
+// own (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
+// fetch against the same server.
+//
+// Every action but that last click and key is a touch event of the DevTools
+// protocol (several fingers at once where the game allows it); the page's
+// `barbershop` object only tells where things are and what they show.
+//
+//   node tests/web/phone.js DIST DEVSERVER [SCREENSHOT_DIR]
+//
+// Exit 0 passed, 1 failed, 77 skipped (no Chromium or no playwright-core: the
+// message says what to install).
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn, execFileSync } = require('child_process');
+
+const SKIP = 77;
+const [dist, devserver, shots] = process.argv.slice(2);
+const PORTRAIT = { width: 390, height: 844 };
+const LANDSCAPE = { width: 844, height: 390 };
+
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(SKIP);
+}
+
+// The browser: BARBER_CHROMIUM, else chromium (or chromium-browser) on PATH.
+function findChromium() {
+  if (process.env.BARBER_CHROMIUM) return process.env.BARBER_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+const chromiumPath = findChromium();
+if (!chromiumPath) skip('no Chromium on PATH (nor BARBER_CHROMIUM): scripts/install-deps installs Debian\'s chromium');
+let chromium;
+try {
+  ({ chromium } = require(path.join(__dirname, 'node_modules', 'playwright-core')));
+} catch (e) {
+  skip('playwright-core is not installed in tests/web: scripts/install-deps runs npm ci there');
+}
+if (!dist || !fs.existsSync(path.join(dist, 'barbershop.wasm')))
+  skip(`no browser build in ${dist}: make web builds it (Emscripten: scripts/install-deps installs it)`);
+
+// ---------------------------------------------------------------- the run
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'barber-web-'));
+const servers = [];
+const served = { text: '' };  // what the page's server answered, a line each
+let browser = null;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+// A development server on a free loopback port; its answers are kept a line each in `log.text`.
+function startServer(extra, log) {
+  const child = spawn(devserver, ['--port', '0', '--config', path.join(scratch, 'remote.json'),
+                                  '--collect', path.join(scratch, 'collected'), '--log-requests', ...extra],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  servers.push(child);
+  return new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      log.text += chunk;
+      const m = log.text.match(/listening on (http:\/\/[^\s]+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`a development server stopped (${code})`)));
+  });
+}
+
+async function main() {
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
+  const origin = await startServer(['--web', dist], served);
+  const asRoot = process.getuid && process.getuid() === 0;
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    // Chromium refuses to start as root inside its sandbox; everyone else keeps the sandbox.
+    chromiumSandbox: !asRoot,
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'],
+  });
+  const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  const game = new Game(page, cdp);
+
+  // The page's services are its own server's (config/web-settings.json), reached through fetch.
+  await page.goto(`${origin}/`);
+  await game.started();
+
+  // First visit: consent, then the splash, then the menu.
+  await game.until('the consent panel', async () => (await game.find('AdsConsentFirstController.consentad_untickpanel')).active, 20);
+  await game.tap('control:AdsConsentFirstController.On_tickbutton');
+  await game.tap('control:AdsConsentFirstController.Okbutton');
+  await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 5);
+  await game.until('the main menu after the splash', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
+  game.expectText(await game.find('ShaveMenuManager.CoinText'), '0', 'coins in the menu on a first visit');
+  await game.tap('control:ShaveMenuManager.Play');
+  await game.until('the shop', async () => (await game.state()).scene === 'ShaveGamePlay', 20);
+  await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
+  await game.tap('control:MissionManager.Objectiveok');
+
+  // Two fingers at once: facing the stand, one holds the stick forward while the other drags the view
+  // round to the right; the player both walks and turns.
+  await game.aim('name:scissor0');
+  const before = (await game.state()).view;
+  await game.walkAndTurn(60);
+  const after = (await game.state()).view;
+  const walked = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
+  const turned = ((after.heading - before.heading + 540) % 360) - 180;
+  if (process.env.BARBER_TRACE) console.log(`walked ${walked} m and turned ${turned} degrees at once`);
+  if (!(walked > 0.05) || !(turned > 5))
+    fail(`walking and looking at once: the view went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+  // To the stand, the stick's finger walking while another steers.
+  await game.walkTo('name:scissor0', 1.3);
+  await game.aim('name:scissor0');
+  await game.until('Pick', async () => (await game.find('ShaveSystem.PickButton')).active, 5);
+  await game.tap('ShaveSystem.PickButton');
+  await game.until('Use', async () => (await game.find('ShaveSystem.UseButton')).active, 5);
+  await game.tap('ShaveSystem.UseButton');
+  await game.aim('tag:Beard');
+  await game.until('the task bar', async () => (await game.find('ShaveSystem.TaskFillObject')).active, 10);
+  // The frame rate while the scissors work, at the phone's size.
+  await game.frames(30);
+  const busy = await game.state();
+  await game.until('half the job', async () => parseInt((await game.find('ShaveSystem.taskfillText')).text, 10) >= 50, 15);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-portrait.png') });
+  await game.until('a full bar: the scissors back on the stand', async () => (await game.find('name:scissor0')).active, 15);
+
+  // The bell on the counter finishes the customer (from where the job left the player: the game
+  // keeps the stick away after Use); the coins come 3 seconds later.
+  await game.aim('name:Finish');
+  await game.tapObject('name:Finish');
+  await game.until('the complete panel', async () => (await game.find('MissionManager.CompletePanel')).active, 8);
+  game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins after the first customer');
+  await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
+
+  // Second visit, in landscape: the splash straight away, no consent panel, and the coins kept.
+  await page.setViewportSize(LANDSCAPE);
+  await page.reload();
+  await game.started();
+  await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 10);
+  if ((await game.find('AdsConsentFirstController.consentad_untickpanel')).active)
+    fail('the consent panel shows again on the second visit');
+  await game.until('the main menu', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
+  game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins in the menu after a reload');
+  await game.frames(30);
+  const menu = await game.state();
+  // A store page opens in a new tab (answered here: the machine reaches no store).
+  await context.route('https://store.example.com/**', (route) => route.fulfill({ body: 'the store' }));
+  const [tab] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }),
+                                   game.tap('control:ShaveMenuManager.GameInstall(0)')]);
+  await tab.waitForLoadState();
+  if (tab.url() !== 'https://store.example.com/apps/barber-shop-two')
+    fail(`the store page opened as ${tab.url()}`);
+  if (await tab.evaluate(() => window.opener !== null)) fail('the store page can reach the game\'s page');
+  await tab.close();
+  // The shop laid out sideways: the next customer's objective.
+  await game.tap('control:ShaveMenuManager.Play');
+  await game.until('the shop', async () => (await game.state()).scene === 'ShaveGamePlay', 20);
+  await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
+  game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins in the shop after a reload');
+  await game.frames(60);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+  // A mouse and a keyboard play too: a click on OK, then W walks.
+  const ok = await game.find('control:MissionManager.Objectiveok');
+  await page.mouse.click(ok.rect[0] + ok.rect[2] / 2, ok.rect[1] + ok.rect[3] / 2);
+  await game.until('the objective closed by a click', async () => !(await game.find('MissionManager.ObjectivePanel')).active, 5);
+  const standing = (await game.state()).view;
+  await page.keyboard.down('KeyW');
+  await game.frames(20);
+  await page.keyboard.up('KeyW');
+  const moved = (await game.state()).view;
+  if (!(Math.hypot(moved.position[0] - standing.position[0], moved.position[2] - standing.position[2]) > 0.05))
+    fail(`W did not walk: from ${JSON.stringify(standing)} to ${JSON.stringify(moved)}`);
+
+  const errors = log.filter((line) => line.startsWith('page error'));
+  if (errors.length) fail(`the page threw: ${errors.join('; ')}`);
+
+  // The page fetched its remote configuration and checked the internet on both visits, and the
+  // collector has the game's reports, all from the page's own server.
+  await game.until('the reports delivered', async () => /^POST \/collect\/\w+ 200$/m.test(served.text), 30);
+  for (const [line, least] of [['GET /config 200', 2], ['GET /check 200', 2]]) {
+    const count = served.text.split('\n').filter((l) => l === line).length;
+    if (count < least) fail(`the server answered "${line}" ${count} times, not ${least}:\n${served.text}`);
+  }
+  const reports = fs.readdirSync(path.join(scratch, 'collected'))
+                      .flatMap((f) => fs.readFileSync(path.join(scratch, 'collected', f), 'utf8').trim().split('\n'))
+                      .filter((line) => line);
+  if (!reports.length || !reports.every((line) => JSON.parse(line).id))
+    fail(`no report of the game collected: ${reports}`);
+  await checkHttp(context, origin);
+
+  console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
+              `the scissors at work: ${busy.fps} fps, the page's own work ${busy.frame_work_ms} ms a frame`);
+  console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
+              `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
+  console.log(`download: ${downloadSize(dist)}`);
+  console.log('PASSED: consent, splash, Play, the first customer by touch, 100 coins, kept across a reload');
+}
+
+// The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):
+// answers, errors, limits and a POST to the collector, which keeps the record it was sent.
+async function checkHttp(context, origin) {
+  const slow = await startServer(['--slow', '3'], { text: '' });
+  const page = await context.newPage();
+  await page.goto(`${origin}/http-check.html?slow=${encodeURIComponent(slow)}`);
+  await page.waitForFunction(() => window.httpCheck && window.httpCheck.done, null, { timeout: 60000 });
+  const result = await page.evaluate(() => window.httpCheck);
+  await page.close();
+  if (result.failures.length) fail(`HTTP through fetch: ${result.failures.join('; ')}`);
+  const collected = fs.readFileSync(path.join(scratch, 'collected', 'analytics.jsonl'), 'utf8');
+  if (!collected.includes('"page-check-1"')) fail(`the collector did not keep the page's record: ${collected}`);
+}
+
+// What a phone downloads: the page, the loader, the game and its data, as a server compresses them.
+function downloadSize(dir) {
+  const zlib = require('zlib');
+  let raw = 0;
+  let packed = 0;
+  for (const name of ['index.html', 'barbershop.js', 'barbershop.wasm', 'barbershop.data']) {
+    const bytes = fs.readFileSync(path.join(dir, name));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  const mb = (n) => (n / 1e6).toFixed(2);
+  return `${mb(raw)} MB, ${mb(packed)} MB compressed (gzip -9)`;
+}
+
+// ---------------------------------------------------------------- the player's hands
+
+class Game {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
+
+  async started() {
+    await this.page.waitForFunction(() => window.barbershop && window.barbershop.state().frames > 2, null,
+                                    { timeout: 60000 });
+  }
+
+  find(reference) {
+    return this.page.evaluate((r) => window.barbershop.find(r), reference);
+  }
+
+  state() {
+    return this.page.evaluate(() => window.barbershop.state());
+  }
+
+  hit(x, y) {
+    return this.page.evaluate(([px, py]) => window.barbershop.hit(px, py), [x, y]);
+  }
+
+  frames(n) {
+    return this.page.evaluate((count) => new Promise((resolve) => {
+      const next = (left) => (left <= 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+      next(count);
+    }), n);
+  }
+
+  async until(what, check, seconds) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      if (await check()) return;
+      if (Date.now() > end) fail(`no ${what} within ${seconds} s`);
+      await this.page.waitForTimeout(100);
+    }
+  }
+
+  expectText(found, want, what) {
+    if (!found.found || found.text !== want) fail(`${what}: expected "${want}", found ${JSON.stringify(found)}`);
+  }
+
+  // Fingers: [{id, x, y}] in CSS pixels; the protocol lists the fingers still down with each event.
+  async touch(type, fingers) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: fingers.map((f) => ({ x: f.x, y: f.y, id: f.id, radiusX: 5, radiusY: 5, force: 1 })),
+    });
+  }
+
+  async tapAt(x, y) {
+    await this.touch('touchStart', [{ id: 1, x, y }]);
+    await this.frames(2);
+    await this.touch('touchEnd', []);
+    await this.frames(2);
+  }
+
+  // A control: its rectangle's centre, which must be shown and reach it.
+  async tap(reference) {
+    const found = await this.find(reference);
+    if (!found.found || !found.active || !found.rect) fail(`${reference} is not on the screen: ${JSON.stringify(found)}`);
+    const [x, y, w, h] = found.rect;
+    await this.tapAt(x + w / 2, y + h / 2);
+  }
+
+  // A thing in the shop: a spot of it that shows on the screen, with nothing in front of it and no control
+  // over it, as a player taps the part they see.
+  async tapObject(reference) {
+    const found = await this.find(reference);
+    if (!found.on_screen || !found.box) fail(`${reference} is not in view: ${JSON.stringify(found)}`);
+    const [bx, by, bw, bh] = found.box;
+    const spots = [[0.5, 0.5]];
+    for (let i = 1; i < 8; ++i) for (let j = 1; j < 8; ++j) spots.push([i / 8, j / 8]);
+    for (const [fx, fy] of spots) {
+      const x = bx + bw * fx;
+      const y = by + bh * fy;
+      const over = await this.hit(x, y);
+      if (!over.ui && over.object === found.path) return this.tapAt(x, y);
+    }
+    fail(`no spot of ${reference} shows for a tap: ${JSON.stringify(found)}`);
+  }
+
+  // A place on the view that no control covers, for a finger that looks around.
+  async emptySpot() {
+    const size = this.page.viewportSize();
+    for (const [fx, fy] of [[0.5, 0.35], [0.5, 0.5], [0.65, 0.3], [0.35, 0.3], [0.5, 0.2], [0.7, 0.55]]) {
+      const x = size.width * fx;
+      const y = size.height * fy;
+      if (!(await this.hit(x, y)).ui) return { x, y };
+    }
+    fail('no spot of the view is free of controls');
+  }
+
+  // One finger drags from `from` by (dx, dy) over a few frames; `others` stay down meanwhile.
+  async drag(id, from, dx, dy, others = []) {
+    const steps = Math.max(4, Math.ceil(Math.hypot(dx, dy) / 12));
+    if (process.env.BARBER_TRACE) console.log(`drag ${id} from ${JSON.stringify(from)} by ${dx},${dy} with ${others.length} more: ${JSON.stringify(await this.hit(from.x, from.y))}`);
+    await this.touch('touchStart', [...others, { id, ...from }]);
+    await this.frames(1);
+    for (let i = 1; i <= steps; ++i) {
+      await this.touch('touchMove', [...others, { id, x: from.x + (dx * i) / steps, y: from.y + (dy * i) / steps }]);
+      await this.frames(1);
+    }
+    await this.touch('touchEnd', others);
+    await this.frames(2);
+  }
+
+  // Turns the view by dragging on it until the object sits at the screen's centre, where the game aims.
+  async aim(reference, others = []) {
+    const size = this.page.viewportSize();
+    let gain = 3;  // CSS pixels of drag per degree of turn; learnt from each drag
+    for (let attempt = 0; attempt < 12; ++attempt) {
+      const found = await this.find(reference);
+      if (!found.found || found.bearing === undefined) fail(`${reference} cannot be aimed at: ${JSON.stringify(found)}`);
+      if (process.env.BARBER_TRACE) console.log(`aim ${reference}: ${JSON.stringify(found)} gain ${gain}`);
+      const turn = Math.hypot(found.bearing, found.elevation);
+      if (turn < 1 && found.on_screen) return;
+      const limit = size.width * 0.3;
+      const dx = Math.max(-limit, Math.min(limit, found.bearing * gain));
+      const dy = Math.max(-limit, Math.min(limit, found.elevation * gain));
+      await this.drag(7, await this.emptySpot(), dx, dy, others);
+      const after = await this.find(reference);
+      const turned = Math.hypot(after.bearing - found.bearing, after.elevation - found.elevation);
+      if (turned > 0.5) gain = Math.min(20, Math.max(0.5, (Math.hypot(dx, dy) / turned) * 0.95));
+    }
+    fail(`could not aim at ${reference}: ${JSON.stringify(await this.find(reference))}`);
+  }
+
+  // Holds the stick forward with one finger while another drags `dx` CSS pixels across the view.
+  async walkAndTurn(dx) {
+    const stick = await this.find('ShaveSystem.PlayerJoyStick');
+    if (!stick.active || !stick.rect) fail(`no stick to walk with: ${JSON.stringify(stick)}`);
+    const [sx, sy, sw, sh] = stick.rect;
+    const held = { id: 3, x: sx + sw / 2, y: sy + sh / 2 };
+    await this.touch('touchStart', [held]);
+    await this.frames(1);
+    held.y -= sh * 0.45;  // full forward
+    await this.touch('touchMove', [held]);
+    await this.drag(7, await this.emptySpot(), dx, 0, [held]);
+    await this.touch('touchEnd', []);
+    await this.frames(2);
+  }
+
+  // Walks with one finger on the stick while another steers the view towards the object: both fingers
+  // are down at once, in short steps, until it is within reach.
+  async walkTo(reference, reach) {
+    if ((await this.find(reference)).distance <= reach) return;
+    const stick = await this.find('ShaveSystem.PlayerJoyStick');
+    if (!stick.active || !stick.rect)
+      fail(`no stick to walk to ${reference} with: ${JSON.stringify(stick)}, ${JSON.stringify(await this.find(reference))}`);
+    const [sx, sy, sw, sh] = stick.rect;
+    const centre = { x: sx + sw / 2, y: sy + sh / 2 };
+    for (let step = 0; step < 40; ++step) {
+      const found = await this.find(reference);
+      if (process.env.BARBER_TRACE) console.log(`walk to ${reference}: ${JSON.stringify(found)}`);
+      if (found.distance <= reach) return;
+      const held = { id: 3, x: centre.x, y: centre.y };
+      await this.touch('touchStart', [held]);
+      await this.frames(1);
+      held.y = centre.y - sh * 0.3;  // forward, not at full speed
+      await this.touch('touchMove', [held]);
+      if (Math.abs(found.bearing) > 2)
+        await this.drag(7, await this.emptySpot(), found.bearing * 3, 0, [held]);
+      else
+        await this.frames(4);
+      await this.touch('touchEnd', []);
+      await this.frames(2);
+    }
+    fail(`could not walk to ${reference}: ${JSON.stringify(await this.find(reference))}`);
+  }
+}
+
+main()
+  .then(() => 0, (error) => {
+    console.log(`FAILED: ${error.message}`);
+    return 1;
+  })
+  .then(async (code) => {
+    if (browser) await browser.close().catch(() => {});
+    for (const child of servers) child.kill();
+    fs.rmSync(scratch, { recursive: true, force: true });
+    process.exit(code);
+  });

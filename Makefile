@@ -27,7 +27,7 @@ screenshots: build
 	  --data-dir build/screenshot-data --script docs/screenshots.scn
 
 bench: build
-	./build/default/bench/engine_bench
+	./build/default/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,18 +1,28 @@
 #include "PeakMemory.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace bench {
 
 std::optional<double> peak_memory_mb(const std::vector<std::string>& argv) {
+  std::string report = (std::filesystem::temp_directory_path() / "barber-peak-XXXXXX").string();
+  const int report_fd = mkstemp(report.data());
+  if (report_fd < 0) return std::nullopt;
+  close(report_fd);
+  std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", report};
+  command.insert(command.end(), argv.begin(), argv.end());
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+
+  std::optional<double> mb;
   const pid_t pid = fork();
-  if (pid < 0) return std::nullopt;
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
@@ -23,10 +33,12 @@ std::optional<double> peak_memory_mb(const std::vector<std::string>& argv) {
     _exit(127);
   }
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    long kilobytes = 0;
+    if (std::ifstream(report) >> kilobytes) mb = static_cast<double>(kilobytes) / 1024.0;
+  }
+  std::filesystem::remove(report);
+  return mb;
 }
 
 }  // namespace bench

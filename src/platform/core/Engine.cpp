@@ -62,6 +62,7 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
   } else {
     roots_.push_back(&o);
   }
+  ui_.hierarchy_changed();
   refresh_activation(o);
   return o;
 }
@@ -152,6 +153,7 @@ void Engine::object_reparented(SceneObject& o) {
   auto it = std::find(roots_.begin(), roots_.end(), &o);
   if (is_root && it == roots_.end()) roots_.push_back(&o);
   if (!is_root && it != roots_.end()) roots_.erase(it);
+  ui_.hierarchy_changed();
   if (!is_root) {
     std::vector<SceneObject*> subtree;
     collect_subtree(o, subtree);
@@ -256,6 +258,7 @@ void Engine::destroy_now(SceneObject& root) {
   }
   if (root.parent()) root.transform_.set_parent(nullptr, false);
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+  ui_.hierarchy_changed();
   std::erase_if(pending_first_frame_, [](Component* c) { return c->object().freeing_; });
   std::erase_if(to_destroy_, [](SceneObject* o) { return o->freeing_; });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->freeing_; });
@@ -276,6 +279,7 @@ void Engine::adopt_object(std::unique_ptr<SceneObject> object, int scene) {
   object->engine_ = this;
   object->scene_ = scene;
   if (!object->parent()) roots_.push_back(object.get());
+  ui_.hierarchy_changed();
   objects_.push_back(std::move(object));
 }
 

@@ -29,9 +29,17 @@ std::string format_record(const LogRecord& r) {
   return line;
 }
 
+MemoryLog::MemoryLog(std::size_t capacity) : records_(capacity) {
+  records_.fill_slots();
+}
+
 void MemoryLog::write(const LogRecord& record) {
-  records_.push_back(record);
-  if (records_.size() > capacity_) records_.pop_front();
+  LogRecord& slot = records_.push_slot();
+  slot.sequence = record.sequence;
+  slot.frame = record.frame;
+  slot.time = record.time;
+  slot.level = record.level;
+  slot.text.assign(record.text);
 }
 
 bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) const {
@@ -61,9 +69,13 @@ Log::Log() = default;
 
 void Log::write(LogLevel level, std::string_view text) {
   if (!enabled_) return;
-  LogRecord record{sequence_++, frame_, time_, level, std::string(text)};
-  memory_.write(record);
-  for (auto& sink : sinks_) sink->write(record);
+  line_.sequence = sequence_++;
+  line_.frame = frame_;
+  line_.time = time_;
+  line_.level = level;
+  line_.text.assign(text);
+  memory_.write(line_);
+  for (auto& sink : sinks_) sink->write(line_);
 }
 
 }  // namespace engine

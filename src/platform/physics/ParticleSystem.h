@@ -2,7 +2,9 @@
 // A particle system: sprays particles of its start colour in a cone along its
 // object's forward axis while playing, and reports the colliders the spray
 // reaches (on_particle_hit on both sides), once per physics step.
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -40,9 +42,24 @@ class ParticleSystem : public Component {
   void stop() { playing_ = false; }
   bool playing() const { return playing_; }
 
+  /// The rays of one step, held in place so that a step allocates nothing.
+  struct Rays {
+    using value_type = Vec3;
+    using iterator = const Vec3*;
+    using const_iterator = const Vec3*;
+    std::array<Vec3, kRayCount> directions{};
+    std::size_t count = 0;
+    const Vec3* begin() const { return directions.data(); }
+    const Vec3* end() const { return directions.data() + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    bool operator==(const Rays& other) const {
+      return std::equal(begin(), end(), other.begin(), other.end());
+    }
+  };
   /// World directions (unit length) of the rays the spray casts this step, the same pattern every step so
   /// that runs repeat; empty when the range is not positive or a field is not a finite number.
-  std::vector<Vec3> ray_directions() const;
+  Rays ray_directions() const;
 
   /// Registers with the physics while active and enabled.
   void on_enable() override;

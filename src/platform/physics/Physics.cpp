@@ -272,50 +272,50 @@ void Physics::step() {
   const std::uint64_t registrations = registrations_;
 
   // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
-  // lists are sorted by registration indices, so one walk matches them.
-  std::vector<Contact> previous = std::move(overlapping_);
+  // lists are sorted by registration indices, so one walk matches them. Contact calls cannot reach either
+  // list: only a step changes them.
+  std::swap(previous_, overlapping_);
   overlapping_.clear();
-  if (contacts_registrations_ != registrations) reindex(previous);
-  std::vector<bool> lasting(previous.size(), false);
-  std::vector<Contact> current;
-  current.reserve(pairs_.size());
+  if (contacts_registrations_ != registrations) reindex(previous_);
+  lasting_.assign(previous_.size(), 0);
   std::size_t p = 0;
   for (const auto& [i, j] : pairs_) {
-    while (p < previous.size() && std::pair{previous[p].ia, previous[p].ib} < std::pair{i, j}) ++p;
-    if (p < previous.size() && previous[p].ia == i && previous[p].ib == j) {
-      lasting[p] = true;
-      current.push_back(std::move(previous[p++]));
+    while (p < previous_.size() && std::pair{previous_[p].ia, previous_[p].ib} < std::pair{i, j}) ++p;
+    if (p < previous_.size() && previous_[p].ia == i && previous_[p].ib == j) {
+      lasting_[p] = 1;
+      overlapping_.push_back(std::move(previous_[p++]));
     } else {
-      current.push_back({colliders_[i], colliders_[j], i, j});
+      overlapping_.push_back({colliders_[i], colliders_[j], i, j});
     }
   }
-
-  for (std::size_t k = 0; k < previous.size(); ++k)
-    if (!lasting[k]) send_exit(previous[k]);
-  for (const Contact& c : current) send_stay(c);
-  overlapping_ = std::move(current);
   contacts_registrations_ = registrations;
+
+  for (std::size_t k = 0; k < previous_.size(); ++k)
+    if (!lasting_[k]) send_exit(previous_[k]);
+  for (const Contact& c : overlapping_) send_stay(c);
+  previous_.clear();
   spray_particles();
 }
 
 // ---------------------------------------------------------------- particles
 
 void Physics::spray_particles() {
-  const std::vector<Ref<ParticleSystem>> systems(particles_.begin(), particles_.end());
-  for (const Ref<ParticleSystem>& system : systems) {
+  // Hit calls may switch systems and colliders on and off: the step works on references of its own.
+  sprays_.assign(particles_.begin(), particles_.end());
+  for (const Ref<ParticleSystem>& system : sprays_) {
     const ParticleSystem* p = system.get();
     if (!live(p) || !p->playing()) continue;
-    const std::vector<Vec3> directions = p->ray_directions();
+    const ParticleSystem::Rays directions = p->ray_directions();
     if (directions.empty()) continue;
     refresh();  // earlier calls of this step may have moved things
     const Vec3 origin = p->transform().position();
-    std::vector<Ref<Collider>> hits;
+    hits_.clear();
     for (const Vec3& d : directions) {
       const auto hit = cast(origin, d, p->range, false, &p->transform());
-      if (hit && std::find(hits.begin(), hits.end(), hit->collider) == hits.end())
-        hits.emplace_back(hit->collider);
+      if (hit && std::find(hits_.begin(), hits_.end(), hit->collider) == hits_.end())
+        hits_.emplace_back(hit->collider);
     }
-    for (const Ref<Collider>& hit : hits) {
+    for (const Ref<Collider>& hit : hits_) {
       auto both_live = [&] { return live(system.get()) && live(hit.get()); };
       notify(hit, both_live, [&](Component& c) { c.on_particle_hit(system->object()); });
       notify(system, both_live, [&](Component& c) { c.on_particle_hit(hit->object()); });

@@ -100,6 +100,10 @@ class Physics {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Contact> overlapping_;  // overlaps found by the previous step
+  std::vector<Contact> previous_;     // during a step: those of the step before
+  std::vector<char> lasting_;         // per entry of previous_: found again
+  std::vector<Ref<ParticleSystem>> sprays_;
+  std::vector<Ref<Collider>> hits_;  // of the spray being cast
   std::uint64_t contacts_registrations_ = 0;
 };
 

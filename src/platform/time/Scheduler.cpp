@@ -78,9 +78,11 @@ std::size_t Scheduler::running_routines(const Component& owner) const {
 
 bool Scheduler::resume(Running& r) {
   Routine::Handle h = r.routine.handle();
-  const std::string owner_name = r.owner ? r.owner->description().name : std::string();
+  // The class is named only if the routine fails; descriptions outlive every component.
+  const ClassDescription* owner_class = r.owner ? &r.owner->description() : nullptr;
   h.resume();  // may start or stop routines: `r` must not be used after this line
   if (h.promise().failure) {
+    const std::string owner_name = owner_class ? owner_class->name : std::string();
     try {
       std::rethrow_exception(h.promise().failure);
     } catch (const std::exception& e) {

@@ -77,7 +77,9 @@ void UiSystem::set_screen_size(const Vec2& pixels) {
 }
 
 void UiSystem::add(UiElement& e) {
-  if (std::find(elements_.begin(), elements_.end(), &e) == elements_.end()) elements_.push_back(&e);
+  if (std::find(elements_.begin(), elements_.end(), &e) != elements_.end()) return;
+  elements_.push_back(&e);
+  order_stale_ = true;
 }
 
 void UiSystem::remove(UiElement& e) {
@@ -94,6 +96,8 @@ void UiSystem::remove(UiElement& e) {
 }
 
 const std::vector<UiElement*>& UiSystem::elements() const {
+  if (!order_stale_) return elements_;
+  order_stale_ = false;
   std::vector<std::pair<HierarchyKey, UiElement*>> keyed;
   keyed.reserve(elements_.size());
   for (UiElement* e : elements_) keyed.emplace_back(key_of(*e), e);

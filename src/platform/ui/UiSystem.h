@@ -37,9 +37,11 @@ class UiSystem {
   // Live UI elements register themselves while active and enabled.
   void add(UiElement& e);
   void remove(UiElement& e);
-  /// Live elements in drawing order (hierarchy order, parents before children);
-  /// re-sorted on each call because re-parenting can move objects at any time.
+  /// Live elements in drawing order (hierarchy order, parents before children).
   const std::vector<UiElement*>& elements() const;
+  /// Objects moved in the hierarchy (re-parented, roots added or removed): the drawing order is sorted
+  /// again when next read. The engine calls this; an element going live or away updates the order itself.
+  void hierarchy_changed() { order_stale_ = true; }
 
   /// Screen rectangle (pixels, top-left origin) of a UI object: {min corner, size}.
   struct ScreenRect {
@@ -67,7 +69,11 @@ class UiSystem {
   void set_hovered(UiElement* control);
 
   Vec2 screen_{1280, 720};
+  // Kept in drawing order between changes. What changes the order: an element going live (add), one
+  // going away (remove, which keeps the others in order) and any move in the hierarchy (hierarchy_changed).
+  // Components are only ever appended to an object, so their order on it never changes.
   mutable std::vector<UiElement*> elements_;
+  mutable bool order_stale_ = false;
   UiElement* captured_ = nullptr;  // the control that took the press, until release
   UiElement* hovered_ = nullptr;   // the control under the pointer
   Vec2 last_position_{0, 0};       // for the release a control hears when it goes away mid-press

@@ -167,7 +167,7 @@ TEST(ParticlePatternTest, FixedModestPatternFillingTheConeAlongForward) {
   SceneObject& o = place(engine, "Spray", {{1, 2, 3}, {20, 70, 0}});
   auto& system = o.add_component<ParticleSystem>();
   system.cone_angle = 25;
-  const std::vector<Vec3> rays = system.ray_directions();
+  const ParticleSystem::Rays rays = system.ray_directions();
   EXPECT_GE(rays.size(), 9u);
   EXPECT_LE(rays.size(), 17u);
   const Vec3 forward = o.transform().forward();

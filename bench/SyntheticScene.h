@@ -68,25 +68,25 @@ struct SyntheticScene {
         engine::Collider* c = nullptr;
         if (trigger) {
           auto& sphere = o.add_component<engine::SphereCollider>();
-          sphere.radius = 2.5f;
+          sphere.set_radius(2.5f);
           c = &sphere;
         } else {
           switch (static_cast<int>(colliders.size()) % 3) {
             case 0:
               c = &o.add_component<engine::BoxCollider>();
-              static_cast<engine::BoxCollider*>(c)->size = {0.8f, 1.2f, 0.6f};
+              static_cast<engine::BoxCollider*>(c)->set_size({0.8f, 1.2f, 0.6f});
               break;
             case 1:
               c = &o.add_component<engine::SphereCollider>();
               break;
             default:
               c = &o.add_component<engine::CapsuleCollider>();
-              static_cast<engine::CapsuleCollider*>(c)->radius = 0.3f;
-              static_cast<engine::CapsuleCollider*>(c)->height = 1.8f;
+              static_cast<engine::CapsuleCollider*>(c)->set_radius(0.3f);
+              static_cast<engine::CapsuleCollider*>(c)->set_height(1.8f);
               break;
           }
         }
-        c->trigger = trigger;
+        c->set_trigger(trigger);
         colliders.push_back(c);
       }
       auto& b = objects[static_cast<std::size_t>(g * kObjectsPerGroup + 2)]->add_component<BenchBehaviour>();

@@ -36,6 +36,7 @@ Engine::Engine(EngineSetup setup)
       app_(log_, main_thread_),
       scheduler_(time_, log_),
       scenes_(*this) {
+  physics_.set_destruction_pending(false);
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
   if (!data_dir_.empty()) {
     log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
@@ -71,6 +72,7 @@ void Engine::destroy(SceneObject& object) {
   if (object.destroy_requested_ || object.freeing_) return;
   object.destroy_requested_ = true;
   to_destroy_.push_back(&object);
+  physics_.set_destruction_pending(true);
 }
 
 void Engine::keep_across_loads(SceneObject& object) {
@@ -237,6 +239,7 @@ void Engine::run_updates(std::vector<Component*>& list, void (Component::*hook)(
 }
 
 void Engine::destroy_now(SceneObject& root) {
+  physics_.set_destruction_pending(true);
   std::vector<SceneObject*> subtree;
   collect_subtree(root, subtree);
   for (SceneObject* o : subtree) o->freeing_ = true;
@@ -262,6 +265,7 @@ void Engine::destroy_now(SceneObject& root) {
   std::erase_if(pending_first_frame_, [](Component* c) { return c->object().freeing_; });
   std::erase_if(to_destroy_, [](SceneObject* o) { return o->freeing_; });
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->freeing_; });
+  physics_.set_destruction_pending(!to_destroy_.empty());
 }
 
 void Engine::flush_destroyed() {

@@ -80,6 +80,7 @@ Component& SceneObject::add_component(const ClassDescription& description) {
   Component& c = *components_.back();
   c.object_ = this;
   c.description_ = &description;
+  component_hooks_ |= description.hooks;
   if (engine_) engine_->component_added(c);
   return c;
 }

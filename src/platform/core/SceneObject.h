@@ -81,6 +81,9 @@ class SceneObject : public Trackable {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The hooks (ClassDescription::hooks) any of its components has, so that a call none would hear is
+  /// skipped.
+  unsigned component_hooks() const { return component_hooks_; }
 
   /// Adds a component; on a live, active object it is created and enabled at once.
   Component& add_component(const ClassDescription& description);
@@ -120,6 +123,7 @@ class SceneObject : public Trackable {
   Transform transform_;
   std::optional<UiRect> rect_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned component_hooks_ = 0;
 };
 
 }  // namespace engine

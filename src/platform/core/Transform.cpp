@@ -11,6 +11,7 @@ void Transform::mark_dirty() {
   // parent first), so an already dirty node needs no walk below it.
   if (dirty_) return;
   dirty_ = true;
+  for (PoseWatcher* w = watchers_; w; w = w->next_watcher_) w->pose_changed();
   for (Transform* c : children_) c->mark_dirty();
 }
 
@@ -66,6 +67,23 @@ void Transform::set_rotation(const Quat& world) {
 
 void Transform::rotate_about_up(float degrees) {
   set_local_rotation(local_rotation_ * glm::angleAxis(glm::radians(degrees), kUp));
+}
+
+void Transform::add_watcher(PoseWatcher& w) {
+  for (PoseWatcher* p = watchers_; p; p = p->next_watcher_)
+    if (p == &w) return;
+  w.next_watcher_ = watchers_;
+  watchers_ = &w;
+}
+
+void Transform::remove_watcher(PoseWatcher& w) {
+  for (PoseWatcher** p = &watchers_; *p; p = &(*p)->next_watcher_) {
+    if (*p == &w) {
+      *p = w.next_watcher_;
+      w.next_watcher_ = nullptr;
+      return;
+    }
+  }
 }
 
 bool Transform::is_descendant_of(const Transform& other) const {

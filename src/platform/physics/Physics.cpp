@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 #include "platform/core/SceneObject.h"
@@ -31,42 +30,52 @@ bool live(const ParticleSystem* p) {
   return p && p->is_active_and_enabled() && !p->object().is_destroyed();
 }
 
-/// Calls `call` on each live component of the object that `holder` sits on, in component order, while
-/// `still()` holds. Both are asked again before every call, since any call may change the world.
+/// Calls `call` on each live component of the object that `holder` sits on that hears `hook`, in component
+/// order, while `still()` holds. Both are asked again before every call, since any call may change the world.
 template <class T, class Still, class Call>
-void notify(const Ref<T>& holder, Still&& still, Call&& call) {
+void notify(const Ref<T>& holder, Hook hook, Still&& still, Call&& call) {
   const T* h = holder.get();
-  if (!h) return;
+  if (!h || !(h->object().component_hooks() & hook)) return;
   const std::size_t count = h->object().components().size();
   for (std::size_t i = 0; i < count; ++i) {
     h = holder.get();
-    if (!h || !still()) return;
+    if (!h) return;
     const auto& components = h->object().components();
     if (i >= components.size()) return;
     Component& c = *components[i];
+    if (!(c.description().hooks & hook)) continue;  // a call it would not hear
+    if (!still()) return;
     if (c.is_active_and_enabled() && !c.is_destroyed()) call(c);
   }
 }
 
+/// A ray's way through boxes: where it enters one within a reach. The same arithmetic for the tree's boxes
+/// and for a collider's own bounds, so that a box that holds another is never missed where the other is hit.
+struct Slab {
+  Vec3 origin;
+  Vec3 inverse;
+  bool parallel[3];
+
+  /// Where the ray enters [lo, hi] within [0, reach]; infinity when it does not.
+  float entry(const Vec3& lo, const Vec3& hi, float reach) const {
+    float t0 = 0, t1 = reach;
+    for (int k = 0; k < 3; ++k) {
+      if (parallel[k]) {
+        if (!(origin[k] >= lo[k] && origin[k] <= hi[k])) return INFINITY;
+        continue;
+      }
+      float ta = (lo[k] - origin[k]) * inverse[k];
+      float tb = (hi[k] - origin[k]) * inverse[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (!(t0 <= t1)) return INFINITY;
+    }
+    return t0;
+  }
+};
+
 }  // namespace
-
-struct Physics::Entry {
-  Vec3 lo, hi;
-  bool usable;  // a finite shape; objects being destroyed are skipped where they would be hit
-  bool trigger;
-};
-
-struct Physics::SweepBox {
-  float lo_x, hi_x, lo_y, hi_y, lo_z, hi_z;
-  std::uint32_t index;
-  bool trigger;
-};
-
-struct Physics::Stamped {
-  const Collider* collider;
-  const Transform* pose;
-  Collider::Stamp stamp;
-};
 
 SceneObject& RaycastHit::object() const {
   return collider->object();
@@ -76,16 +85,39 @@ Physics::Physics() = default;
 Physics::~Physics() = default;
 
 void Physics::add(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
+  if (c.physics_slot_ >= 0) return;
+  const auto slot = static_cast<std::uint32_t>(colliders_.size());
+  c.physics_slot_ = static_cast<std::int32_t>(slot);
   colliders_.push_back(&c);
+  bodies_.push_back({});
+  bodies_.back().object = &c.object();
+  if (neighbours_.size() < colliders_.size()) neighbours_.emplace_back();
   ++registrations_;
-  sweep_order_stale_ = true;
+  c.physics_queued_ = true;
+  queue_.push_back(slot);
 }
 
 void Physics::remove(Collider& c) {
-  if (std::erase(colliders_, &c) == 0) return;
+  if (c.physics_slot_ < 0) return;
+  // The slot stays empty until the slots are closed up; queued work and pairs for it are dropped then.
+  const auto slot = static_cast<std::uint32_t>(c.physics_slot_);
+  Body& b = bodies_[slot];
+  if (b.leaf != BoundsTree::kNone) {
+    unlink(slot);
+    tree_.remove(b.leaf);
+  }
+  b = Body{};
+  colliders_[slot] = nullptr;
+  ++vacant_;
   ++registrations_;
-  sweep_order_stale_ = true;
+  c.physics_slot_ = -1;
+  c.physics_queued_ = false;
+}
+
+void Physics::changed(Collider& c) {
+  if (c.physics_slot_ < 0 || c.physics_queued_) return;
+  c.physics_queued_ = true;
+  queue_.push_back(static_cast<std::uint32_t>(c.physics_slot_));
 }
 
 void Physics::add(ParticleSystem& p) {
@@ -96,34 +128,99 @@ void Physics::remove(ParticleSystem& p) {
   std::erase(particles_, &p);
 }
 
-// ---------------------------------------------------------------- casts
+// ---------------------------------------------------------------- bookkeeping
 
 void Physics::refresh() const {
-  const std::size_t n = colliders_.size();
-  entries_.resize(n);
-  stamps_.resize(n);
-  if (stamps_registrations_ != registrations_) {
-    // A new collider may sit where a freed one did, even with an equal stamp: check every one afresh.
-    for (Stamped& st : stamps_) st.collider = nullptr;
-    stamps_registrations_ = registrations_;
+  for (const std::uint32_t slot : queue_)
+    if (Collider* c = colliders_[slot]) update(*c, slot);
+  queue_.clear();
+  // Closing up costs a pass over every slot: only once a quarter of them are empty.
+  if (vacant_ > 0 && vacant_ * 4 >= colliders_.size()) compact();
+}
+
+void Physics::update(Collider& c, std::uint32_t slot) const {
+  c.physics_queued_ = false;
+  Body& b = bodies_[slot];
+  const geometry::Shape& s = c.world_shape();
+  b.trigger = c.trigger();
+  b.lo = s.lo;
+  b.hi = s.hi;
+  if (!s.valid) {
+    // A shape with non-finite numbers is never hit and touches nothing: it leaves the tree.
+    if (b.leaf != BoundsTree::kNone) {
+      unlink(slot);
+      tree_.remove(b.leaf);
+      b.leaf = BoundsTree::kNone;
+    }
+  } else if (b.leaf == BoundsTree::kNone) {
+    b.leaf = tree_.insert(s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin), slot);
+    link(slot);
+  } else if (!tree_.holds(b.leaf, s.lo, s.hi)) {
+    unlink(slot);
+    tree_.move(b.leaf, s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin));
+    link(slot);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const Collider& c = *colliders_[i];
-    Entry& e = entries_[i];
-    Stamped& st = stamps_[i];
-    e.trigger = c.trigger;
-    const bool known = st.collider == &c;
-    if (!known) st = {&c, &c.object().transform(), {}};
-    // Most colliders did not change: the check reads only their fields and their pose's version.
-    if (known && c.matches(*st.pose, st.stamp)) continue;
-    const geometry::Shape& s = c.world_shape();
-    st.stamp = c.stamp(*st.pose);
-    e.usable = s.valid;
-    // Unusable entries get empty bounds far out on +x: the sweep finds them last and pairs them with nothing.
-    e.lo = e.usable ? s.lo : Vec3(INFINITY);
-    e.hi = e.usable ? s.hi : Vec3(INFINITY);
+  if (!b.stale) {
+    b.stale = true;
+    stale_.push_back(slot);
   }
 }
+
+void Physics::link(std::uint32_t slot) const {
+  const Body& b = bodies_[slot];
+  std::vector<std::uint32_t>& mine = neighbours_[slot];
+  tree_.query(b.lo - Vec3(kLeafMargin), b.hi + Vec3(kLeafMargin), [&](std::uint32_t other) {
+    if (other == slot) return;
+    mine.push_back(other);
+    neighbours_[other].push_back(slot);
+  });
+}
+
+void Physics::unlink(std::uint32_t slot) const {
+  for (const std::uint32_t other : neighbours_[slot]) {
+    std::vector<std::uint32_t>& theirs = neighbours_[other];
+    const auto it = std::find(theirs.begin(), theirs.end(), slot);
+    if (it != theirs.end()) {
+      *it = theirs.back();
+      theirs.pop_back();
+    }
+  }
+  neighbours_[slot].clear();
+}
+
+void Physics::compact() const {
+  constexpr std::uint32_t kVacant = UINT32_MAX;
+  remap_.assign(colliders_.size(), kVacant);
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i];
+    if (!c) continue;
+    remap_[i] = n;
+    c->physics_slot_ = static_cast<std::int32_t>(n);
+    if (bodies_[i].leaf != BoundsTree::kNone) tree_.set_payload(bodies_[i].leaf, n);
+    colliders_[n] = c;
+    bodies_[n] = bodies_[i];
+    std::swap(neighbours_[n], neighbours_[i]);  // the lists keep their memory for later colliders
+    ++n;
+  }
+  colliders_.resize(n);
+  bodies_.resize(n);
+  for (std::uint32_t i = 0; i < n; ++i)
+    for (std::uint32_t& other : neighbours_[i]) other = remap_[other];  // neighbours are always live
+  for (std::size_t i = n; i < neighbours_.size(); ++i) neighbours_[i].clear();
+  vacant_ = 0;
+  // Closing up keeps the order, so sorted pairs stay sorted.
+  std::erase_if(pairs_, [&](Pair& p) {
+    p = {remap_[p.first], remap_[p.second]};
+    return p.first == kVacant || p.second == kVacant;
+  });
+  std::erase_if(stale_, [&](std::uint32_t& slot) {
+    slot = remap_[slot];
+    return slot == kVacant;
+  });
+}
+
+// ---------------------------------------------------------------- casts
 
 std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                            bool hit_triggers) const {
@@ -137,32 +234,34 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
   return cast(origin, scaled / std::sqrt(glm::dot(scaled, scaled)), max_distance, hit_triggers, nullptr);
 }
 
-std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& direction, float max_distance,
-                                        bool hit_triggers, const Transform* exclude) const {
-  const Vec3 inverse = 1.0f / direction;
-  const bool parallel[3] = {direction.x == 0, direction.y == 0, direction.z == 0};
+namespace {
+
+Slab slab_of(const Vec3& origin, const Vec3& direction) {
+  return {origin, 1.0f / direction, {direction.x == 0, direction.y == 0, direction.z == 0}};
+}
+
+/// Whether box arithmetic orders boxes safely for this ray: no inverse is infinite but those of axes the ray
+/// runs parallel to, which are tested by containment instead.
+bool orders_boxes(const Slab& slab) {
+  for (int k = 0; k < 3; ++k)
+    if (!slab.parallel[k] && !std::isfinite(slab.inverse[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::nearest_among(const std::vector<std::uint32_t>& slots, const Vec3& origin,
+                                                 const Vec3& direction, float max_distance, bool hit_triggers,
+                                                 const Transform* exclude) const {
+  const Slab slab = slab_of(origin, direction);
   std::optional<RaycastHit> best;
   float reach = max_distance;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (!e.usable || (e.trigger && !hit_triggers)) continue;
+  for (const std::uint32_t slot : slots) {
+    Collider* c = colliders_[slot];
+    if (c->trigger() && !hit_triggers) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
-    float t0 = 0, t1 = reach;
-    bool inside = true;
-    for (int k = 0; k < 3 && inside; ++k) {
-      if (parallel[k]) {
-        inside = origin[k] >= e.lo[k] && origin[k] <= e.hi[k];
-        continue;
-      }
-      float ta = (e.lo[k] - origin[k]) * inverse[k];
-      float tb = (e.hi[k] - origin[k]) * inverse[k];
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(t0, ta);
-      t1 = std::min(t1, tb);
-      inside = t0 <= t1;
-    }
-    if (!inside) continue;
-    Collider* c = colliders_[i];
+    const geometry::Shape& s = c->world_shape();
+    if (slab.entry(s.lo, s.hi, reach) == INFINITY) continue;
     if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) continue;
     float distance;
     Vec3 normal;
@@ -174,71 +273,106 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
   return best;
 }
 
+std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                        bool hit_triggers, const Transform* exclude) const {
+  const Slab slab = slab_of(origin, direction);
+  candidates_.clear();
+  auto consider = [&](std::uint32_t slot) -> float {
+    const Collider* c = colliders_[slot];
+    if (c->trigger() && !hit_triggers) return INFINITY;
+    const geometry::Shape& s = c->world_shape();
+    if (slab.entry(s.lo, s.hi, max_distance) == INFINITY) return INFINITY;
+    if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) return INFINITY;
+    float distance;
+    Vec3 normal;
+    if (!c->raycast(origin, direction, max_distance, distance, normal)) return INFINITY;
+    candidates_.push_back({slot, distance, normal});
+    return distance;
+  };
+
+  if (orders_boxes(slab)) {
+    // Through the tree, nearest boxes first, no further than a little beyond the nearest hit so far: every
+    // collider that could be the answer below is collected, and little else.
+    float reach = max_distance;
+    tree_.walk_nearest([&](const Vec3& lo, const Vec3& hi) { return slab.entry(lo, hi, reach); },
+                       [&](float entry) { return entry <= reach; },
+                       [&](std::int32_t leaf) {
+                         const float d = consider(tree_.payload(leaf));
+                         if (d != INFINITY) reach = std::min(reach, d + (d + 1) * 1e-3f);
+                       });
+  } else {
+    // A direction component so small that its inverse is infinite: box arithmetic cannot order the tree's
+    // boxes safely, so every collider is looked at.
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot)
+      if (colliders_[slot] && bodies_[slot].leaf != BoundsTree::kNone) consider(slot);
+  }
+
+  // The answer is the one the colliders give in registration order, each tested within the reach that the
+  // ones before it left: ties at equal distance keep the earlier registration.
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& x, const Candidate& y) { return x.slot < y.slot; });
+  std::optional<RaycastHit> best;
+  float reach = max_distance;
+  for (const Candidate& k : candidates_) {
+    Collider* c = colliders_[k.slot];
+    const geometry::Shape& s = c->world_shape();
+    if (slab.entry(s.lo, s.hi, reach) == INFINITY || k.distance > reach) continue;
+    if (best && k.distance >= best->distance) continue;
+    best = RaycastHit{c, origin + direction * k.distance, k.normal, k.distance};
+    reach = k.distance;
+  }
+  return best;
+}
+
 // ---------------------------------------------------------------- contacts
 
 void Physics::find_pairs() {
   refresh();
-  const std::size_t n = entries_.size();
-  if (sweep_order_stale_ || sweep_order_.size() != n) {
-    sweep_order_.resize(n);
-    std::iota(sweep_order_.begin(), sweep_order_.end(), 0u);
-    sweep_order_stale_ = false;
-  }
-  // Insertion sort: poses change little between steps, so the previous order is nearly sorted already.
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::uint32_t moving = sweep_order_[k];
-    const float x = entries_[moving].lo.x;
-    std::size_t m = k;
-    for (; m > 0 && entries_[sweep_order_[m - 1]].lo.x > x; --m) sweep_order_[m] = sweep_order_[m - 1];
-    sweep_order_[m] = moving;
-  }
-  sweep_.clear();
-  triggers_in_sweep_.clear();
-  for (const std::uint32_t i : sweep_order_) {
-    const Entry& e = entries_[i];
-    if (!e.usable) break;  // unusable entries sort last
-    if (e.trigger) triggers_in_sweep_.push_back(static_cast<std::uint32_t>(sweep_.size()));
-    sweep_.push_back({e.lo.x, e.hi.x, e.lo.y, e.hi.y, e.lo.z, e.hi.z, i, e.trigger});
-  }
-
-  pairs_.clear();
-  auto consider = [&](const SweepBox& a, const SweepBox& b) {
-    if (a.lo_y > b.hi_y || b.lo_y > a.hi_y || a.lo_z > b.hi_z || b.lo_z > a.hi_z) return;
-    const Collider& ca = *colliders_[a.index];
-    const Collider& cb = *colliders_[b.index];
-    // Shapes on one object make one body: they do not touch each other.
-    if (&ca.object() == &cb.object() || ca.object().is_destroyed() || cb.object().is_destroyed()) return;
-    if (ca.overlaps(cb)) pairs_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
-  };
-  // Each pair is found from the one of its two that comes first along x, while the other one starts before
-  // the first one ends: a trigger looks at everything after it, anything else only at the triggers after it.
-  const std::size_t count = sweep_.size();
-  std::size_t next_trigger = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const SweepBox& a = sweep_[k];
-    while (next_trigger < triggers_in_sweep_.size() && triggers_in_sweep_[next_trigger] <= k) ++next_trigger;
-    if (a.trigger) {
-      for (std::size_t m = k + 1; m < count && sweep_[m].lo_x <= a.hi_x; ++m) consider(a, sweep_[m]);
-    } else {
-      for (std::size_t t = next_trigger; t < triggers_in_sweep_.size(); ++t) {
-        const SweepBox& b = sweep_[triggers_in_sweep_[t]];
-        if (b.lo_x > a.hi_x) break;
-        consider(a, b);
-      }
+  // Pairs of colliders that left or changed go; those of the changed ones are found again below.
+  std::erase_if(pairs_, [&](const Pair& p) {
+    return !colliders_[p.first] || !colliders_[p.second] || bodies_[p.first].stale || bodies_[p.second].stale;
+  });
+  found_.clear();
+  for (const std::uint32_t s : stale_) {
+    const Body& bs = bodies_[s];
+    if (!colliders_[s] || bs.leaf == BoundsTree::kNone) continue;
+    for (const std::uint32_t t : neighbours_[s]) {
+      const Body& bt = bodies_[t];
+      if (bt.stale && t < s) continue;  // found from its own side
+      if (!bs.trigger && !bt.trigger) continue;
+      // Shapes on one object make one body: they do not touch each other.
+      if (bs.object == bt.object || !BoundsTree::touches(bs.lo, bs.hi, bt.lo, bt.hi)) continue;
+      // Tested from the side whose bounds start first along x, as a sweep along x meets them.
+      const bool s_first = bs.lo.x < bt.lo.x || (bs.lo.x == bt.lo.x && s < t);
+      const Collider& cs = *colliders_[s];
+      const Collider& ct = *colliders_[t];
+      if (s_first ? cs.overlaps(ct) : ct.overlaps(cs)) found_.emplace_back(std::min(s, t), std::max(s, t));
     }
   }
-  std::sort(pairs_.begin(), pairs_.end());
+  for (const std::uint32_t s : stale_) bodies_[s].stale = false;
+  stale_.clear();
+  if (!found_.empty()) {
+    std::sort(found_.begin(), found_.end());
+    merged_.clear();
+    std::merge(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged_));
+    std::swap(pairs_, merged_);
+  }
+  // An object whose destruction was asked for is out of the world, although its colliders are still live.
+  step_pairs_.clear();
+  for (const Pair& p : pairs_)
+    if (!destruction_pending_ ||
+        (!bodies_[p.first].object->is_destroyed() && !bodies_[p.second].object->is_destroyed()))
+      step_pairs_.push_back(p);
 }
 
 void Physics::reindex(std::vector<Contact>& contacts) const {
   constexpr std::uint32_t kGone = UINT32_MAX;  // sorts last and matches no pair
-  auto index_of = [&](const Collider* c) {
-    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    return c && it != colliders_.end() ? static_cast<std::uint32_t>(it - colliders_.begin()) : kGone;
+  auto slot_of = [](const Collider* c) {
+    return c && c->physics_slot_ >= 0 ? static_cast<std::uint32_t>(c->physics_slot_) : kGone;
   };
   for (Contact& c : contacts) {
-    c.ia = index_of(c.a.get());
-    c.ib = index_of(c.b.get());
+    c.ia = slot_of(c.a.get());
+    c.ib = slot_of(c.b.get());
     if (c.ia == kGone || c.ib == kGone) {
       c.ia = c.ib = kGone;
     } else if (c.ia > c.ib) {
@@ -254,17 +388,17 @@ void Physics::reindex(std::vector<Contact>& contacts) const {
 void Physics::send_exit(const Contact& p) {
   // Each side hears of the end while it is live itself, and only about a collider that still exists.
   notify(
-      p.a, [&] { return live(p.a.get()) && exists(p.b.get()); },
+      p.a, kHookTriggerExit, [&] { return live(p.a.get()) && exists(p.b.get()); },
       [&](Component& c) { c.on_trigger_exit(*p.b.get()); });
   notify(
-      p.b, [&] { return live(p.b.get()) && exists(p.a.get()); },
+      p.b, kHookTriggerExit, [&] { return live(p.b.get()) && exists(p.a.get()); },
       [&](Component& c) { c.on_trigger_exit(*p.a.get()); });
 }
 
 void Physics::send_stay(const Contact& p) {
   auto both_live = [&] { return live(p.a.get()) && live(p.b.get()); };
-  notify(p.a, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
-  notify(p.b, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
+  notify(p.a, kHookTriggerStay, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
+  notify(p.b, kHookTriggerStay, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
 }
 
 void Physics::step() {
@@ -272,14 +406,14 @@ void Physics::step() {
   const std::uint64_t registrations = registrations_;
 
   // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
-  // lists are sorted by registration indices, so one walk matches them. Contact calls cannot reach either
+  // lists are sorted by registration slots, so one walk matches them. Contact calls cannot reach either
   // list: only a step changes them.
   std::swap(previous_, overlapping_);
   overlapping_.clear();
   if (contacts_registrations_ != registrations) reindex(previous_);
   lasting_.assign(previous_.size(), 0);
   std::size_t p = 0;
-  for (const auto& [i, j] : pairs_) {
+  for (const auto& [i, j] : step_pairs_) {
     while (p < previous_.size() && std::pair{previous_[p].ia, previous_[p].ib} < std::pair{i, j}) ++p;
     if (p < previous_.size() && previous_[p].ia == i && previous_[p].ib == j) {
       lasting_[p] = 1;
@@ -309,16 +443,22 @@ void Physics::spray_particles() {
     if (directions.empty()) continue;
     refresh();  // earlier calls of this step may have moved things
     const Vec3 origin = p->transform().position();
+    // Every ray of the spray stays within its range of the nozzle: the colliders whose bounds come that near
+    // are found once, and each ray tests those in registration order.
+    const float near = p->range * (1 + 1e-3f) + 1e-3f;
+    near_.clear();
+    tree_.query(origin - Vec3(near), origin + Vec3(near), [&](std::uint32_t slot) { near_.push_back(slot); });
+    std::sort(near_.begin(), near_.end());
     hits_.clear();
     for (const Vec3& d : directions) {
-      const auto hit = cast(origin, d, p->range, false, &p->transform());
+      const auto hit = nearest_among(near_, origin, d, p->range, false, &p->transform());
       if (hit && std::find(hits_.begin(), hits_.end(), hit->collider) == hits_.end())
         hits_.emplace_back(hit->collider);
     }
     for (const Ref<Collider>& hit : hits_) {
       auto both_live = [&] { return live(system.get()) && live(hit.get()); };
-      notify(hit, both_live, [&](Component& c) { c.on_particle_hit(system->object()); });
-      notify(system, both_live, [&](Component& c) { c.on_particle_hit(hit->object()); });
+      notify(hit, kHookParticleHit, both_live, [&](Component& c) { c.on_particle_hit(system->object()); });
+      notify(system, kHookParticleHit, both_live, [&](Component& c) { c.on_particle_hit(hit->object()); });
     }
   }
 }

@@ -23,11 +23,15 @@ struct OperationInfo {
 };
 
 /// Which lifecycle hooks a class overrides; the engine keeps per-hook lists so
-/// that classes without a per-frame update cost nothing per frame.
+/// that classes without a per-frame update cost nothing per frame, and contact
+/// calls skip components that would not hear them.
 enum Hook : unsigned {
   kHookFirstFrame = 1u << 0,
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
+  kHookTriggerStay = 1u << 3,
+  kHookTriggerExit = 1u << 4,
+  kHookParticleHit = 1u << 5,
 };
 
 class ClassDescription {

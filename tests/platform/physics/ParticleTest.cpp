@@ -73,7 +73,7 @@ TEST_F(ParticleTest, NearerSolidShieldsFartherOne) {
 }
 
 TEST_F(ParticleTest, OwnObjectAndChildrenAreIgnored) {
-  add_box(spray_object, {0.5f, 0.5f, 0.2f}).center = {0, 0, 0.5f};  // ahead of the nozzle, not around it
+  add_box(spray_object, {0.5f, 0.5f, 0.2f}).set_center({0, 0, 0.5f});  // ahead of the nozzle, not around it
   add_sphere(place(engine, "Nozzle", {{0, 0, 0.3f}}, &spray_object), 0.1f);
   wall("Target", 1.2f);
   EXPECT_THAT(step(), ElementsAre("Target.hit(Spray)", "Spray.hit(Target)"));

@@ -263,9 +263,9 @@ TEST(SceneLoaderEngine, TheEngineOnlySceneLoadsWithEngineClasses) {
   const auto* right_seat = find(scene, "/floor/Chair Right/Seat")->get_component<engine::BoxCollider>();
   ASSERT_NE(left_seat, nullptr);
   ASSERT_NE(right_seat, nullptr);
-  expect_near(left_seat->size, 0.5f, 0.1f, 0.5f);
-  expect_near(right_seat->size, 0.6f, 0.1f, 0.6f);
-  expect_near(right_seat->center, 0, 0.05f, 0);
+  expect_near(left_seat->size(), 0.5f, 0.1f, 0.5f);
+  expect_near(right_seat->size(), 0.6f, 0.1f, 0.6f);
+  expect_near(right_seat->center(), 0, 0.05f, 0);
   EXPECT_EQ(find(scene, "/floor/Chair Right")->tag(), "Spare");
   EXPECT_FALSE(find(scene, "/floor/Lamp")->active_self());
 }
@@ -659,9 +659,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "objects": [{"prefab": "P", "overrides": {"": {"components": {"SphereCollider": {"trigger": true},
                       "BoxCollider": {"center": [0, 1, 0]}}}}}]})"}},
                  [](const StagedScene& s) {
-                   EXPECT_TRUE(s.objects[0]->get_component<engine::SphereCollider>()->trigger);
-                   EXPECT_FALSE(s.objects[0]->get_component<engine::BoxCollider>()->trigger);
-                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center, 0, 1, 0);
+                   EXPECT_TRUE(s.objects[0]->get_component<engine::SphereCollider>()->trigger());
+                   EXPECT_FALSE(s.objects[0]->get_component<engine::BoxCollider>()->trigger());
+                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center(), 0, 1, 0);
                  }},
         GoodCase{
             "every anchor name",

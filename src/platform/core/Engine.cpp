@@ -166,6 +166,7 @@ void Engine::object_reparented(SceneObject& o) {
 }
 
 void Engine::component_added(Component& c) {
+  physics_.component_added(c.object());
   if (c.object().active_in_hierarchy_) wake(c);  // else created when the object first becomes active
 }
 

@@ -33,11 +33,12 @@ bool live(const ParticleSystem* p) {
 /// Calls `call` on each live component of the object that `holder` sits on that hears `hook`, in component
 /// order, while `still()` holds. Both are asked again before every call, since any call may change the world.
 template <class T, class Still, class Call>
-void notify(const Ref<T>& holder, Hook hook, Still&& still, Call&& call) {
+void notify(const Ref<T>& holder, Hook hook, Still&& still, Call&& call, std::size_t first = 0,
+            std::size_t count = SIZE_MAX) {
   const T* h = holder.get();
   if (!h || !(h->object().component_hooks() & hook)) return;
-  const std::size_t count = h->object().components().size();
-  for (std::size_t i = 0; i < count; ++i) {
+  count = std::min(count, h->object().components().size());
+  for (std::size_t i = first; i < count; ++i) {
     h = holder.get();
     if (!h) return;
     const auto& components = h->object().components();
@@ -89,8 +90,9 @@ void Physics::add(Collider& c) {
   const auto slot = static_cast<std::uint32_t>(colliders_.size());
   c.physics_slot_ = static_cast<std::int32_t>(slot);
   colliders_.push_back(&c);
+  ++world_changes_;
   bodies_.push_back({});
-  bodies_.back().object = &c.object();
+  heads_.push_back({&c.object(), c.object().component_hooks()});
   if (neighbours_.size() < colliders_.size()) neighbours_.emplace_back();
   ++registrations_;
   c.physics_queued_ = true;
@@ -107,7 +109,9 @@ void Physics::remove(Collider& c) {
     tree_.remove(b.leaf);
   }
   b = Body{};
+  heads_[slot] = Head{};
   colliders_[slot] = nullptr;
+  ++world_changes_;
   ++vacant_;
   ++registrations_;
   c.physics_slot_ = -1;
@@ -118,6 +122,13 @@ void Physics::changed(Collider& c) {
   if (c.physics_slot_ < 0 || c.physics_queued_) return;
   c.physics_queued_ = true;
   queue_.push_back(static_cast<std::uint32_t>(c.physics_slot_));
+}
+
+void Physics::component_added(const SceneObject& object) {
+  ++world_changes_;
+  for (const auto& component : object.components())
+    if (const auto* c = dynamic_cast<const Collider*>(component.get()); c && c->physics_slot_ >= 0)
+      heads_[static_cast<std::size_t>(c->physics_slot_)].hooks = object.component_hooks();
 }
 
 void Physics::add(ParticleSystem& p) {
@@ -141,10 +152,10 @@ void Physics::refresh() const {
 void Physics::update(Collider& c, std::uint32_t slot) const {
   c.physics_queued_ = false;
   Body& b = bodies_[slot];
+  Head& h = heads_[slot];
   const geometry::Shape& s = c.world_shape();
-  b.trigger = c.trigger();
-  b.lo = s.lo;
-  b.hi = s.hi;
+  h.trigger = c.trigger();
+  b.shape = s;
   if (!s.valid) {
     // A shape with non-finite numbers is never hit and touches nothing: it leaves the tree.
     if (b.leaf != BoundsTree::kNone) {
@@ -160,8 +171,8 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
     tree_.move(b.leaf, s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin));
     link(slot);
   }
-  if (!b.stale) {
-    b.stale = true;
+  if (!h.stale) {
+    h.stale = true;
     stale_.push_back(slot);
   }
 }
@@ -169,7 +180,7 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
 void Physics::link(std::uint32_t slot) const {
   const Body& b = bodies_[slot];
   std::vector<std::uint32_t>& mine = neighbours_[slot];
-  tree_.query(b.lo - Vec3(kLeafMargin), b.hi + Vec3(kLeafMargin), [&](std::uint32_t other) {
+  tree_.query(b.shape.lo - Vec3(kLeafMargin), b.shape.hi + Vec3(kLeafMargin), [&](std::uint32_t other) {
     if (other == slot) return;
     mine.push_back(other);
     neighbours_[other].push_back(slot);
@@ -200,11 +211,13 @@ void Physics::compact() const {
     if (bodies_[i].leaf != BoundsTree::kNone) tree_.set_payload(bodies_[i].leaf, n);
     colliders_[n] = c;
     bodies_[n] = bodies_[i];
+    heads_[n] = heads_[i];
     std::swap(neighbours_[n], neighbours_[i]);  // the lists keep their memory for later colliders
     ++n;
   }
   colliders_.resize(n);
   bodies_.resize(n);
+  heads_.resize(n);
   for (std::uint32_t i = 0; i < n; ++i)
     for (std::uint32_t& other : neighbours_[i]) other = remap_[other];  // neighbours are always live
   for (std::size_t i = n; i < neighbours_.size(); ++i) neighbours_[i].clear();
@@ -258,14 +271,15 @@ std::optional<RaycastHit> Physics::nearest_among(const std::vector<std::uint32_t
   float reach = max_distance;
   for (const std::uint32_t slot : slots) {
     Collider* c = colliders_[slot];
-    if (c->trigger() && !hit_triggers) continue;
+    const Body& b = bodies_[slot];
+    if (heads_[slot].trigger && !hit_triggers) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
-    const geometry::Shape& s = c->world_shape();
-    if (slab.entry(s.lo, s.hi, reach) == INFINITY) continue;
-    if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) continue;
+    if (slab.entry(b.shape.lo, b.shape.hi, reach) == INFINITY) continue;
+    if (heads_[slot].object->is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude)))
+      continue;
     float distance;
     Vec3 normal;
-    if (!c->raycast(origin, direction, reach, distance, normal)) continue;
+    if (!geometry::raycast(b.shape, origin, direction, reach, distance, normal)) continue;
     if (best && distance >= best->distance) continue;  // equal distances keep the earlier registration
     best = RaycastHit{c, origin + direction * distance, normal, distance};
     reach = distance;
@@ -278,14 +292,15 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
   const Slab slab = slab_of(origin, direction);
   candidates_.clear();
   auto consider = [&](std::uint32_t slot) -> float {
-    const Collider* c = colliders_[slot];
-    if (c->trigger() && !hit_triggers) return INFINITY;
-    const geometry::Shape& s = c->world_shape();
-    if (slab.entry(s.lo, s.hi, max_distance) == INFINITY) return INFINITY;
-    if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) return INFINITY;
+    const Body& b = bodies_[slot];
+    if (heads_[slot].trigger && !hit_triggers) return INFINITY;
+    if (slab.entry(b.shape.lo, b.shape.hi, max_distance) == INFINITY) return INFINITY;
+    if (heads_[slot].object->is_destroyed() ||
+        (exclude && colliders_[slot]->transform().is_descendant_of(*exclude)))
+      return INFINITY;
     float distance;
     Vec3 normal;
-    if (!c->raycast(origin, direction, max_distance, distance, normal)) return INFINITY;
+    if (!geometry::raycast(b.shape, origin, direction, max_distance, distance, normal)) return INFINITY;
     candidates_.push_back({slot, distance, normal});
     return distance;
   };
@@ -314,11 +329,10 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
   std::optional<RaycastHit> best;
   float reach = max_distance;
   for (const Candidate& k : candidates_) {
-    Collider* c = colliders_[k.slot];
-    const geometry::Shape& s = c->world_shape();
+    const geometry::Shape& s = bodies_[k.slot].shape;
     if (slab.entry(s.lo, s.hi, reach) == INFINITY || k.distance > reach) continue;
     if (best && k.distance >= best->distance) continue;
-    best = RaycastHit{c, origin + direction * k.distance, k.normal, k.distance};
+    best = RaycastHit{colliders_[k.slot], origin + direction * k.distance, k.normal, k.distance};
     reach = k.distance;
   }
   return best;
@@ -330,26 +344,28 @@ void Physics::find_pairs() {
   refresh();
   // Pairs of colliders that left or changed go; those of the changed ones are found again below.
   std::erase_if(pairs_, [&](const Pair& p) {
-    return !colliders_[p.first] || !colliders_[p.second] || bodies_[p.first].stale || bodies_[p.second].stale;
+    return !colliders_[p.first] || !colliders_[p.second] || heads_[p.first].stale || heads_[p.second].stale;
   });
   found_.clear();
   for (const std::uint32_t s : stale_) {
-    const Body& bs = bodies_[s];
-    if (!colliders_[s] || bs.leaf == BoundsTree::kNone) continue;
+    if (!colliders_[s] || bodies_[s].leaf == BoundsTree::kNone) continue;
+    const Head& hs = heads_[s];
     for (const std::uint32_t t : neighbours_[s]) {
-      const Body& bt = bodies_[t];
-      if (bt.stale && t < s) continue;  // found from its own side
-      if (!bs.trigger && !bt.trigger) continue;
+      const Head& ht = heads_[t];
+      if (ht.stale && t < s) continue;  // found from its own side
+      if (!hs.trigger && !ht.trigger) continue;
       // Shapes on one object make one body: they do not touch each other.
-      if (bs.object == bt.object || !BoundsTree::touches(bs.lo, bs.hi, bt.lo, bt.hi)) continue;
+      if (hs.object == ht.object) continue;
+      const geometry::Shape& a = bodies_[s].shape;
+      const geometry::Shape& b = bodies_[t].shape;
+      if (!BoundsTree::touches(a.lo, a.hi, b.lo, b.hi)) continue;
       // Tested from the side whose bounds start first along x, as a sweep along x meets them.
-      const bool s_first = bs.lo.x < bt.lo.x || (bs.lo.x == bt.lo.x && s < t);
-      const Collider& cs = *colliders_[s];
-      const Collider& ct = *colliders_[t];
-      if (s_first ? cs.overlaps(ct) : ct.overlaps(cs)) found_.emplace_back(std::min(s, t), std::max(s, t));
+      const bool s_first = a.lo.x < b.lo.x || (a.lo.x == b.lo.x && s < t);
+      if (s_first ? geometry::overlap(a, b) : geometry::overlap(b, a))
+        found_.emplace_back(std::min(s, t), std::max(s, t));
     }
   }
-  for (const std::uint32_t s : stale_) bodies_[s].stale = false;
+  for (const std::uint32_t s : stale_) heads_[s].stale = false;
   stale_.clear();
   if (!found_.empty()) {
     std::sort(found_.begin(), found_.end());
@@ -361,7 +377,7 @@ void Physics::find_pairs() {
   step_pairs_.clear();
   for (const Pair& p : pairs_)
     if (!destruction_pending_ ||
-        (!bodies_[p.first].object->is_destroyed() && !bodies_[p.second].object->is_destroyed()))
+        (!heads_[p.first].object->is_destroyed() && !heads_[p.second].object->is_destroyed()))
       step_pairs_.push_back(p);
 }
 
@@ -395,15 +411,33 @@ void Physics::send_exit(const Contact& p) {
       [&](Component& c) { c.on_trigger_exit(*p.a.get()); });
 }
 
-void Physics::send_stay(const Contact& p) {
-  auto both_live = [&] { return live(p.a.get()) && live(p.b.get()); };
-  notify(p.a, kHookTriggerStay, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
-  notify(p.b, kHookTriggerStay, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
+void Physics::send_stay(const Contact& p, std::uint64_t settled) {
+  stay_side(p.a, *p.a_object, p.a_hears, p.b, p.ib, settled);
+  stay_side(p.b, *p.b_object, p.b_hears, p.a, p.ia, settled);
+}
+
+void Physics::stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
+                        const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled) {
+  auto both_live = [&] { return live(holder.get()) && live(other.get()); };
+  auto call = [&](Component& c) { c.on_trigger_stay(*other.get()); };
+  // Both sides were live when the pairs were found, and that holds for as long as nothing has come into or
+  // left the world since: until then neither the references nor the liveness need asking.
+  if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call);
+  if (!hears) return;
+  const auto& components = object.components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call, i, count);
+    Component& c = *components[i];
+    if (!(c.description().hooks & kHookTriggerStay)) continue;
+    if (c.is_active_and_enabled() && !c.is_destroyed()) c.on_trigger_stay(*colliders_[other_slot]);
+  }
 }
 
 void Physics::step() {
   find_pairs();
   const std::uint64_t registrations = registrations_;
+  const std::uint64_t settled = world_changes_;
 
   // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
   // lists are sorted by registration slots, so one walk matches them. Contact calls cannot reach either
@@ -421,12 +455,17 @@ void Physics::step() {
     } else {
       overlapping_.push_back({colliders_[i], colliders_[j], i, j});
     }
+    Contact& c = overlapping_.back();
+    c.a_object = heads_[i].object;
+    c.b_object = heads_[j].object;
+    c.a_hears = heads_[i].hooks & kHookTriggerStay;
+    c.b_hears = heads_[j].hooks & kHookTriggerStay;
   }
   contacts_registrations_ = registrations;
 
   for (std::size_t k = 0; k < previous_.size(); ++k)
     if (!lasting_[k]) send_exit(previous_[k]);
-  for (const Contact& c : overlapping_) send_stay(c);
+  for (const Contact& c : overlapping_) send_stay(c, settled);
   previous_.clear();
   spray_particles();
 }

@@ -29,6 +29,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/BoundsTree.h"
+#include "platform/physics/Geometry.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ class Physics {
   static constexpr double kFixedStep = 0.02;
   /// How much larger than its shape a collider's box in the bounds tree is on each side, in world units:
   /// a shape that moves less than this within its box needs no change to the tree.
-  static constexpr float kLeafMargin = 0.1f;
+  static constexpr float kLeafMargin = 0.25f;
 
   Physics();
   ~Physics();
@@ -74,7 +75,12 @@ class Physics {
   void changed(Collider& c);
   /// The engine says whether some object's destruction was asked for and has not happened yet; while so,
   /// steps leave out the pairs of objects on their way out.
-  void set_destruction_pending(bool pending) { destruction_pending_ = pending; }
+  void set_destruction_pending(bool pending) {
+    destruction_pending_ = pending;
+    if (pending) ++world_changes_;
+  }
+  /// A component was added to a live object: contact calls may have someone new to tell.
+  void component_added(const SceneObject& object);
 
   /// The nearest collider the ray enters within `max_distance` (direction need not be unit length);
   /// colliders that contain the origin are not hit, and a zero direction or non-finite input hits nothing.
@@ -89,6 +95,10 @@ class Physics {
   struct Contact {
     Ref<Collider> a, b;
     std::uint32_t ia, ib;  // registration slots, ia < ib, as of `contacts_registrations_`
+    // As of this step's start: each side's object, and whether it has a component that hears stays.
+    const SceneObject* a_object = nullptr;
+    const SceneObject* b_object = nullptr;
+    bool a_hears = true, b_hears = true;
   };
   /// A collider a ray enters, before the nearest one is chosen.
   struct Candidate {
@@ -97,11 +107,16 @@ class Physics {
     Vec3 normal;
   };
   using Pair = std::pair<std::uint32_t, std::uint32_t>;  // slots, first < second
-  /// What contacts read of a live collider, at its slot, as of its last update.
+  /// What casts and pair tests read of a live collider, at its slot, as of its last update: a copy of its
+  /// world shape, so that they find everything side by side.
   struct Body {
-    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // its shape's bounds
-    const SceneObject* object = nullptr;
+    geometry::Shape shape;
     std::int32_t leaf = BoundsTree::kNone;  // none while its shape is not usable
+  };
+  /// What every step reads of every pair's colliders, at their slots: kept small, apart from the shapes.
+  struct Head {
+    const SceneObject* object = nullptr;
+    unsigned hooks = 0;  // its object's component_hooks()
     bool trigger = false;
     bool stale = false;  // its pairs are to be found again
   };
@@ -128,13 +143,18 @@ class Physics {
   /// Brings the slots of contacts made under older registrations up to date, and sorts them by those.
   void reindex(std::vector<Contact>& contacts) const;
   void send_exit(const Contact& c);
-  void send_stay(const Contact& c);
+  /// `settled` is world_changes_ as of the pairs being found: while it has not moved, both sides are live.
+  void send_stay(const Contact& c, std::uint64_t settled);
+  /// One side of send_stay: `object` is `holder`'s, `other` and `other_slot` the other side's.
+  void stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
+                 const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled);
   void spray_particles();
 
   // Live colliders by registration slot, in registration order; a collider that left leaves a null slot
   // until the slots are closed up again.
   mutable std::vector<Collider*> colliders_;
   mutable std::vector<Body> bodies_;                            // by slot
+  mutable std::vector<Head> heads_;                             // by slot
   mutable std::vector<std::vector<std::uint32_t>> neighbours_;  // by slot: slots whose tree boxes touch its
   mutable std::size_t vacant_ = 0;
   bool destruction_pending_ = true;
@@ -157,6 +177,9 @@ class Physics {
   std::vector<Ref<ParticleSystem>> sprays_;
   std::vector<Ref<Collider>> hits_;  // of the spray being cast
   std::uint64_t contacts_registrations_ = 0;
+  // Counts whatever can take a collider out of contacts or give its object someone new to tell: colliders
+  // coming and going, destructions asked for, components added to live objects.
+  std::uint64_t world_changes_ = 0;
 };
 
 }  // namespace engine

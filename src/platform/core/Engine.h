@@ -98,7 +98,7 @@ class Engine {
   /// Keeps the object (and its root) alive across scene loads.
   void keep_across_loads(SceneObject& object);
   /// Root objects of every loaded scene, in scene order.
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  const std::vector<SceneObject*>& roots() const;
   /// The first object of that name, active ones first, inactive ones after; nullptr if none.
   SceneObject* find_object(std::string_view name) const;
   /// The object at a path of names from the root ("/Canvas/PickButton"), or nullptr.
@@ -146,6 +146,11 @@ class Engine {
   void run_updates(std::vector<Component*>& list, void (Component::*hook)());
   void destroy_now(SceneObject& object);
   void flush_destroyed();
+  void add_root(SceneObject& o);
+  void remove_root(SceneObject& o);
+  /// Closes the gaps that objects taken off leave in `objects_` (in `roots_` when `roots` is set).
+  void close_up_objects();
+  void close_up_roots() const;
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
 
@@ -167,13 +172,18 @@ class Engine {
   SceneManager scenes_;
   AudioClipLengths clip_lengths_;
 
+  // Objects and roots in scene order. Taking one off leaves an empty place (so that it costs the same however
+  // many there are), closed up once half the places are empty, and for roots before anyone reads them.
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> roots_;
+  std::size_t vacant_objects_ = 0;
+  mutable std::vector<SceneObject*> roots_;
+  mutable std::size_t vacant_roots_ = 0;
   std::vector<std::unique_ptr<Material>> materials_;
-  std::vector<Component*> pending_first_frame_;
+  std::vector<Component*> pending_first_frame_;  // empty places where components went away
   std::vector<Component*> updaters_;
   std::vector<Component*> late_updaters_;
-  std::vector<SceneObject*> to_destroy_;
+  std::vector<SceneObject*> to_destroy_;  // empty places where objects went early, with a parent
+  std::size_t destroys_pending_ = 0;      // objects in to_destroy_
   double physics_time_ = 0;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
   bool press_on_ui_ = false;

@@ -120,6 +120,11 @@ class SceneObject : public Trackable {
   bool survives_loads_ = false;
   int scene_ = 0;
   Engine* engine_ = nullptr;
+  // Where the engine lists it, so that taking it off a list costs the same however long the list is: its
+  // place among all objects, among the roots (-1 when not a root) and among the destructions asked for.
+  std::size_t object_slot_ = 0;
+  std::ptrdiff_t root_slot_ = -1;
+  std::ptrdiff_t destroy_slot_ = -1;
   Transform transform_;
   std::optional<UiRect> rect_;
   std::vector<std::unique_ptr<Component>> components_;

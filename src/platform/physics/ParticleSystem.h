@@ -66,6 +66,8 @@ class ParticleSystem : public Component {
   void on_disable() override;
 
  private:
+  friend class Physics;
+  int physics_slot_ = -1;  // its place in the physics' list while live
   bool playing_ = false;
   mutable bool bad_fields_reported_ = false;
 };

@@ -132,11 +132,21 @@ void Physics::component_added(const SceneObject& object) {
 }
 
 void Physics::add(ParticleSystem& p) {
-  if (std::find(particles_.begin(), particles_.end(), &p) == particles_.end()) particles_.push_back(&p);
+  if (p.physics_slot_ >= 0) return;
+  p.physics_slot_ = static_cast<int>(particles_.size());
+  particles_.push_back(&p);
 }
 
 void Physics::remove(ParticleSystem& p) {
-  std::erase(particles_, &p);
+  if (p.physics_slot_ < 0) return;
+  particles_[static_cast<std::size_t>(p.physics_slot_)] = nullptr;
+  p.physics_slot_ = -1;
+  // Closed up once half the places are empty, keeping the order sprays are cast in.
+  if (++vacant_particles_ * 2 > particles_.size()) {
+    std::erase(particles_, nullptr);
+    for (std::size_t i = 0; i < particles_.size(); ++i) particles_[i]->physics_slot_ = static_cast<int>(i);
+    vacant_particles_ = 0;
+  }
 }
 
 // ---------------------------------------------------------------- bookkeeping
@@ -474,7 +484,9 @@ void Physics::step() {
 
 void Physics::spray_particles() {
   // Hit calls may switch systems and colliders on and off: the step works on references of its own.
-  sprays_.assign(particles_.begin(), particles_.end());
+  sprays_.clear();
+  for (ParticleSystem* p : particles_)
+    if (p) sprays_.emplace_back(p);
   for (const Ref<ParticleSystem>& system : sprays_) {
     const ParticleSystem* p = system.get();
     if (!live(p) || !p->playing()) continue;

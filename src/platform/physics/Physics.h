@@ -169,8 +169,9 @@ class Physics {
   std::vector<Pair> merged_;  // scratch
   std::vector<Pair> step_pairs_;
   mutable std::vector<Candidate> candidates_;
-  std::vector<std::uint32_t> near_;  // colliders near the spray being cast
-  std::vector<ParticleSystem*> particles_;
+  std::vector<std::uint32_t> near_;         // colliders near the spray being cast
+  std::vector<ParticleSystem*> particles_;  // registration order; empty places where one left
+  std::size_t vacant_particles_ = 0;
   std::vector<Contact> overlapping_;  // overlaps found by the previous step
   std::vector<Contact> previous_;     // during a step: those of the step before
   std::vector<char> lasting_;         // per entry of previous_: found again

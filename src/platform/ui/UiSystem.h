@@ -71,8 +71,10 @@ class UiSystem {
   Vec2 screen_{1280, 720};
   // Kept in drawing order between changes. What changes the order: an element going live (add), one
   // going away (remove, which keeps the others in order) and any move in the hierarchy (hierarchy_changed).
-  // Components are only ever appended to an object, so their order on it never changes.
+  // Components are only ever appended to an object, so their order on it never changes. An element that
+  // goes away leaves an empty place, closed up when the list is next read.
   mutable std::vector<UiElement*> elements_;
+  mutable std::size_t vacant_ = 0;
   mutable bool order_stale_ = false;
   UiElement* captured_ = nullptr;  // the control that took the press, until release
   UiElement* hovered_ = nullptr;   // the control under the pointer

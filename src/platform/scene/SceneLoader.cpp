@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/scene/JsonDocument.h"
 #include "platform/scene/JsonText.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
@@ -15,25 +16,26 @@ SceneLoadResult build(const std::string& text, const std::filesystem::path& file
   const std::string file_name = file.string();
   LoadErrors errors;
   SceneLoadResult result;
-  nlohmann::json doc;
+  JsonDocument doc;
   std::string fault;
-  if (!parse_json(text, doc, fault)) {
+  if (!doc.parse(text, fault)) {
     errors.add(file_name, "", fault);
-  } else if (!doc.is_object()) {
+  } else if (!doc.root().is_object()) {
     errors.add(file_name, "", "expected one object {\"materials\", \"prefabs\", \"objects\"} at the top");
   } else {
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "materials" && it.key() != "prefabs" && it.key() != "objects")
-        errors.add(file_name, it.key(), "unknown key '" + it.key() + "'");
+    for (const JsonValue::Member& m : doc.root().members())
+      if (m.key != "materials" && m.key != "prefabs" && m.key != "objects") {
+        const std::string key(m.key);
+        errors.add(file_name, key, "unknown key '" + key + "'");
+      }
     PrefabLibrary prefabs(errors);
-    prefabs.read(doc, file);
+    prefabs.read(doc.root(), file);
     auto scene = std::make_unique<StagedScene>();
     scene->name = file.stem().string();
     scene->file = file_name;
     {
       SceneBuilder builder(file_name, errors, prefabs, *scene);
-      if (const auto objects = doc.find("objects"); objects != doc.end())
-        builder.build_scene(*objects, "objects");
+      if (const JsonValue* objects = doc.root().find("objects")) builder.build_scene(*objects, "objects");
       builder.check_unused_prefabs();
       builder.finish();
     }

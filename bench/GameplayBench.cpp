@@ -14,6 +14,7 @@
 #include "app/ScenarioScript.h"
 #include "gameplay/MissionManager.h"
 #include "gameplay/ShaveSystem.h"
+#include "platform/scene/SceneCache.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiImage.h"
 
@@ -94,9 +95,13 @@ void BM_GameplayReload(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayReload)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Reading, checking and building the scene file, as when the game starts in it.
+// Reading, checking and building the scene file, as when the game starts in it: nothing is kept from an
+// earlier load.
 void BM_LoadGameplayScene(benchmark::State& state) {
   for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneCache::instance().clear();
+    state.ResumeTiming();
     engine::SceneLoadResult r = engine::SceneLoader::load_file(BARBER_SCENES "/ShaveGamePlay.json");
     if (!r.ok()) return state.SkipWithError(r.errors.front().c_str());
     benchmark::DoNotOptimize(r.scene);

@@ -67,6 +67,7 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
   o.scene_ = parent ? parent->scene_ : current_scene_;
   o.object_slot_ = objects_.size();
   objects_.push_back(std::move(owned));
+  world_changed();
   if (parent) {
     o.transform_.set_parent(&parent->transform_, false);
   } else {
@@ -80,6 +81,7 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
 void Engine::destroy(SceneObject& object) {
   if (object.destroy_requested_ || object.freeing_) return;
   object.destroy_requested_ = true;
+  world_changed();
   object.destroy_slot_ = static_cast<std::ptrdiff_t>(to_destroy_.size());
   to_destroy_.push_back(&object);
   ++destroys_pending_;
@@ -147,12 +149,25 @@ SceneObject* Engine::find_path(std::string_view path) const {
 }
 
 Component* Engine::find_single(const ClassDescription& description) const {
+  // Behaviours ask for their partners when enabled: a scene's worth of them asks the same few questions.
+  if (singles_as_of_ != world_changes_) {
+    singles_.clear();
+    singles_as_of_ = world_changes_;
+  }
+  for (const auto& [d, c] : singles_)
+    if (d == &description) return c;
+  Component* found = nullptr;
   for (const auto& o : objects_) {
     if (!o || !o->active_in_hierarchy_ || o->is_destroyed()) continue;
     for (const auto& c : o->components_)
-      if (!c->destroyed_ && description.is_instance(*c)) return c.get();
+      if (!c->destroyed_ && description.is_instance(*c)) {
+        found = c.get();
+        break;
+      }
+    if (found) break;
   }
-  return nullptr;
+  singles_.emplace_back(&description, found);
+  return found;
 }
 
 std::vector<Component*> Engine::find_all(const ClassDescription& description) const {
@@ -181,6 +196,7 @@ void Engine::refresh_activation(SceneObject& o) {
   const bool should = o.active_self_ && !o.freeing_ && (parent ? parent->active_in_hierarchy_ : true);
   if (should == o.active_in_hierarchy_) return;  // children depend on this node only: nothing changes below
   o.active_in_hierarchy_ = should;
+  world_changed();
 
   // Callbacks may switch this very object again; each step re-checks the state it acts for.
   const std::size_t count = o.components_.size();
@@ -217,6 +233,7 @@ void Engine::object_reparented(SceneObject& o) {
 }
 
 void Engine::component_added(Component& c) {
+  world_changed();
   physics_.component_added(c.object());
   if (c.object().active_in_hierarchy_) wake(c);  // else created when the object first becomes active
 }
@@ -297,6 +314,7 @@ void Engine::run_updates(std::vector<Component*>& list, void (Component::*hook)(
 
 void Engine::destroy_now(SceneObject& root) {
   physics_.set_destruction_pending(true);
+  world_changed();
   std::vector<SceneObject*> subtree;
   collect_subtree(root, subtree);
   for (SceneObject* o : subtree) o->freeing_ = true;
@@ -359,6 +377,7 @@ void Engine::adopt_object(std::unique_ptr<SceneObject> object, int scene) {
   ui_.hierarchy_changed();
   object->object_slot_ = objects_.size();
   objects_.push_back(std::move(object));
+  world_changed();
 }
 
 void Engine::adopt(std::unique_ptr<StagedScene> scene) {

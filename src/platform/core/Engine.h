@@ -104,7 +104,9 @@ class Engine {
   /// The object at a path of names from the root ("/Canvas/PickButton"), or nullptr.
   SceneObject* find_path(std::string_view path) const;
 
-  /// The single live instance of a component class among active objects, or nullptr.
+  /// The single live instance of a component class among active objects, or nullptr. The answer is kept until
+  /// anything it depends on changes: an object made, switched on or off, moved under another, destroyed, or a
+  /// component added or destroyed.
   template <class T>
   T* find_single() const {
     return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
@@ -154,6 +156,9 @@ class Engine {
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
 
+  /// Something find_single's answers depend on changed.
+  void world_changed() { ++world_changes_; }
+
   bool deterministic_;
   std::filesystem::path data_dir_;
   Log log_;
@@ -185,6 +190,9 @@ class Engine {
   std::vector<SceneObject*> to_destroy_;  // empty places where objects went early, with a parent
   std::size_t destroys_pending_ = 0;      // objects in to_destroy_
   double physics_time_ = 0;
+  std::uint64_t world_changes_ = 0;
+  mutable std::uint64_t singles_as_of_ = 0;  // world_changes_ when singles_ was last valid
+  mutable std::vector<std::pair<const ClassDescription*, Component*>> singles_;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
   bool press_on_ui_ = false;
 };

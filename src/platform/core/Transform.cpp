@@ -25,6 +25,13 @@ void Transform::set_local_rotation(const Quat& q) {
   mark_dirty();
 }
 
+void Transform::copy_local_pose(const Transform& other) {
+  local_position_ = other.local_position_;
+  local_rotation_ = other.local_rotation_;
+  local_scale_ = other.local_scale_;
+  mark_dirty();
+}
+
 void Transform::set_local_scale(const Vec3& s) {
   local_scale_ = s;
   mark_dirty();
@@ -95,9 +102,13 @@ bool Transform::is_descendant_of(const Transform& other) const {
 void Transform::set_parent(Transform* parent, bool keep_world_pose) {
   if (parent == parent_) return;
   if (parent && parent->is_descendant_of(*this)) return;  // a cycle would detach the subtree from the world
-  const Vec3 world_pos = position();
-  const Quat world_rot = rotation();
-  const Vec3 world_scale = lossy_scale();
+  Vec3 world_pos{0, 0, 0}, world_scale{1, 1, 1};
+  Quat world_rot{1, 0, 0, 0};
+  if (keep_world_pose) {
+    world_pos = position();
+    world_rot = rotation();
+    world_scale = lossy_scale();
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -44,6 +44,8 @@ class Transform {
   void set_local_rotation(const Quat& q);
   void set_local_scale(const Vec3& s);
   Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
+  /// Takes `other`'s local position, rotation and scale exactly as they are, as a copy of a scene does.
+  void copy_local_pose(const Transform& other);
   void set_local_euler_angles(const Vec3& degrees) { set_local_rotation(quat_from_euler(degrees)); }
 
   // World pose.

@@ -1,7 +1,10 @@
 #include "platform/scene/JsonText.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace engine {
 
@@ -47,15 +50,28 @@ std::string fault_text(const std::string& what) {
 }  // namespace
 
 bool read_text_file(const std::filesystem::path& file, std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(buffer).str();
-  return true;
+  // Opened without blocking, so that a pipe or device where a file should be cannot hold the game up; only
+  // a regular file is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    // In one read for the size the file has; a file that grows meanwhile is read to its end all the same.
+    text.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+      if (used == text.size()) text.resize(text.size() * 2);
+      const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      used += static_cast<std::size_t>(n);
+    }
+    text.resize(used);
+  }
+  ::close(fd);
+  return ok;
 }
 
 bool parse_json(const std::string& text, nlohmann::json& out, std::string& error) {

@@ -7,12 +7,14 @@
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneCache.h"
 
 namespace engine {
 
 namespace {
 
-SceneLoadResult build(const std::string& text, const std::filesystem::path& file) {
+SceneLoadResult build(const std::string& text, const std::filesystem::path& file,
+                      std::vector<PrefabLibrary::FileRead>* prefab_files) {
   const std::string file_name = file.string();
   LoadErrors errors;
   SceneLoadResult result;
@@ -39,6 +41,7 @@ SceneLoadResult build(const std::string& text, const std::filesystem::path& file
       builder.check_unused_prefabs();
       builder.finish();
     }
+    if (prefab_files) *prefab_files = std::move(prefabs.files_read());
     if (errors.empty()) result.scene = std::move(scene);
   }
   result.errors = errors.take();
@@ -60,16 +63,12 @@ SceneLoadResult guarded(const std::filesystem::path& file, Load&& load) {
 }  // namespace
 
 SceneLoadResult SceneLoader::load_file(const std::filesystem::path& file) {
-  return guarded(file, [&file] {
-    std::string text;
-    if (!read_text_file(file, text))
-      return SceneLoadResult{nullptr, {file.string() + ": cannot read the file"}};
-    return build(text, file);
-  });
+  return guarded(file, [&file] { return SceneCache::instance().load(file); });
 }
 
-SceneLoadResult SceneLoader::load_text(const std::string& text, const std::filesystem::path& file) {
-  return guarded(file, [&] { return build(text, file); });
+SceneLoadResult SceneLoader::load_text(const std::string& text, const std::filesystem::path& file,
+                                       std::vector<PrefabLibrary::FileRead>* prefab_files) {
+  return guarded(file, [&] { return build(text, file, prefab_files); });
 }
 
 }  // namespace engine

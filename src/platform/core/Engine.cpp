@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/render/Camera.h"
 #include "platform/scene/StagedScene.h"
@@ -160,7 +161,7 @@ Component* Engine::find_single(const ClassDescription& description) const {
   for (const auto& o : objects_) {
     if (!o || !o->active_in_hierarchy_ || o->is_destroyed()) continue;
     for (const auto& c : o->components_)
-      if (!c->destroyed_ && description.is_instance(*c)) {
+      if (!c->destroyed_ && is_instance(*c, description)) {
         found = c.get();
         break;
       }
@@ -168,6 +169,24 @@ Component* Engine::find_single(const ClassDescription& description) const {
   }
   singles_.emplace_back(&description, found);
   return found;
+}
+
+bool Engine::is_instance(const Component& c, const ClassDescription& d) const {
+  const ClassDescription& own = c.description();
+  if (&own == &d) return true;
+  // Whether one class derives from another never changes: asked of the component once per pair of classes.
+  const std::size_t side = std::max({derives_side_, own.id + 1, d.id + 1});
+  if (side > derives_side_) {
+    std::vector<std::int8_t> wider(side * side, -1);
+    for (std::size_t i = 0; i < derives_side_; ++i)
+      std::copy_n(derives_.begin() + static_cast<std::ptrdiff_t>(i * derives_side_), derives_side_,
+                  wider.begin() + static_cast<std::ptrdiff_t>(i * side));
+    derives_.swap(wider);
+    derives_side_ = side;
+  }
+  std::int8_t& known = derives_[own.id * derives_side_ + d.id];
+  if (known < 0) known = d.is_instance(c) ? 1 : 0;
+  return known == 1;
 }
 
 std::vector<Component*> Engine::find_all(const ClassDescription& description) const {
@@ -349,6 +368,7 @@ void Engine::destroy_now(SceneObject& root) {
     }
     objects_[o->object_slot_].reset();
     ++vacant_objects_;
+    ++frees_;
   }
   if (vacant_objects_ * 2 > objects_.size()) close_up_objects();
   physics_.set_destruction_pending(destroys_pending_ > 0);
@@ -403,13 +423,27 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
     const SceneObject* parent = o->parent();
     o->active_in_hierarchy_ = o->active_self_ && (parent ? parent->active_in_hierarchy_ : true);
   }
-  // Then creation and enabling, object by object in scene order; callbacks may switch objects.
-  const std::vector<Ref<SceneObject>> alive(order.begin(), order.end());
-  for (const Ref<SceneObject>& ref : alive) {
-    SceneObject* o = ref.get();
-    if (!o) continue;
+  // Then creation and enabling, object by object in scene order; callbacks may switch objects. A callback
+  // may also free objects (a scene loaded from one replaces this one): from then on an object is looked up
+  // among those still alive before it is touched.
+  const std::uint64_t frees_before = frees_;
+  std::uint64_t frees_seen = frees_;
+  std::unordered_set<const SceneObject*> alive;
+  auto still_here = [&](const SceneObject* o) {
+    if (frees_ == frees_before) return true;
+    if (frees_ != frees_seen) {
+      alive.clear();
+      for (const auto& p : objects_)
+        if (p) alive.insert(p.get());
+      frees_seen = frees_;
+    }
+    return alive.count(o) > 0;
+  };
+  for (SceneObject* o : order) {
+    if (!still_here(o)) continue;
     const std::size_t count = o->components_.size();
-    for (std::size_t i = 0; i < count && i < o->components_.size() && o->active_in_hierarchy_; ++i)
+    for (std::size_t i = 0;
+         i < count && still_here(o) && i < o->components_.size() && o->active_in_hierarchy_; ++i)
       wake(*o->components_[i]);
   }
 }

@@ -158,6 +158,8 @@ class Engine {
 
   /// Something find_single's answers depend on changed.
   void world_changed() { ++world_changes_; }
+  /// Whether `c` is of class `d` or derives from it; the answer for each pair of classes is kept.
+  bool is_instance(const Component& c, const ClassDescription& d) const;
 
   bool deterministic_;
   std::filesystem::path data_dir_;
@@ -191,8 +193,12 @@ class Engine {
   std::size_t destroys_pending_ = 0;      // objects in to_destroy_
   double physics_time_ = 0;
   std::uint64_t world_changes_ = 0;
+  std::uint64_t frees_ = 0;                  // objects freed so far
   mutable std::uint64_t singles_as_of_ = 0;  // world_changes_ when singles_ was last valid
   mutable std::vector<std::pair<const ClassDescription*, Component*>> singles_;
+  // By pair of class ids (a component's, a class asked for): unknown (-1), no (0) or yes (1).
+  mutable std::vector<std::int8_t> derives_;
+  mutable std::size_t derives_side_ = 0;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
   bool press_on_ui_ = false;
 };

@@ -87,6 +87,8 @@ class SceneObject : public Trackable {
 
   /// Adds a component; on a live, active object it is created and enabled at once.
   Component& add_component(const ClassDescription& description);
+  /// Makes room for this many components and children, for an object about to be given them.
+  void reserve(std::size_t components, std::size_t children);
   template <class T>
   T& add_component() {
     return static_cast<T&>(add_component(*ClassRegistry::instance().of<T>()));

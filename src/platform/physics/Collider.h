@@ -10,7 +10,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -97,8 +96,7 @@ class Collider : public Component, private PoseWatcher {
   bool physics_queued_ = false;
   mutable bool shape_built_ = false;
   mutable bool direction_reported_ = false;  // a bad capsule direction is logged once, not every rebuild
-  // Held apart, so that the fields the per-cast check reads share the collider's first cache lines.
-  std::unique_ptr<Cache> cache_ = std::make_unique<Cache>();
+  mutable Cache cache_;
 };
 
 class BoxCollider : public Collider {

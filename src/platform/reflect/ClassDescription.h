@@ -45,6 +45,8 @@ class ClassDescription {
   std::function<std::unique_ptr<Component>()> create;
   /// True when a component is of this class or derives from it.
   std::function<bool(const Component&)> is_instance;
+  /// Its place in the order classes were registered in: 0, 1, 2...
+  std::size_t id = 0;
 
   const FieldInfo* field(std::string_view n) const { return fields.find(n); }
   const OperationInfo* operation(std::string_view n) const {
@@ -76,6 +78,7 @@ class ClassRegistry {
  private:
   std::map<std::string, std::unique_ptr<ClassDescription>, std::less<>> by_name_;
   std::map<std::type_index, const ClassDescription*> by_type_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace engine

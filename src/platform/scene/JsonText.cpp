@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace engine {
 
@@ -49,15 +50,41 @@ std::string fault_text(const std::string& what) {
 
 }  // namespace
 
-bool read_text_file(const std::filesystem::path& file, std::string& text) {
+namespace {
+
+FileStamp stamp_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+std::int64_t system_clock_ns() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp = stamp_of(st);
+  return true;
+}
+
+bool read_text_file(const std::filesystem::path& file, std::string& text, FileStamp* stamp) {
   // Opened without blocking, so that a pipe or device where a file should be cannot hold the game up; only
   // a regular file is read.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && stamp) *stamp = stamp_of(st);
   if (ok) {
     // In one read for the size the file has; a file that grows meanwhile is read to its end all the same.
+    // The string's memory is reused when it has room already.
     text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t used = 0;
     for (;;) {

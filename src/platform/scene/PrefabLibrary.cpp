@@ -137,7 +137,9 @@ void PrefabLibrary::add_prefab(const std::string& name, const JsonValue& value,
 void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
   const std::string file_name = pending.file.string();
   std::string text;
-  if (!read_text_file(pending.file, text)) {
+  FileStamp stamp;
+  const std::int64_t read_ns = system_clock_ns();
+  if (!read_text_file(pending.file, text, &stamp)) {
     errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "'");
     return;
   }
@@ -151,7 +153,7 @@ void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
     errors_.add(file_name, "", "expected one object at the top of a prefab file");
     return;
   }
-  files_read_.push_back({file_name, std::move(text)});
+  files_read_.push_back({file_name, std::move(text), stamp, read_ns});
   // The file's own tables are not keys of its object.
   files_[file_name] = &doc.without(doc.root(), {"materials", "prefabs"});
   read_tables(doc.root(), pending.file);

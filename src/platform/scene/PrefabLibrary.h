@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/JsonDocument.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/LoadErrors.h"
 
 namespace engine {
@@ -57,10 +58,13 @@ class PrefabLibrary {
   /// Every material, in the order of definition.
   const std::vector<MaterialDef>& materials() const { return materials_; }
 
-  /// A file read for the load, with its text as read.
+  /// A file read for the load, with its text and stamp as read, and when that was (nanoseconds of the system
+  /// clock, taken just before the read).
   struct FileRead {
     std::string path;
     std::string text;
+    FileStamp stamp;
+    std::int64_t read_ns = 0;
   };
   /// Every prefab file read, in the order read (a file that could not be read is not among them).
   std::vector<FileRead>& files_read() { return files_read_; }

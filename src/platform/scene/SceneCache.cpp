@@ -38,21 +38,28 @@ std::int64_t position(const Index& index, const void* p) {
   return it != index.end() && it->first == p ? static_cast<std::int64_t>(it->second) : -1;
 }
 
-/// The copies of a blueprint's objects, components and materials, found by their originals.
+/// The copies of a blueprint's objects, components and materials, found by their originals. One per thread,
+/// kept, so that its lists keep their memory from copy to copy.
 class CopyMap : public CloneMap {
  public:
-  CopyMap(const Index& objects, const Index& components, const Index& materials)
-      : object_index_(objects), component_index_(components), material_index_(materials) {}
+  void start(const Index& objects, const Index& components, const Index& materials) {
+    object_index_ = &objects;
+    component_index_ = &components;
+    material_index_ = &materials;
+    this->objects.clear();
+    this->components.clear();
+    this->materials.clear();
+  }
   SceneObject* object(const SceneObject* original) const override {
-    const std::int64_t i = original ? position(object_index_, original) : -1;
+    const std::int64_t i = original ? position(*object_index_, original) : -1;
     return i < 0 ? nullptr : objects[static_cast<std::size_t>(i)];
   }
   Component* component(const Component* original) const override {
-    const std::int64_t i = original ? position(component_index_, original) : -1;
+    const std::int64_t i = original ? position(*component_index_, original) : -1;
     return i < 0 ? nullptr : components[static_cast<std::size_t>(i)];
   }
   Material* material(const Material* original) const override {
-    const std::int64_t i = original ? position(material_index_, original) : -1;
+    const std::int64_t i = original ? position(*material_index_, original) : -1;
     return i < 0 ? nullptr : materials[static_cast<std::size_t>(i)];
   }
   std::vector<SceneObject*> objects;
@@ -60,9 +67,9 @@ class CopyMap : public CloneMap {
   std::vector<Material*> materials;
 
  private:
-  const Index& object_index_;
-  const Index& component_index_;
-  const Index& material_index_;
+  const Index* object_index_ = nullptr;
+  const Index* component_index_ = nullptr;
+  const Index* material_index_ = nullptr;
 };
 
 }  // namespace
@@ -83,13 +90,16 @@ void SceneCache::clear() {
   blueprints_.clear();
 }
 
-bool SceneCache::unchanged(const Blueprint& b, std::string* scene_text) {
-  std::string text;
-  for (std::size_t i = 0; i < b.sources.size(); ++i) {
-    if (!read_text_file(b.sources[i].path, text) || text != b.sources[i].text) {
-      if (i == 0 && scene_text) *scene_text = std::move(text);
-      return false;
-    }
+bool SceneCache::unchanged(const Blueprint& b) {
+  // Files read again go into one buffer per thread, kept: a scene file is larger than what the allocator
+  // serves without asking the system for pages.
+  thread_local std::string text;
+  for (const PrefabLibrary::FileRead& source : b.sources) {
+    FileStamp now;
+    if (!stamp_file(source.path, now) || !(now == source.stamp)) return false;
+    const bool racy = source.stamp.modified_ns > source.read_ns - kRacyNs ||
+                      source.stamp.changed_ns > source.read_ns - kRacyNs;
+    if (racy && (!read_text_file(source.path, text) || text != source.text)) return false;
   }
   return true;
 }
@@ -107,11 +117,13 @@ SceneLoadResult SceneCache::load(const std::filesystem::path& file) {
       blueprints_.push_back(kept);  // the most recently loaded
     }
   }
-  if (kept && unchanged(*kept, nullptr)) return {copy(*kept), {}};
+  if (kept && unchanged(*kept)) return {copy(*kept), {}};
 
   // Read, checked and built anew; kept when good.
   std::string text;
-  if (!read_text_file(file, text)) {
+  FileStamp stamp;
+  const std::int64_t read_ns = system_clock_ns();
+  if (!read_text_file(file, text, &stamp)) {
     if (kept) {
       const std::lock_guard lock(mutex_);
       std::erase(blueprints_, kept);
@@ -127,7 +139,7 @@ SceneLoadResult SceneCache::load(const std::filesystem::path& file) {
     if (kept) std::erase(blueprints_, kept);
     return built;
   }
-  b->sources.push_back({key, std::move(text)});
+  b->sources.push_back({key, std::move(text), stamp, read_ns});
   for (auto& f : prefab_files) b->sources.push_back(std::move(f));
   b->scene = std::move(built.scene);
   const auto& objects = b->scene->objects;
@@ -157,7 +169,8 @@ std::unique_ptr<StagedScene> SceneCache::copy(const Blueprint& b) {
   auto to = std::make_unique<StagedScene>();
   to->name = from.name;
   to->file = from.file;
-  CopyMap map(b.objects, b.components, b.materials);
+  thread_local CopyMap map;
+  map.start(b.objects, b.components, b.materials);
   for (const auto& m : from.materials) {
     to->materials.push_back(std::make_unique<Material>(m->name(), m->colour()));
     map.materials.push_back(to->materials.back().get());
@@ -169,6 +182,7 @@ std::unique_ptr<StagedScene> SceneCache::copy(const Blueprint& b) {
   for (std::size_t i = 0; i < from.objects.size(); ++i) {
     const SceneObject& o = *from.objects[i];
     auto c = std::make_unique<SceneObject>(o.name());
+    c->reserve(o.components().size(), o.child_count());
     c->set_tag(o.tag());
     c->set_layer(o.layer());
     c->set_active(o.active_self());

@@ -3,12 +3,16 @@
 // blueprint, and each later load of the same file is a copy of the blueprint,
 // made without reading JSON or checking anything again.
 //
-// What makes a blueprint go: a change to the text of its scene file or of any
-// prefab file the scene used (every load reads them again and compares them
-// byte for byte, so an edit is seen however soon it follows the last load), a
-// file that can no longer be read, more than kCapacity files in use (the least
-// recently loaded goes first), and clear(). Bad files are never kept: each load
-// of one reads it again and gives all its errors.
+// What makes a blueprint go: a change to its scene file or to any prefab file
+// the scene used, a file that can no longer be read, more than kCapacity files
+// in use (the least recently loaded goes first), and clear(). Bad files are
+// never kept: each load of one reads it again and gives all its errors.
+//
+// A change is seen on every load from each file's stamp (which file it is, its
+// size, the times of its last change, which no edit leaves as they were). A
+// file changed less than kRacyNs before it was read could be changed again
+// within the same tick of the file system's clock, its stamp unmoved: such a
+// file is read again on every load and compared byte for byte.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -22,6 +26,7 @@ namespace engine {
 class SceneCache {
  public:
   static constexpr std::size_t kCapacity = 8;
+  static constexpr std::int64_t kRacyNs = 2'000'000'000;
 
   /// The one cache of the process: engines and background loads share it.
   static SceneCache& instance();
@@ -36,7 +41,8 @@ class SceneCache {
  private:
   struct Blueprint;
   static std::unique_ptr<StagedScene> copy(const Blueprint& b);
-  static bool unchanged(const Blueprint& b, std::string* scene_text);
+  /// Whether every file of the blueprint still holds the text it was built from.
+  static bool unchanged(const Blueprint& b);
 
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<const Blueprint>> blueprints_;  // the most recently loaded last

@@ -178,7 +178,12 @@ SceneObject* SceneBuilder::build_instance(const JsonValue& data, const std::stri
   scopes_.emplace_back(&scope);
   IdScope& inner = scopes_.back();
   instantiating_.push_back(name);
-  SceneObject* root = build_object(*def->object, path + "(prefab " + name + ")", inner, parent, depth + 1);
+  // The prefab's content is written where the prefab is defined: its faults name that file and the path
+  // there, once however many instances there are.
+  const std::string* instance_file = current_file_;
+  current_file_ = &def->file;
+  SceneObject* root = build_object(*def->object, def->path, inner, parent, depth + 1);
+  current_file_ = instance_file;
   instantiating_.pop_back();
   if (!root) return nullptr;
 
@@ -220,9 +225,10 @@ bool SceneBuilder::read_id(const JsonValue& value, const std::string& path, std:
 
 void SceneBuilder::name_object(const std::string& id, SceneObject& object, const IdScope* instance,
                                const std::string& path, IdScope& scope) {
-  std::string first;
-  if (!scope.add(id, object, instance, path, first))
-    error(path, "duplicate id '" + id + "' (first at " + first + ")");
+  std::string first_file, first_path;
+  if (!scope.add(id, object, instance, *current_file_, path, first_file, first_path))
+    error(path, "duplicate id '" + id + "' (first at " +
+                    (first_file == *current_file_ ? first_path : first_file + ": " + first_path) + ")");
 }
 
 bool SceneBuilder::apply_property(SceneObject& object, std::string_view key, const JsonValue& value,

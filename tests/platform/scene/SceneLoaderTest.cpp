@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
             "missing reference inside a prefab file's content",
             {{"scene.json", R"({"prefabs": {"P": "p/P.json"}, "objects": [{}, {"prefab": "P"}]})"},
              {"p/P.json", R"({"components": [{"class": "LoaderClient", "waypoints": [null, "nowhere"]}]})"}},
-            "scene.json: objects[1](prefab P).components[0].waypoints[1]: no object 'nowhere'"},
+            "p/P.json: components[0].waypoints[1]: no object 'nowhere'"},
         BrokenCase{"a path that leads nowhere",
                    {{"scene.json", R"({"objects": [{"name": "Shop", "components": [
                       {"class": "LoaderClient", "seat": "/Shop/Seat"}]}]})"}},
@@ -395,8 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"scene.json", R"({"prefabs": {"A": "a/A.json"}, "objects": [{"prefab": "A"}]})"},
                     {"a/A.json", R"({"prefabs": {"B": "B.json"}, "children": [{"prefab": "B"}]})"},
                     {"a/B.json", R"({"prefabs": {"A": "A.json"}, "children": [{"prefab": "A"}]})"}},
-                   "scene.json: objects[0](prefab A).children[0](prefab B).children[0].prefab: prefab cycle: "
-                   "A -> B -> A"},
+                   "a/B.json: children[0].prefab: prefab cycle: A -> B -> A"},
         BrokenCase{
             "a prefab file that nothing uses is still checked",
             {{"scene.json", R"({"prefabs": {"Spare": "Spare.json"}, "objects": [{"name": "Floor"}]})"},
@@ -460,12 +459,12 @@ INSTANTIATE_TEST_SUITE_P(
             "an added child reusing an id of the prefab",
             {{"scene.json", R"({"prefabs": {"Chair": )" + kChair + R"(}, "objects": [{"prefab": "Chair",
                       "overrides": {"": {"children": [{"id": "hair"}]}}}]})"}},
-            R"(scene.json: objects[0].overrides[""].children[0].id: duplicate id 'hair' (first at objects[0](prefab Chair).children[0].id))"},
+            R"(scene.json: objects[0].overrides[""].children[0].id: duplicate id 'hair' (first at prefabs.Chair.children[0].id))"},
         BrokenCase{
             "the same id twice inside a prefab",
             {{"scene.json",
               R"({"prefabs": {"P": {"children": [{"id": "x"}, {"id": "x"}]}}, "objects": [{"prefab": "P"}]})"}},
-            "scene.json: objects[0](prefab P).children[1].id: duplicate id 'x'"},
+            "scene.json: prefabs.P.children[1].id: duplicate id 'x' (first at prefabs.P.children[0].id)"},
         BrokenCase{
             "children written on an instance",
             {{"scene.json", R"({"prefabs": {"P": {}}, "objects": [{"prefab": "P", "children": []}]})"}},
@@ -518,6 +517,30 @@ TEST(SceneLoaderErrors, EveryFaultOfAFileIsReportedInOnePass) {
                             "dir/Multi.json: objects[3].prefab: unknown prefab 'Ghost'",
                             "dir/Multi.json: objects[1].components[0].uses: expected a 32-bit integer",
                             "dir/Multi.json: objects[2].components[0].seat: no object 'nobody'"));
+}
+
+TEST(SceneLoaderErrors, AFaultInsideAPrefabIsNamedOnceWhereThePrefabIsWritten) {
+  TempDir dir;
+  dir.write(
+      "p/Lamp.json",
+      R"({"name": "Lamp", "children": [{"components": [{"class": "SphereCollider", "radius": "big"}]}]})");
+  std::string objects;
+  for (int i = 0; i < 6; ++i) objects += R"({"prefab": "Lamp"}, )";
+  // What is written at an instance belongs to that instance, and is named there.
+  objects +=
+      R"({"prefab": "Tiny"}, {"prefab": "Tiny", "overrides": {"": {"layer": 99}}}, {"prefab": "Tiny"})";
+  const SceneLoadResult r =
+      SceneLoader::load_file(dir.write("scene.json", R"({"prefabs": {"Lamp": "p/Lamp.json",
+      "Tiny": {"components": [{"class": "Camera", "fov": 60}]}}, "objects": [)" +
+                                                         objects + "]}"));
+  EXPECT_FALSE(r.ok());
+  const std::string lamp = (dir.path() / "p" / "Lamp.json").string();
+  const std::string scene = (dir.path() / "scene.json").string();
+  EXPECT_THAT(r.errors,
+              ::testing::UnorderedElementsAre(
+                  lamp + ": children[0].components[0].radius: expected a number",
+                  scene + ": prefabs.Tiny.components[0].fov: Camera has no field 'fov'",
+                  scene + R"(: objects[7].overrides[""].layer: expected a layer, an integer from 0 to 31)"));
 }
 
 TEST(SceneLoaderErrors, BadJsonNamesTheLineAndColumnOfTheFault) {

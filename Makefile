@@ -1,8 +1,9 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build bench screenshots format
+.PHONY: play test deps build bench screenshots format fuzz
 
+# Playing builds the game alone; the tests and benchmarks are built by `make test` and `make bench`.
 play: build
 	./build/default/barbershop
 
@@ -13,21 +14,34 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan -j$(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	ctest --preset fuzz -j$(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS (default 600) at once, going on from what earlier runs found
+# (build/fuzz/fuzz/found/NAME); a crash, a leak or a hang leaves its input in build/fuzz/fuzz.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+	./fuzz/fuzz-all.sh build/fuzz/fuzz $(FUZZ_SECONDS)
 
 deps:
 	./scripts/install-deps
 
 build: deps
 	cmake --preset default
-	cmake --build --preset default -j$(JOBS)
+	cmake --build --preset default --target barbershop -j$(JOBS)
 
+# Every ad request fills, so that the ads are in the pictures.
 screenshots: build
 	rm -rf build/screenshot-data
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/barbershop --headless --draw --quiet \
-	  --data-dir build/screenshot-data --script docs/screenshots.scn
+	  --data-dir build/screenshot-data --setting 'ad_network={"fill_rate":1}' --script docs/screenshots.scn
 
 bench: build
+	cmake --build --preset default --target engine_bench -j$(JOBS)
 	./build/default/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/desktop/DemoScene.h"
+#include "DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameRenderer.h"
-#include "app/desktop/Gl.h"
+#include "app/media/FrameRenderer.h"
+#include "app/media/Gl.h"
+#include "gameplay/ShaveSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/movement/FirstPersonController.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -21,7 +24,7 @@ namespace {
 // A hidden window and a renderer, or a skip with the reason.
 struct Drawing {
   std::unique_ptr<app::desktop::DesktopWindow> window;
-  app::desktop::FrameRenderer renderer;
+  app::media::FrameRenderer renderer;
   bool open(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     app::desktop::WindowSettings settings;
@@ -38,7 +41,8 @@ struct Drawing {
   }
 };
 
-// The gameplay scene with the customer seated and the objective shown, as a player first sees it.
+// The gameplay scene with the customer seated and the objective shown, as a player first sees it; then in
+// play, and at work close up.
 void BM_DesktopGameplayFrame(benchmark::State& state) {
   Drawing d;
   if (!d.open(state)) return;
@@ -52,15 +56,32 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
   const engine::Vec2 size = d.window->drawable_size();
   engine.ui().set_screen_size(size);
   for (int i = 0; i < 400; ++i) engine.step(1.0 / 60);  // the customer walks in and sits
-  // 0: the objective panel is up, as when the customer has just sat down; 1: it is closed, as in play.
-  if (state.range(0) == 1)
+  // 0: the objective panel is up, as when the customer has just sat down; 1: it is closed, as in play;
+  // 2: the scissors at work, close up on the customer's head from their working pose.
+  if (state.range(0) >= 1)
     if (engine::SceneObject* panel = engine.find_object("ObjectivePanel")) panel->set_active(false);
+  if (state.range(0) == 2) {
+    const ShaveSystem* shave = engine.find_single<ShaveSystem>();
+    engine::SceneObject* zone = engine.find_object("BeardZone");
+    auto* mover = engine.find_single<engine::FirstPersonController>();
+    if (!shave || !zone || !mover || shave->PlayerToolPos.empty() || shave->PlayerTool.empty()) {
+      state.SkipWithError("no working pose in the scene");
+      return;
+    }
+    shave->Player->transform().set_position(shave->PlayerToolPos[0]->transform().position());
+    shave->PlayerTool[0]->set_active(true);
+    engine.step(1.0 / 60);
+    const engine::Vec3 to = zone->transform().position() - engine.main_camera()->transform().position();
+    mover->set_view(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(-std::asin(to.y / glm::length(to))));
+  }
   double now = 400.0 / 60;
+  // The first frame builds the meshes and draws the target picture, once per run: not part of a frame.
+  d.renderer.render(engine, size, now);
   for (auto _ : state) {
     engine.step(1.0 / 60);
     now += 1.0 / 60;
     d.renderer.render(engine, size, now);
-    app::desktop::gl().Finish();
+    app::media::gl().Finish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -70,6 +91,7 @@ BENCHMARK(BM_DesktopGameplayFrame)
     ->ArgName("playing")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -84,7 +106,7 @@ void run_frames(benchmark::State& state, int extra) {
     state.SkipWithError(("no GL context: " + window.error()).c_str());
     return;
   }
-  app::desktop::FrameRenderer renderer;
+  app::media::FrameRenderer renderer;
   std::string error;
   if (!renderer.init(window.shader_header(), error)) {
     state.SkipWithError(error.c_str());
@@ -112,11 +134,12 @@ void run_frames(benchmark::State& state, int extra) {
   const engine::Vec2 size = window.drawable_size();
   engine.ui().set_screen_size(size);
   double now = 0;
+  renderer.render(engine, size, now);  // meshes built, as above
   for (auto _ : state) {
     engine.step(1.0 / 60);
     now += 1.0 / 60;
     renderer.render(engine, size, now);
-    app::desktop::gl().Finish();
+    app::media::gl().Finish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

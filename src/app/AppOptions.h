@@ -20,10 +20,14 @@ struct AppOptions {
   std::string scene;                    // start here instead of build index 0 (a name or a file)
   std::vector<std::string> files;       // --validate FILE...
   bool quiet = false;                   // no log lines on the terminal
+  bool dev = false;                     // run as inside the authoring tools: the debug log stays on
   std::filesystem::path script;         // headless: run this scenario script
   bool trace = false;                   // print each script line as it runs
   bool draw = false;                    // headless script or autoplay, drawn through the desktop renderer
   int autoplay = 0;                     // headless: play this many customers as a player would
+  bool print_reports = false;           // print the id of each analytics and attribution record once stored
+  /// --setting KEY=VALUE: deployment settings over those of the file, in order.
+  std::vector<std::pair<std::string, std::string>> settings;
 
   /// Parses argv; false with `error` set on a bad command line.
   bool parse(int argc, char** argv, std::string& error);

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptReference.h"
 #include "gameplay/RayCastSystem.h"
+#include "menus/AdsConsentFirstController.h"
 #include "state/PrefKeys.h"
 
 namespace app {
@@ -22,7 +24,24 @@ std::vector<std::string> hand_tools() {
 
 }  // namespace
 
+bool Autoplay::close_ad_like_a_person(engine::Engine& engine) {
+  const auto* ad = engine.ad_network().fullscreen();
+  if (!ad || !ad->closable()) return false;
+  engine.ad_network().close_fullscreen();
+  ++ads_closed_;
+  return true;
+}
+
 bool Autoplay::step(const std::string& text) {
+  // Nothing under a full-screen ad can be pressed: frames pass until it is closed (every frame closes
+  // it as soon as it can be).
+  if (session_.engine() && session_.engine()->ad_network().fullscreen() &&
+      !run_line("until ad fullscreen == none 30"))
+    return false;
+  return run_line(text);
+}
+
+bool Autoplay::run_line(const std::string& text) {
   ScenarioScript script;
   std::string error;
   if (!script.read_text(text, "autoplay", error) || script.lines().empty()) return false;
@@ -108,12 +127,54 @@ bool Autoplay::serve(int number) {
   return step("press control:MissionManager.Next");
 }
 
+bool Autoplay::reach_the_shop() {
+  if (!step("frames 1")) return false;
+  // What the player sees decides: the consent panel on a first run, else the splash straight away.
+  const auto* consent = session_.engine()->find_single<AdsConsentFirstController>();
+  if (consent && consent->consentad_untickpanel && consent->consentad_untickpanel->active_in_hierarchy()) {
+    if (!step("seconds 2") || !step("press control:AdsConsentFirstController.On_tickbutton") ||
+        !step("press control:AdsConsentFirstController.Okbutton"))
+      return false;
+  }
+  return step("until scene ShaveMainMenu 15") && play_from_the_menu();
+}
+
+bool Autoplay::play_from_the_menu() {
+  return step("seconds 1") && step("press control:ShaveMenuManager.Play") &&
+         step("until scene ShaveGamePlay 5");
+}
+
+bool Autoplay::back_to_the_menu() {
+  const std::string coins = std::to_string(session_.engine()->prefs().get_int(PrefKeys::Coin));
+  // Next has reloaded the shop: from its pause panel, once the loading screen is gone.
+  return step("until active ShaveSystem.SceneLoading == false 5") &&
+         step("press control:ShaveSystem.PausePanelFun(0)") &&
+         // The pause panel's ad break runs its countdown (an interstitial follows, and is closed) first.
+         step("until active ShaveSystem.InterstialLoading == false 2") &&
+         step("press control:ShaveSystem.back") && step("until scene ShaveMainMenu 5") &&
+         step("expect text ShaveMenuManager.CoinText == \"" + coins + "\"");
+}
+
 int Autoplay::run(int customers) {
-  if (!step("launch")) return 2;
+  // Every frame, also within a long step: an ad up is closed when its close control shows.
+  const std::function<void(engine::Engine&)> drawn = session_.on_frame;
+  session_.on_frame = [this, drawn](engine::Engine& engine) {
+    if (drawn) drawn(engine);
+    close_ad_like_a_person(engine);
+  };
+  if (!session_.engine() && !step("launch")) return 2;
   const double start = session_.engine()->time().time();
+  if (!reach_the_shop()) {
+    out_ << "the shop was never reached" << std::endl;
+    return 1;
+  }
   for (int i = 1; i <= customers; ++i) {
     if (!serve(i)) {
       out_ << "customer " << i << " could not be served" << std::endl;
+      return 1;
+    }
+    if (i % kCustomersPerVisit == 0 && i < customers && (!back_to_the_menu() || !play_from_the_menu())) {
+      out_ << "the way back to the menu and into the shop failed after customer " << i << std::endl;
       return 1;
     }
   }
@@ -122,7 +183,7 @@ int Autoplay::run(int customers) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
   out_ << "served " << customers << " customers in " << seconds << " s of game time, coins "
-       << engine.prefs().get_int(PrefKeys::Coin) << std::endl;
+       << engine.prefs().get_int(PrefKeys::Coin) << ", " << ads_closed_ << " ads closed" << std::endl;
   return 0;
 }
 

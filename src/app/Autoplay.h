@@ -1,10 +1,14 @@
 #pragma once
-// Plays customers the way a player would, through the same controls and
-// views a person uses: it writes the script lines a tester would write for
+// Plays the app the way a player would, through the same controls and views a
+// person uses: the consent panel and the splash, Play in the main menu, then
+// customer after customer. It writes the script lines a tester would write for
 // each step (walk to the stand, aim at a tool, press Pick, press Use, look at
 // the customer until the bar fills, ...) and runs them through the scenario
-// runner, choosing tools with its own seeded random source.
+// runner, choosing tools with its own seeded random source. A full-screen ad
+// that comes up is closed as a person closes it: as soon as its close control
+// shows, and before anything else is pressed.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -19,11 +23,23 @@ class Autoplay {
   Autoplay(GameSession& session, std::ostream& out, std::ostream& err, std::uint64_t seed, bool trace)
       : session_(session), out_(out), runner_(session, out, err, trace), random_(seed) {}
 
-  /// Serves `customers` customers from a fresh launch; prints a line per customer and a summary.
-  /// Returns 0 when all were served, 1 when one could not be, 2 when the game did not start.
+  /// Starts the whole app as a person would (consent on a first run, the splash, Play from the menu) and
+  /// serves `customers` customers, going back to the menu and pressing Play again after every tenth;
+  /// prints a line per customer and a summary. A game already running (a script started it) is played
+  /// on from where it is. Returns 0 when all were served, 1 when one could not be or the shop was never
+  /// reached, 2 when the game did not start.
   int run(int customers);
 
+  /// Every this many customers the player goes back to the main menu and plays on from there.
+  static constexpr int kCustomersPerVisit = 10;
+
  private:
+  /// From the first-launch scene to the shop: the consent panel when it shows, the splash, Play.
+  bool reach_the_shop();
+  /// Play in the main menu, and the shop loaded.
+  bool play_from_the_menu();
+  /// The pause panel's "Main menu", and the menu showing the coins earned.
+  bool back_to_the_menu();
   /// Serves the customer in the chair; false (reported) when a step failed.
   bool serve(int number);
   bool work_with(const std::string& tool);
@@ -31,8 +47,11 @@ class Autoplay {
   bool take_mask_off();
   bool throw_back(const std::string& tool);
   bool pick(const std::string& item);
-  /// Runs one generated line; false when it failed.
+  /// Runs one generated line, once no full-screen ad is in the way; false when it failed.
   bool step(const std::string& text);
+  bool run_line(const std::string& text);
+  /// Closes a full-screen ad whose close control shows; true when one was closed.
+  bool close_ad_like_a_person(engine::Engine& engine);
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
   GameSession& session_;
@@ -41,6 +60,7 @@ class Autoplay {
   std::mt19937_64 random_;
   std::vector<std::string> used_;
   int line_ = 0;
+  int ads_closed_ = 0;
 };
 
 }  // namespace app

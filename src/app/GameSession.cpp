@@ -1,5 +1,9 @@
 #include "app/GameSession.h"
 
+#include <iostream>
+
+#include "menus/WebAddresses.h"
+
 namespace app {
 
 bool GameSession::launch(const std::string& scene, std::vector<std::string>& errors) {
@@ -10,6 +14,9 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   setup.data_dir = options_.data_dir;
   setup.seed = options_.seed;
   setup.log_to_terminal = !options_.quiet;
+  // A desktop player's terminal shows what went wrong, not every line of play; the log file has it all.
+  if (options_.mode == AppOptions::Mode::Play) setup.terminal_level = engine::LogLevel::Warning;
+  setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
   if (setup.deterministic) {
     auto clock = std::make_unique<engine::ManualClock>();
@@ -23,6 +30,32 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     errors.push_back(error);
     return false;
   }
+  for (const auto& [key, value] : options_.settings) {
+    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
+  }
+  // Every faulty setting is reported at once, so that one edit of the file mends them all.
+  bool settings_good = WebAddresses::check(engine_->settings(), options_.config.string(), errors);
+  // The key itself is never repeated: error messages reach terminals and logs.
+  const std::string key_setting(engine::AttributionService::kAppKeySetting);
+  if (!engine::AttributionService::is_valid_app_key(engine_->settings().text(key_setting))) {
+    errors.push_back(options_.config.string() + ": " + key_setting +
+                     (engine_->settings().has(key_setting)
+                          ? " is not 16 lowercase hexadecimal digits"
+                          : " is not set (16 lowercase hexadecimal digits)"));
+    settings_good = false;
+  }
+  engine::AdNetworkSettings ads;
+  if (!ads.read(engine_->settings(), options_.config.string(), errors)) settings_good = false;
+  if (!settings_good) return false;
+  engine_->ad_network().configure(std::move(ads), options_.seed);
+  if (options_.print_reports)
+    for (const char* name : {"analytics", "attribution"})
+      engine_->outbox(name)->set_on_stored(
+          [name](const std::string& id) { std::cout << "report " << name << ' ' << id << std::endl; });
+  // Only a person at the desktop gets a browser; a driven run records what the game opened.
+  if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});
+  if (network_) engine_->app().override_reachability(*network_);
   engine::SceneManager& scenes = engine_->scenes();
   if (!scenes.read_build_list(options_.scenes_dir / "build.json", errors)) return false;
   if (scenes.build_list().empty()) {
@@ -38,6 +71,24 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     file = scene;  // a scene file outside the build list, such as a designer's draft
   }
   return scenes.load_file_now(file, &errors);
+}
+
+bool GameSession::store_pref(std::string_view key, std::int32_t value, std::string& error) {
+  engine::Log log;
+  engine::PreferenceStore store(log);
+  store.open(options_.data_dir);
+  store.set_int(key, value);
+  if (!store.has_key(key) || !store.commit()) {
+    const auto& records = log.memory().records();
+    error = records.empty() ? "the store did not take it" : records.back().text;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::set_network(bool reachable) {
+  network_ = reachable;
+  if (engine_) engine_->app().override_reachability(reachable);
 }
 
 }  // namespace app

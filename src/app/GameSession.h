@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -20,6 +22,12 @@ class GameSession {
   /// (Re)starts the app with the data directory as it is: a fresh engine, the build list, and
   /// `scene` (a build-list name or a scene file; empty: build index 0). False with `errors` filled.
   bool launch(const std::string& scene, std::vector<std::string>& errors);
+
+  /// Writes a stored key into the data directory's store while the game is not running, as a saved game
+  /// would hold it; false with `error` set when the store refuses the key or cannot be written.
+  bool store_pref(std::string_view key, std::int32_t value, std::string& error);
+  /// Fixes the device's internet-reachability answer, for the running game and every later launch.
+  void set_network(bool reachable);
 
   /// The running engine, or nullptr before the first launch.
   engine::Engine* engine() const { return engine_.get(); }
@@ -42,6 +50,7 @@ class GameSession {
   AppOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   engine::ManualClock* manual_clock_ = nullptr;
+  std::optional<bool> network_;  // the device's network as a script fixed it; unset asks the machine
 };
 
 }  // namespace app

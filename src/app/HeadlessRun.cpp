@@ -16,7 +16,10 @@ int run_driven(GameSession& session, const AppOptions& options) {
       std::cerr << error << '\n';
       return 2;
     }
-    return ScenarioRunner(session, std::cout, std::cerr, options.trace).run(script);
+    const int result = ScenarioRunner(session, std::cout, std::cerr, options.trace).run(script);
+    // With --autoplay too, the player plays on from where the script left the game.
+    if (result != 0 || options.autoplay <= 0) return result;
+    return Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
   }
   if (options.autoplay > 0)
     return Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);

@@ -6,8 +6,8 @@
 
 namespace app {
 
-/// Runs `options.script`, else `options.autoplay` customers, else `options.frames` frames (600 by default);
-/// the process exit code.
+/// Runs `options.script` (and then `options.autoplay` customers from where it left the game), else
+/// `options.autoplay` customers, else `options.frames` frames (600 by default); the process exit code.
 int run_driven(GameSession& session, const AppOptions& options);
 
 }  // namespace app

@@ -1,19 +1,19 @@
 #include "app/ScenarioScript.h"
 
-#include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "platform/io/RegularFile.h"
 
 namespace app {
 
 bool ScenarioScript::read_file(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot read the script";
+  const engine::FileText read = engine::read_regular_file(file);
+  if (!read.ok()) {
+    error = file.string() + ": cannot read the script: " + read.error;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return read_text(text.str(), file.string(), error);
+  return read_text(read.bytes, file.string(), error);
 }
 
 bool ScenarioScript::read_text(const std::string& text, const std::string& name, std::string& error) {
@@ -71,10 +71,10 @@ bool ScenarioScript::read_text(const std::string& text, const std::string& name,
       line.quoted.push_back(was_quoted);
     }
     if (line.words.empty()) continue;
-    line.text = raw.substr(0, end_of_code);
-    while (!line.text.empty() && (line.text.back() == ' ' || line.text.back() == '\t')) line.text.pop_back();
-    while (!line.text.empty() && (line.text.front() == ' ' || line.text.front() == '\t'))
-      line.text.erase(0, 1);
+    // The code without its surrounding blanks, cut once: erasing blanks one at a time is quadratic.
+    const std::string_view code = std::string_view(raw).substr(0, end_of_code);
+    const std::size_t first = code.find_first_not_of(" \t");
+    line.text = std::string(code.substr(first, code.find_last_not_of(" \t") + 1 - first));
     lines_.push_back(std::move(line));
   }
   return true;

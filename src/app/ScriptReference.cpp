@@ -144,17 +144,25 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
 
   if (text.starts_with("control:")) {
     // The control a player would press to run that operation: found by its wiring, not by its name.
+    // An argument in brackets picks one of the controls of an operation: control:ShaveMenuManager.ExitOn(1).
     const std::string_view wanted = text.substr(8);
     const std::size_t dot = wanted.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == wanted.size())
-      return invalid("a control is named by what it runs: control:Class.Operation");
-    const std::string_view cls = wanted.substr(0, dot), op = wanted.substr(dot + 1);
+    const std::size_t open = wanted.find('(');
+    const bool with_argument = open != std::string_view::npos;
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == wanted.size() ||
+        (with_argument && (open < dot + 2 || wanted.back() != ')' || open + 2 >= wanted.size())))
+      return invalid(
+          "a control is named by what it runs: control:Class.Operation or control:Class.Operation(N)");
+    const std::string_view cls = wanted.substr(0, dot);
+    const std::string_view op =
+        wanted.substr(dot + 1, with_argument ? open - dot - 1 : std::string_view::npos);
     for (bool want_active : {true, false}) {
       for_each_object(engine, [&](SceneObject& o) {
         if (o.active_in_hierarchy() != want_active) return true;
         for (const engine::UiButton* b : o.get_components<engine::UiButton>())
           for (const engine::Wiring& w : b->on_press)
-            if (w.operation && w.operation->name == op && w.target && w.target->description().name == cls) {
+            if (w.operation && w.operation->name == op && w.target && w.target->description().name == cls &&
+                (!with_argument || w.describe() == wanted)) {
               t.object = &o;
               return false;
             }
@@ -224,6 +232,10 @@ Result ScriptReference::resolve(engine::Engine& engine, std::string_view text) {
     }
   }
   return {Status::Found, t, {}};
+}
+
+std::string ScriptReference::nothing_found(std::string_view text, const Result& result) {
+  return std::string(text) + " finds nothing: " + result.message;
 }
 
 }  // namespace app

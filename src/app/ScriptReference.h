@@ -40,6 +40,8 @@ class ScriptReference {
   };
 
   static Result resolve(engine::Engine& engine, std::string_view text);
+  /// "TEXT finds nothing: WHY": how a script is told that a reference found nothing.
+  static std::string nothing_found(std::string_view text, const Result& result);
   /// Every object of the loaded scenes, parents first, in scene order.
   static void for_each_object(engine::Engine& engine, const std::function<bool(engine::SceneObject&)>& visit);
 };

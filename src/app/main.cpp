@@ -1,3 +1,5 @@
+// The barbershop executable: reads the command line and starts the desktop game,
+// a headless run (script, autoplay or plain frames) or the scene validator.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>

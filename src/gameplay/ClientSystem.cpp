@@ -34,14 +34,13 @@ void ClientSystem::describe(engine::ClassBuilder<ClientSystem>& c) {
 BARBER_REGISTER(ClientSystem);
 
 void ClientSystem::on_enable() {
-  missionManager = engine().find_single<MissionManager>();
-  shavesystem = engine().find_single<ShaveSystem>();
+  engine().find_partners(missionManager, shavesystem);
   missionlevel = engine().prefs().get_int(PrefKeys::MissionNumber);
   SpawnClient();
 }
 
 SceneObject* ClientSystem::current_customer() {
-  return engine::checked_ref(Client, ClientSpawnRandom, "ClientSystem.Client", engine().log());
+  return engine::checked_ref(*this, &ClientSystem::Client, ClientSpawnRandom, engine().log());
 }
 
 void ClientSystem::SpawnClient() {
@@ -50,9 +49,11 @@ void ClientSystem::SpawnClient() {
     ClientSpawnRandom = TestingClient;
   else if (prefs.get_int(PrefKeys::Tutorial) == 0)
     ClientSpawnRandom = 0;
+  // After the tutorial every customer is a random one, the testing override included, and the one just
+  // served may come again: the game has no order of customers to keep.
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Client.empty()) {
-      engine().log().error("ClientSystem.Client: no customers to choose from");
+      engine().log().error(engine::field_label(*this, &Client) + ": no customers to choose from");
       return;
     }
     ClientSpawnRandom = engine().random().range(0, static_cast<int>(Client.size()));
@@ -70,6 +71,8 @@ void ClientSystem::SpawnClient() {
   boolwalktochair = true;
 }
 
+// boolwalktochair is never cleared, on purpose: only a report before the first spawn is ignored, and a
+// second arrival report seats the customer again and types the objective again.
 void ClientSystem::ClientStatusCheck() {
   if (!boolwalktochair) return;
   SceneObject* customer = current_customer();
@@ -90,15 +93,16 @@ void ClientSystem::ClientStatusCheck() {
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Customer* look = customer->get_component<Customer>()) {
       if (look->customersprite.empty()) {
-        log.error("Customer.customersprite of '" + customer->name() + "': no target picture to choose from");
+        log.error(engine::field_label(*look, &look->customersprite) + " of '" + customer->name() +
+                  "': no target picture to choose from");
       } else {
         picture = &look->customersprite[static_cast<std::size_t>(
             engine().random().range(0, static_cast<int>(look->customersprite.size())))];
       }
     }
   } else if (missionManager) {
-    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
-                                           "MissionManager.mission", log))
+    if (const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
+                                           prefs.get_int(PrefKeys::MissionNumber), log))
       picture = &m->picture;
   }
   if (picture && shavesystem && shavesystem->pictureimage) shavesystem->pictureimage->picture = *picture;
@@ -106,6 +110,8 @@ void ClientSystem::ClientStatusCheck() {
   log.info("StatucCheck;");
 }
 
+// The dismissed customer stays a child of the seat: it is inactive, and the next spawn walks it (or
+// another) from wherever the path starts.
 void ClientSystem::ClientOff() {
   if (SceneObject* customer = current_customer()) customer->set_active(false);
   SpawnClient();

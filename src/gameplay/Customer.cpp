@@ -28,10 +28,12 @@ void Customer::describe(engine::ClassBuilder<Customer>& c) {
 BARBER_REGISTER(Customer);
 
 void Customer::on_enable() {
-  clientSystem = engine().find_single<ClientSystem>();
+  engine().find_partners(clientSystem);
   defualtcustomer();
 }
 
+// Hair, beard and colours only, on purpose: a mask or glasses worn when the customer was dismissed is
+// still on when the same customer comes again in the scene.
 void Customer::defualtcustomer() {
   for (const ObjectRef& h : hair) engine::set_active(h, false);
   for (const ObjectRef& b : beard) engine::set_active(b, false);

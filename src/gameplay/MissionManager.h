@@ -54,6 +54,42 @@ class MissionManager : public engine::Component {
   std::vector<ObjectRef> LeveltwoTutorial;
   std::vector<ObjectRef> LevelthreeTutorial;
 
+  /// The tutorial prompts that code shows and hides, each an entry of one of the three arrays above
+  /// at its stage (the "Tutorial" key); the scene looks after every other entry.
+  enum class Prompt {
+    LookAtStand,
+    LookAtScissors,
+    PressPick,
+    PickHint,
+    PressUse,
+    Finish,
+    SecondMissionTip,
+    ThirdMissionTip
+  };
+  struct PromptEntry {
+    Prompt prompt;
+    std::int32_t stage;
+    std::vector<ObjectRef> MissionManager::*array;
+    std::int64_t index;
+  };
+  // clang-format off
+  static constexpr PromptEntry kPrompts[] = {
+      // shown at the objective's OK, hidden at each pick (PressPick's animation controller with it)
+      {Prompt::LookAtStand,      0, &MissionManager::LevelOnTutorial,    0},
+      {Prompt::LookAtScissors,   0, &MissionManager::LevelOnTutorial,    1},
+      {Prompt::PressPick,        0, &MissionManager::LevelOnTutorial,    2},
+      // shown each frame the aim meets a stand item; nothing hides it
+      {Prompt::PickHint,         0, &MissionManager::LevelOnTutorial,    3},
+      // shown at each pick, hidden at every Use
+      {Prompt::PressUse,         0, &MissionManager::LevelOnTutorial,    4},
+      // shown when the task bar fills, hidden by the completion check
+      {Prompt::Finish,           0, &MissionManager::LevelOnTutorial,    5},
+      // hidden by the completion check; the scene shows them
+      {Prompt::SecondMissionTip, 1, &MissionManager::LeveltwoTutorial,   4},
+      {Prompt::ThirdMissionTip,  2, &MissionManager::LevelthreeTutorial, 4},
+  };
+  // clang-format on
+
   void on_enable() override;
 
   /// Opens the objective panel and starts typing the objective.
@@ -65,9 +101,17 @@ class MissionManager : public engine::Component {
   /// Loads the gameplay scene again for the next customer.
   void Next();
 
+  /// Shows or hides a tutorial prompt during its own stage; at any other stage nothing changes.
+  void show_prompt(Prompt prompt, bool shown);
+  /// A prompt's object, or nullptr after logging that its entry is outside its array or empty.
+  engine::SceneObject* prompt_object(Prompt prompt);
+
  private:
   /// Types the objective one 16-bit text unit at a time.
   engine::Routine ShowText();
   /// The mission entry the objective comes from, or nullptr (logged) when the table has none.
   const Mission* objective_entry();
+  static const PromptEntry& entry_of(Prompt prompt);
+  /// "MissionManager.LevelOnTutorial[2]": the prompt's entry, for messages.
+  std::string label_of(Prompt prompt);
 };

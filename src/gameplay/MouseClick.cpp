@@ -11,7 +11,7 @@ void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) {
 BARBER_REGISTER(MouseClick);
 
 void MouseClick::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
+  engine().find_partners(shaveSystem);
 }
 
 void MouseClick::on_tap() {

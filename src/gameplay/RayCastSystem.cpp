@@ -50,10 +50,7 @@ bool is_spray(ToolUse t) {
 }  // namespace
 
 void RayCastSystem::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
-  soundSystem = engine().find_single<SoundSystem>();
+  engine().find_partners(shaveSystem, clientSystem, missionManager, soundSystem);
 }
 
 void RayCastSystem::on_update() {
@@ -108,6 +105,8 @@ void RayCastSystem::highlight(SceneObject& hit) {
 void RayCastSystem::Raycasthit() {
   if (ToolSave) return;  // nothing is aimed at while something is held
   engine::RaycastHit hit;
+  // Looking at nothing (the sky past a stand item) leaves the controls, the outline and currenttool as
+  // the last hit left them, so Pick stays offered; the pick ray then finds nothing and does nothing.
   if (!cast(raycastDistance, hit)) return;
   SceneObject& target = hit.object();
   highlight(target);
@@ -115,14 +114,13 @@ void RayCastSystem::Raycasthit() {
   const std::string& tag = target.tag();
   if (tag == "Pick") {
     engine::set_active(shaveSystem->PickButton, true);
-    if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-      engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 3,
-                                             "MissionManager.LevelOnTutorial", engine().log()),
-                         true);
+    if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PickHint, true);
   } else if (tag == "animal") {
     engine::set_active(shaveSystem->PickButton, true);
   } else if (tag == "complete") {
     engine::set_active(shaveSystem->UseButton, true);
+    // Use finishes through currenttool, so looking at the finish object sets it with nothing in the
+    // hand; it stays `complete` until the next pick overwrites it (nothing ever resets currenttool).
     currenttool = ToolUse::complete;
   } else {
     engine::set_active(shaveSystem->PickButton, false);
@@ -148,15 +146,14 @@ void RayCastSystem::pick_tool(SceneObject& item, ToolUse tool) {
     pick_spray(item, tool);
     return;
   }
-  engine::set_active(
-      engine::checked_ref(shaveSystem->PlayerTool, id->toolid, "ShaveSystem.PlayerTool", engine().log()),
-      true);
+  engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool, id->toolid, engine().log()),
+                     true);
 }
 
 void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
   engine::Log& log = engine().log();
-  SceneObject* hand = engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                                          "ShaveSystem.PlayerTool", log);
+  SceneObject* hand = engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool,
+                                          engine().prefs().get_int(PrefKeys::Tool), log);
   if (!hand) return;
   // The hand can shows the colour of the can that was picked.
   auto* hand_renderer = hand->get_component<engine::Renderer>();
@@ -195,6 +192,7 @@ void RayCastSystem::TryPickObject() {
   if (target.tag() == "Pick") {
     ToolSave = &target;
     engine::set_active(shaveSystem->UseButton, true);
+    // The first mission offers no Throw: the tutorial leads from Pick straight to Use.
     engine::set_active(shaveSystem->ThrowButton, prefs.get_int(PrefKeys::TutorialComplete) == 1);
     engine::set_active(shaveSystem->PickButton, false);
 
@@ -206,13 +204,11 @@ void RayCastSystem::TryPickObject() {
         currenttool = tool;
         target.set_active(false);
         if (tool == ToolUse::animalface)
-          engine::set_active(engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid,
-                                                 "ShaveSystem.HandAnimalFace", log),
-                             true);
-        else
           engine::set_active(
-              engine::checked_ref(shaveSystem->HandGlasses, id->glassesid, "ShaveSystem.HandGlasses", log),
-              true);
+              engine::checked_ref(*shaveSystem, &ShaveSystem::HandAnimalFace, id->animalfaceid, log), true);
+        else
+          engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandGlasses, id->glassesid, log),
+                             true);
       } else {
         log.error("RayCastSystem: stand item '" + target.name() + "' has no ToolID");
       }
@@ -221,16 +217,14 @@ void RayCastSystem::TryPickObject() {
     }  // any other name is held all the same and stays visible
 
     if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
-      for (int i = 0; i < 3; ++i)
-        engine::set_active(
-            engine::checked_ref(missionManager->LevelOnTutorial, i, "MissionManager.LevelOnTutorial", log),
-            false);
-      if (SceneObject* guide =
-              engine::checked_ref(missionManager->LevelOnTutorial, 2, "MissionManager.LevelOnTutorial", log))
+      using Prompt = MissionManager::Prompt;
+      for (Prompt p : {Prompt::LookAtStand, Prompt::LookAtScissors, Prompt::PressPick})
+        missionManager->show_prompt(p, false);
+      if (SceneObject* guide = missionManager->prompt_object(Prompt::PressPick))
         if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
-      engine::set_active(
-          engine::checked_ref(missionManager->LevelOnTutorial, 4, "MissionManager.LevelOnTutorial", log),
-          true);
+      missionManager->show_prompt(Prompt::PressUse, true);
+      // Back to the heading of the tutorial's start pose (0, -11, 0 in the scene), whatever the player
+      // turned to while picking, so the Use step starts from the view the tutorial was laid out for.
       if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
     }
   }
@@ -242,9 +236,8 @@ void RayCastSystem::TryPickObject() {
       return;
     }
     target.set_active(false);
-    engine::set_active(
-        engine::checked_ref(shaveSystem->HandAnimalFace, id->animalfaceid, "ShaveSystem.HandAnimalFace", log),
-        true);
+    engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandAnimalFace, id->animalfaceid, log),
+                       true);
     engine::set_active(shaveSystem->UseButton, true);
     engine::set_active(shaveSystem->ThrowButton, true);
     engine::set_active(shaveSystem->PickButton, false);
@@ -266,10 +259,14 @@ void RayCastSystem::ToolThrow() {
       held->set_active(true);
       if (auto* outline = held->get_component<engine::Outline>()) outline->set_enabled(false);
     }
-    engine::set_active(engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                                           "ShaveSystem.PlayerTool", engine().log()),
+    // The "Tool" key still names the last tool picked, also while a mask or glasses is held: its hand copy
+    // is switched off again, which is harmless, as it is already off then.
+    engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool,
+                                           engine().prefs().get_int(PrefKeys::Tool), engine().log()),
                        false);
   }
+  // currenttool keeps its value on purpose: after a mask taken off the customer is thrown, Use still acts
+  // on the pick before it.
   ToolSave.reset();
   engine::set_active(shaveSystem->UseButton, false);
   engine::set_active(shaveSystem->ThrowButton, false);

@@ -82,10 +82,7 @@ void ShaveSystem::on_enable() {
   ins = this;
   engine().cursor().set_lock_mode(engine::CursorLockMode::None);
   engine().cursor().set_visible(true);
-  rayCastSystem = engine().find_single<RayCastSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
-  soundSystem = engine().find_single<SoundSystem>();
+  engine().find_partners(rayCastSystem, clientSystem, missionManager, soundSystem);
   engine::set_active(Cutscene, true);
   startpos();
   if (cointtext) cointtext->text = std::to_string(engine().prefs().get_int(PrefKeys::Coin));
@@ -115,7 +112,7 @@ void ShaveSystem::UpdateEconomy(int economy) {
 
 SceneObject* ShaveSystem::current_customer() {
   if (!clientSystem) return nullptr;
-  return engine::checked_ref(clientSystem->Client, clientSystem->ClientSpawnRandom, "ClientSystem.Client",
+  return engine::checked_ref(*clientSystem, &ClientSystem::Client, clientSystem->ClientSpawnRandom,
                              engine().log());
 }
 
@@ -132,12 +129,13 @@ void ShaveSystem::ToolUseFunction() {
   const ToolUse tool = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
   if (is_hand_tool(tool)) {
     const int index = engine().prefs().get_int(PrefKeys::Tool);
-    if (SceneObject* pose =
-            engine::checked_ref(PlayerToolPos, index, "ShaveSystem.PlayerToolPos", engine().log())) {
+    if (SceneObject* pose = engine::checked_ref(*this, &ShaveSystem::PlayerToolPos, index, engine().log())) {
       if (Player) {
         Player->transform().set_position(pose->transform().position());
         Player->transform().set_rotation(pose->transform().rotation());
       }
+      // Nothing shows the joystick again in this scene, on purpose: from the first Use on the game places
+      // the player itself, and the next customer's scene load brings the joystick back.
       engine::set_active(PlayerJoyStick, false);
       engine::set_active(UseButton, false);
       engine::set_active(ThrowButton, false);
@@ -147,10 +145,7 @@ void ShaveSystem::ToolUseFunction() {
   } else if (tool == ToolUse::complete) {
     CheckMissionComplete();
   }
-  if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(engine::checked_ref(missionManager->LevelOnTutorial, 4,
-                                           "MissionManager.LevelOnTutorial", engine().log()),
-                       false);
+  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PressUse, false);
 }
 
 void ShaveSystem::put_on(bool mask) {
@@ -168,10 +163,9 @@ void ShaveSystem::put_on(bool mask) {
   const std::vector<ObjectRef>& on_customer = mask ? look->animalface : look->glasses;
   const int index = mask ? id->animalfaceid : id->glassesid;
   SceneObject* worn =
-      engine::checked_ref(on_customer, index, mask ? "Customer.animalface" : "Customer.glasses", log);
+      engine::checked_ref(*look, mask ? &Customer::animalface : &Customer::glasses, index, log);
   SceneObject* hand =
-      engine::checked_ref(mask ? HandAnimalFace : HandGlasses, index,
-                          mask ? "ShaveSystem.HandAnimalFace" : "ShaveSystem.HandGlasses", log);
+      engine::checked_ref(*this, mask ? &ShaveSystem::HandAnimalFace : &ShaveSystem::HandGlasses, index, log);
   if (!worn || !hand) return;
   // At most one of each is worn: a new one replaces the old.
   for (const ObjectRef& o : on_customer) engine::set_active(o, false);
@@ -199,11 +193,16 @@ void ShaveSystem::CheckMissionComplete() {
   }
   reaction_sound(2, 1);
 
+  // The customer reacts whatever follows; until the tutorial is complete only the tutorial's own mission
+  // ids (0, 1, 2) pay and open the complete panel; a mission forced by MissionManager.Testing may not.
   bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
   if (!completes && missionManager) {
-    if (const Mission* m = engine::checked(missionManager->mission, prefs.get_int(PrefKeys::MissionNumber),
-                                           "MissionManager.mission", engine().log()))
-      completes = m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
+    // "MissionNumber" changes only when a mission completes, so a stored index outside the table would
+    // block every later mission for good: such an entry counts as an ordinary mission (the fault is
+    // still logged). Entries of the table keep their MissionID rule.
+    const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
+                                       prefs.get_int(PrefKeys::MissionNumber), engine().log());
+    completes = !m || m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
   }
   if (completes && missionManager) {
     engine::set_active(missionManager->CompleteParticles, true);
@@ -213,26 +212,10 @@ void ShaveSystem::CheckMissionComplete() {
   }
 
   if (!missionManager) return;
-  engine::Log& log = engine().log();
-  switch (prefs.get_int(PrefKeys::Tutorial)) {
-    case 0:
-      engine::set_active(
-          engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log),
-          false);
-      break;
-    case 1:
-      engine::set_active(
-          engine::checked_ref(missionManager->LeveltwoTutorial, 4, "MissionManager.LeveltwoTutorial", log),
-          false);
-      break;
-    case 2:
-      engine::set_active(engine::checked_ref(missionManager->LevelthreeTutorial, 4,
-                                             "MissionManager.LevelthreeTutorial", log),
-                         false);
-      break;
-    default:
-      break;
-  }
+  // Each prompt goes only at its own stage, so at most one of these changes anything.
+  missionManager->show_prompt(MissionManager::Prompt::Finish, false);
+  missionManager->show_prompt(MissionManager::Prompt::SecondMissionTip, false);
+  missionManager->show_prompt(MissionManager::Prompt::ThirdMissionTip, false);
 }
 
 void ShaveSystem::completePanel() {
@@ -244,6 +227,12 @@ void ShaveSystem::Punch() {
   if (Playerhand) Playerhand->play("rightpunch");
 }
 
+// On purpose, not a slip: the step reads this controller's own position (not the chair's) and the
+// direction's z, while the up and down controls pass their direction in y. So the chair is only held at
+// the controller's x and y with its z inside minHeight..maxHeight, and the scene stands the controller
+// at the chair (SceneContractTest), so the chair stays where it is. Its visible rise and fall are the
+// "chairup" and "chairdown" animation states. Do not "fix" it: the tools' working poses are placed for
+// the chair at rest, and a chair that really moved would carry the seated customer's work zones away.
 void ShaveSystem::MoveChair(const engine::Vec3& direction) {
   if (!Chair) return;
   const engine::Vec3 p = transform().position();
@@ -294,7 +283,8 @@ void ShaveSystem::AdCall() {
 void ShaveSystem::load_through_loading_screen(bool main_menu) {
   Loadingscene* loading = SceneLoading ? SceneLoading->get_component<Loadingscene>() : nullptr;
   if (!loading) {
-    engine().log().error("ShaveSystem.SceneLoading: no loading screen with a Loadingscene");
+    engine().log().error(engine::field_label(*this, &SceneLoading) +
+                         ": no loading screen with a Loadingscene");
     return;
   }
   (main_menu ? loading->mainmenu : loading->gameplay) = true;

@@ -23,12 +23,13 @@ void SoundSystem::on_enable() {
 
 void SoundSystem::PlayOneTime(int play) {
   if (const engine::AudioClip* clip =
-          engine::checked(OneTimeClip, play, "SoundSystem.OneTimeClip", engine().log())) {
+          engine::checked(*this, &SoundSystem::OneTimeClip, play, engine().log())) {
     if (OneTimeSource) {
       OneTimeSource->set_clip(*clip);
       OneTimeSource->play();
     }
   }
+  // Every one-shot applies the stored music switch again; the one-shot itself plays either way.
   settingcheck();
 }
 

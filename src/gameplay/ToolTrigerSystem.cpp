@@ -60,10 +60,7 @@ void switch_sound(SceneObject& tool, bool on) {
 }  // namespace
 
 void ToolTrigerSystem::on_enable() {
-  shaveSystem = engine().find_single<ShaveSystem>();
-  rayCastSystem = engine().find_single<RayCastSystem>();
-  clientSystem = engine().find_single<ClientSystem>();
-  missionManager = engine().find_single<MissionManager>();
+  engine().find_partners(shaveSystem, rayCastSystem, clientSystem, missionManager);
   // A tool just taken into the hand is silent: its sound belongs to the contact with a zone.
   switch_sound(object(), false);
 }
@@ -74,8 +71,8 @@ void ToolTrigerSystem::on_update() {
 
 SceneObject* ToolTrigerSystem::hand_tool() {
   if (!shaveSystem) return nullptr;
-  return engine::checked_ref(shaveSystem->PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
-                             "ShaveSystem.PlayerTool", engine().log());
+  return engine::checked_ref(*shaveSystem, &ShaveSystem::PlayerTool, engine().prefs().get_int(PrefKeys::Tool),
+                             engine().log());
 }
 
 void ToolTrigerSystem::set_working(SceneObject& tool, bool on, bool razor) {
@@ -119,6 +116,8 @@ void ToolTrigerSystem::work_on_face() {
   }
 }
 
+// Any work zone sets booliscutting, whether it suits the tool or not, on purpose: scissors on the shirt
+// fill the bar all the same, unseen and without a sound. Only the zone that suits the tool shows it.
 void ToolTrigerSystem::on_trigger_stay(engine::Collider& other) {
   const std::string& tag = other.object().tag();
   if (tag == "Beard") {
@@ -144,6 +143,8 @@ void ToolTrigerSystem::on_trigger_stay(engine::Collider& other) {
   }
 }
 
+// Leaving a zone pauses the work but leaves the bar shown with its fill: the next contact goes on from
+// there, with whichever tool (the fill belongs to the one task bar, not to a tool).
 void ToolTrigerSystem::on_trigger_exit(engine::Collider& other) {
   const std::string& tag = other.object().tag();
   const ToolUse current = rayCastSystem ? rayCastSystem->currenttool : ToolUse::None;
@@ -180,6 +181,7 @@ void ToolTrigerSystem::TaskPercentage() {
     player->transform().set_position(shaveSystem->PlayerStartPos->transform().position());
     player->transform().set_rotation(shaveSystem->PlayerStartPos->transform().rotation());
   }
+  // Only the bar starts again: a colour the last spray contact wrote stays on the customer.
   bar.set_fill_amount(0);
   if (shaveSystem->taskfillText) shaveSystem->taskfillText->text = "0%";
   engine::set_active(shaveSystem->TaskFillObject, false);
@@ -188,19 +190,18 @@ void ToolTrigerSystem::TaskPercentage() {
   // The flag goes off with the sound and the effect, or the tool would work in the air when picked again.
   if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
-  if (engine().prefs().get_int(PrefKeys::Tutorial) == 0 && missionManager)
-    engine::set_active(
-        engine::checked_ref(missionManager->LevelOnTutorial, 5, "MissionManager.LevelOnTutorial", log), true);
+  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::Finish, true);
   if (current == ToolUse::scissor || current == ToolUse::cutter) {
     SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;
     if (!look) return;
     if (look->hair.empty()) {
-      log.error("Customer.hair of '" + customer->name() + "': no hairstyle to give");
+      log.error(engine::field_label(*look, &look->hair) + " of '" + customer->name() +
+                "': no hairstyle to give");
       return;
     }
     engine::set_active(look->DefaultHair, false);
     const int pick = engine().random().range(0, static_cast<int>(look->hair.size()));
-    engine::set_active(engine::checked_ref(look->hair, pick, "Customer.hair", log), true);
+    engine::set_active(engine::checked_ref(*look, &Customer::hair, pick, log), true);
   }
 }

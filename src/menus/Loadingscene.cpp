@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -33,9 +34,19 @@ engine::Routine Loadingscene::LoadScene() {
   std::shared_ptr<engine::SceneLoadOperation> op = engine().scenes().load_async(GameScene);
   op->set_allow_activation(false);
   engine::UiImage* bar = loadingBar ? loadingBar->get_component<engine::UiImage>() : nullptr;
-  if (!bar) engine().log().error("Loadingscene.loadingBar: no filled image; the scene loads without a bar");
+  if (!bar)
+    engine().log().error(engine::field_label(*this, &loadingBar) +
+                         ": no filled image; the scene loads without a bar");
   for (;;) {
     if (op->done()) co_return;
+    if (op->failed()) {
+      // The scene can never come (not in the build list, or a bad file): a screen left up would strand the
+      // player, so it goes away and the current scene plays on.
+      engine().log().error("Loadingscene: '" + GameScene + "' could not be loaded; staying in '" +
+                           engine().scenes().active_scene() + "'");
+      object().set_active(false);
+      co_return;
+    }
     float fill = 1;
     if (bar) {
       bar->set_fill_amount(bar->fill_amount() + 0.1f);

@@ -1,6 +1,8 @@
 #pragma once
 // The loading screen: activated with one destination flag set, it loads the
-// main menu or the gameplay scene while its bar and percentage fill up.
+// main menu or the gameplay scene while its bar and percentage fill up. A
+// scene that cannot be loaded is logged and the screen closes again, so the
+// player is never left on it.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -6,6 +6,7 @@
 #include "gameplay/ToolID.h"
 #include "platform/movement/Path.h"
 #include "platform/movement/PathMover.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -87,14 +88,12 @@ TEST_F(SceneGeometryTest, WalkingToAStandItemAsAScriptDoesLeavesItInSightAndOffe
       EXPECT_TRUE(shave().PickButton->active_self()) << "looking at " << item.name << " must offer Pick";
     }
   }
-  // The first tutorial prompt asks to look at the tool stand, and the scissors are in reach from there.
+  // The first tutorial prompt asks to turn round to the tool stand, and the scissors are in reach from there.
   place_player(*shave().PlayerTutorialPos);
   SceneObject& scissors = *engine.find_object("scissor0");
   aim_at(centre_of(scissors));
   EXPECT_EQ(aimed_object(), &scissors)
       << "the scissors must be in reach from the tutorial pose without walking";
-  EXPECT_NEAR(shave().PlayerTutorialPos->transform().euler_angles().y, 360 - 11, 1)
-      << "the tutorial pose faces the stand at the heading Pick gives";
 }
 
 TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLookingAtIt) {
@@ -158,6 +157,119 @@ TEST_F(SceneGeometryTest, LookingAtTheSeatedCustomerMeetsTheRightPart) {
   EXPECT_TRUE(customer().get_component<engine::AnimationController>()->was_played("punch"))
       << "a punch at the body plays the customer's punch";
   EXPECT_TRUE(raycaster().punchparticle->active_self());
+}
+
+TEST_F(SceneGeometryTest, FromTheStartPosesTheWalkInIsSeenAndTheObjectiveSitsBesideTheSeatedCustomer) {
+  // The customer's walk from inside the door to the chair, and their head once seated, as the player sees
+  // them from each start pose; the objective card and the target picture beside the head, not over it.
+  const engine::Path& path = *clients().walktochairpath;
+  SceneObject* head = nullptr;
+  for (SceneObject* o : all_named("Head"))
+    if (o->transform().is_descendant_of(customer().transform())) head = o;
+  ASSERT_NE(head, nullptr);
+  ASSERT_TRUE(missions().ObjectivePanel->active_self()) << "the objective is up once the customer sits";
+  SceneObject* card = nullptr;
+  for (engine::Transform* child : missions().ObjectivePanel->transform().children())
+    if (child->object().rect()) card = &child->object();
+  ASSERT_NE(card, nullptr) << "the objective panel has a card";
+  shave().Frame->set_active(true);
+  struct Shape {
+    const char* name;
+    engine::Vec2 size;
+    bool landscape;
+  };
+  for (const SceneObject* pose : {shave().PlayerStartPos.get(), shave().PlayerTutorialPos.get()})
+    for (const Shape& shape : {Shape{"16:9", {1920, 1080}, true}, Shape{"4:3", {1024, 768}, true},
+                               Shape{"21:9", {2520, 1080}, true}, Shape{"portrait", {500, 700}, false}}) {
+      SCOPED_TRACE(pose->name() + " on " + shape.name);
+      place_player(*pose);
+      engine.ui().set_screen_size(shape.size);
+      auto on_screen = [&](const Vec3& p, engine::Vec2& at) {
+        return eye().world_to_screen(p, shape.size, at) && at.x >= 0 && at.y >= 0 && at.x <= shape.size.x &&
+               at.y <= shape.size.y;
+      };
+      engine::Vec2 at;
+      for (std::size_t i = 1; shape.landscape && i < path.waypoints.size(); ++i) {
+        EXPECT_TRUE(on_screen(*path.point(i) + Vec3(0, 0.6f, 0), at))
+            << "the customer walking by " << path.waypoints[i]->name() << " is out of view";
+      }
+      // The head and a hand's width either side of it: in view, clear of the card and of the picture.
+      const Vec3 side = glm::normalize(glm::cross(head->transform().position() - eye().transform().position(),
+                                                  engine::kUp)) *
+                        0.12f;
+      const auto panel = engine.ui().screen_rect(*card);
+      const auto picture = engine.ui().screen_rect(*shave().Frame);
+      for (const Vec3& p : {head->transform().position(), head->transform().position() + side,
+                            head->transform().position() - side}) {
+        ASSERT_TRUE(on_screen(p, at)) << "the seated customer's head is out of view";
+        EXPECT_FALSE(panel.contains(at)) << "the objective covers the customer at " << at.x << "," << at.y;
+        EXPECT_FALSE(picture.contains(at)) << "the target picture covers the customer";
+      }
+      const bool apart =
+          panel.min.x >= picture.min.x + picture.size.x || picture.min.x >= panel.min.x + panel.size.x ||
+          panel.min.y >= picture.min.y + picture.size.y || picture.min.y >= panel.min.y + panel.size.y;
+      EXPECT_TRUE(apart) << "the objective covers the target picture";
+    }
+}
+
+TEST_F(SceneGeometryTest, WalkingIntoFurnitureAndWallsStopsThePlayerWithTheEyeOutsideThem) {
+  // Every drawn box of a piece of furniture, in world space (spheres and cylinders by their boxes).
+  auto drawn_boxes = [&](const SceneObject& root) {
+    std::vector<engine::Collider::Bounds> boxes;
+    for (const engine::Renderer* r : root.get_components_in_children<engine::Renderer>(false)) {
+      // A generated mesh (a mask, glasses) has no box of its own here; the furniture's bulk is its shapes.
+      if (!r->mesh.empty()) continue;
+      const engine::Transform& t = r->transform();
+      const Vec3 half = r->size * t.lossy_scale() * 0.5f;
+      Vec3 lo(INFINITY), hi(-INFINITY);
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z};
+        const Vec3 w = t.position() + t.rotation() * corner;
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      boxes.push_back({lo, hi});
+    }
+    return boxes;
+  };
+  // A hand's width: no nearer than that does a person put their face to a thing.
+  const float clear = 0.15f;
+  for (const char* name : {"stand", "ToolStand", "Counter", "Chair"}) {
+    SceneObject* furniture = engine.find_object(name);
+    ASSERT_NE(furniture, nullptr) << name;
+    const auto boxes = drawn_boxes(*furniture);
+    Vec3 centre(0);
+    for (const auto& b : boxes) centre += (b.min + b.max) * 0.5f / static_cast<float>(boxes.size());
+    for (int k = 0; k < 8; ++k) {
+      const float a = glm::radians(45.0f * static_cast<float>(k));
+      const Vec3 from{centre.x + 1.6f * std::sin(a), 0, centre.z + 1.6f * std::cos(a)};
+      place_player_at(from);
+      if (!inside_the_shop(from) || blocked(*shave().Player)) continue;  // no room to start from there
+      for (int f = 0; f < 240; ++f) {                                    // four seconds straight at it
+        const Vec3 d = centre - shave().Player->transform().position();
+        mover().set_view(glm::degrees(std::atan2(d.x, d.z)), mover().pitch());
+        mover().set_move_input({0, 1});
+        engine.step(1.0 / 60);
+      }
+      mover().set_move_input({0, 0});
+      const Vec3 e = eye().transform().position();
+      for (const auto& b : boxes)
+        EXPECT_FALSE(e.x > b.min.x - clear && e.x < b.max.x + clear && e.y > b.min.y - clear &&
+                     e.y < b.max.y + clear && e.z > b.min.z - clear && e.z < b.max.z + clear)
+            << "walking into " << name << " from " << 45 * k << " degrees puts the eye into it";
+      EXPECT_TRUE(inside_the_shop(shave().Player->transform().position()));
+    }
+  }
+  // Straight at each wall: the body stops inside the shop.
+  for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    place_player(*shave().PlayerStartPos);
+    mover().set_view(yaw, mover().pitch());
+    mover().set_move_input({0, 1});
+    for (int f = 0; f < 600; ++f) engine.step(1.0 / 60);
+    mover().set_move_input({0, 0});
+    EXPECT_TRUE(inside_the_shop(shave().Player->transform().position()))
+        << "walked through a wall at " << yaw;
+  }
 }
 
 TEST_F(SceneGeometryTest, TheCustomerWalksInThroughTheDoorAndSitsOnTheSeatFacingThePlayer) {

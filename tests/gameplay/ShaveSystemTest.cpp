@@ -82,6 +82,48 @@ TEST_F(ShaveSystemTest, AMissionThatIsNotATutorialOneCompletesNothingBeforeTheTu
   EXPECT_EQ(prefs(PrefKeys::MissionNumber), 3);
 }
 
+// "MissionNumber" only changes when a mission completes: a stored index outside the table must not stop
+// every mission from completing, or the save could never go on.
+class MissionNumberOutsideTheTable : public ShaveSystemTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissionNumberOutsideTheTable, CompletesAsAnOrdinaryMission) {
+  load_mini_shop({{PrefKeys::MissionNumber, GetParam()}});
+  frames(1);
+  shave().CheckMissionComplete();
+  frames(182);
+  EXPECT_EQ(prefs(PrefKeys::Coin), 100);
+  EXPECT_EQ(prefs(PrefKeys::TutorialComplete), 1);
+  EXPECT_TRUE(object("Complete").active_self());
+  EXPECT_TRUE(logged("MissionManager.mission[" + std::to_string(GetParam()) + "]: outside the array (4 entries)"))
+      << "the fault is still logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, MissionNumberOutsideTheTable,
+                         ::testing::Values(-1, 4, 99, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max()));
+
+// The completion check hides the last prompt of the stage it runs in, and only that one.
+TEST_F(ShaveSystemTest, TheCompletionCheckHidesOnlyTheCurrentStagesPrompt) {
+  const struct {
+    int stage;
+    const char* hidden;  // nullptr: none
+  } cases[] = {{0, "T5"}, {1, "U4"}, {2, "V4"}, {3, nullptr}};
+  for (const auto& c : cases) {
+    engine::Engine world;
+    world.prefs().set_int(PrefKeys::Tutorial, c.stage);
+    world.prefs().set_int(PrefKeys::TutorialComplete, c.stage > 0 ? 1 : 0);
+    auto result = engine::SceneLoader::load_file(BARBER_GAMEPLAY_DATA "/MiniShop.json");
+    ASSERT_TRUE(result.ok());
+    world.adopt(std::move(result.scene));
+    for (const char* name : {"T5", "U4", "V4"}) world.find_object(name)->set_active(true);
+    world.find_single<ShaveSystem>()->CheckMissionComplete();
+    for (const char* name : {"T5", "U4", "V4"}) {
+      const bool hidden = c.hidden && std::string_view(c.hidden) == name;
+      EXPECT_EQ(world.find_object(name)->active_self(), !hidden) << name << " at stage " << c.stage;
+    }
+  }
+}
+
 TEST_F(ShaveSystemTest, OperationsWithAnArgumentOutsideTheirVariantsDoNothing) {
   load_mini_shop({{PrefKeys::RemoveAds, 1}});
   shave().PausePanelFun(2);

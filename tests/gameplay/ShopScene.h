@@ -21,6 +21,7 @@
 #include "gameplay/ToolUse.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/movement/WalkRoute.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
@@ -93,17 +94,23 @@ class ShopScene : public GameplayFixture {
     const float pitch = glm::degrees(-std::asin(std::clamp(d.y / glm::length(d), -1.0f, 1.0f)));
     mover().set_view(yaw + extra_yaw, pitch);
   }
-  /// Walks the rig straight at the object until the eye is within walk-to's distance of it, as `walk-to`
-  /// does.
+  /// Walks the rig round whatever stands in the way until the eye is within walk-to's distance of the
+  /// object, as `walk-to` does.
   void walk_to(const engine::SceneObject& target) {
     engine::Transform& rig = shave().Player->transform();
-    for (int step = 0; step < 1000; ++step) {
-      const engine::Vec3 d = centre_of(target) - eye().transform().position();
-      if (glm::length(d) <= kWalkToDistance) return;
-      engine::Vec3 flat{d.x, 0, d.z};
-      rig.set_position(rig.position() + glm::normalize(flat) * 0.02f);
-    }
-    ADD_FAILURE() << "the walk to " << target.path() << " never came within reach";
+    const float eye_height = eye().transform().position().y - rig.position().y;
+    const auto route =
+        engine::WalkRoute::find(mover(), centre_of(target), eye_height, kWalkToDistance * 0.97f);
+    ASSERT_TRUE(route) << "no way to walk to " << target.path();
+    for (std::size_t leg = 1; leg < route->size(); ++leg)
+      for (;;) {
+        if (glm::length(centre_of(target) - eye().transform().position()) <= kWalkToDistance) return;
+        const engine::Vec3 d = (*route)[leg] - rig.position();
+        if (glm::length(d) < 0.02f) break;
+        rig.set_position(rig.position() + d * std::min(1.0f, 0.02f / glm::length(d)));
+      }
+    if (glm::length(centre_of(target) - eye().transform().position()) > kWalkToDistance)
+      ADD_FAILURE() << "the walk to " << target.path() << " never came within reach";
   }
   /// The object the player's aim ray meets first, or nullptr.
   engine::SceneObject* aimed_object() {

@@ -16,7 +16,7 @@ bool AudioOutput::open(std::string& error) {
   }
   subsystem_ = true;
   SDL_AudioSpec want{};
-  want.freq = SoundBuffer::kSampleRate;
+  want.freq = media::SoundBuffer::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 1024;

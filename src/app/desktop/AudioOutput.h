@@ -3,14 +3,14 @@
 // device the game runs silent: open() says why and nothing else changes.
 #include <string>
 
-#include "app/desktop/Mixer.h"
+#include "app/media/Mixer.h"
 
 namespace app::desktop {
 
 class AudioOutput {
  public:
   /// Plays what `mixer` mixes; the mixer must outlive the output.
-  explicit AudioOutput(Mixer& mixer) : mixer_(mixer) {}
+  explicit AudioOutput(media::Mixer& mixer) : mixer_(mixer) {}
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -23,7 +23,7 @@ class AudioOutput {
  private:
   static void callback(void* self, unsigned char* stream, int bytes);
 
-  Mixer& mixer_;
+  media::Mixer& mixer_;
   unsigned device_ = 0;
   bool subsystem_ = false;
 };

@@ -7,7 +7,8 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
-#include "app/desktop/FrameCapture.h"
+#include "app/desktop/AdPointer.h"
+#include "app/media/FrameCapture.h"
 #include "platform/core/Engine.h"
 
 namespace app {
@@ -34,14 +35,15 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
 }
 
 void DesktopApp::apply_cursor(engine::Engine& engine) {
-  input_.follow_cursor(engine);
-  const bool look =
-      input_.wants_mouse_look(engine) && (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS);
+  // An ad over the app takes the pointer, so the cursor is free to press it.
+  focused_ = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0 && !engine.covered_by_ad();
+  input_.update_look(engine, focused_);
+  const bool look = input_.looking();
   if (look != relative_) {
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
     relative_ = look;
   }
-  SDL_ShowCursor(!look && engine.cursor().visible() ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(!look && (engine.cursor().visible() || engine.covered_by_ad()) ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool DesktopApp::frame(engine::Engine& engine, double seconds) {
@@ -51,6 +53,7 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   bool keep_going = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type != SDL_QUIT && AdPointer::handle(event, engine, pixels_per_point, screen)) continue;
     switch (input_.handle(event, engine, pixels_per_point, screen)) {
       case InputMapper::Action::Quit:
         keep_going = false;
@@ -66,8 +69,10 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
   engine.step(seconds);
   now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
   bridge_.sync(engine);
+  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
+  mixer_.set_master_volume(engine.covered_by_ad() ? 0.0f : 1.0f);
   apply_cursor(engine);
-  renderer_.render(engine, screen, now_);
+  renderer_.render(engine, screen, now_, input_.hint(engine, focused_));
   return keep_going && !engine.app().quit_requested();
 }
 
@@ -84,7 +89,7 @@ void DesktopApp::draw(engine::Engine& engine, double seconds) {
 
 bool DesktopApp::write_screenshot(const std::filesystem::path& file, std::string& error) {
   const engine::Vec2 size = window_->drawable_size();
-  const Image shot = capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
+  const media::Image shot = media::capture_frame(static_cast<int>(size.x), static_cast<int>(size.y));
   if (shot.write_png(file)) return true;
   error = "cannot write " + file.string();
   return false;

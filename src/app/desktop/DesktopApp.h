@@ -15,14 +15,14 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "app/desktop/AudioBridge.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/FrameRenderer.h"
 #include "app/desktop/InputMapper.h"
-#include "app/desktop/Mixer.h"
-#include "app/desktop/SoundLibrary.h"
+#include "app/media/AudioBridge.h"
+#include "app/media/FrameRenderer.h"
+#include "app/media/Mixer.h"
+#include "app/media/SoundLibrary.h"
 
 namespace engine {
 class Engine;
@@ -60,22 +60,24 @@ class DesktopApp {
   bool write_screenshot(const std::filesystem::path& file, std::string& error);
 
   /// What draws the frames (tests read what was drawn).
-  FrameRenderer& renderer() { return renderer_; }
+  media::FrameRenderer& renderer() { return renderer_; }
 
  private:
+  /// Locks or frees the mouse for mouse look after the step, as the input mapper decides.
   void apply_cursor(engine::Engine& engine);
 
   DesktopOptions options_;
   std::unique_ptr<DesktopWindow> window_;
-  FrameRenderer renderer_;
-  Mixer mixer_;
-  SoundLibrary sounds_;
+  media::FrameRenderer renderer_;
+  media::Mixer mixer_;
+  media::SoundLibrary sounds_;
   AudioOutput audio_{mixer_};
-  AudioBridge bridge_{mixer_, sounds_};
+  media::AudioBridge bridge_{mixer_, sounds_};
   InputMapper input_;
   double now_ = 0;  // the front end's clock: the sum of the frame times it stepped
   bool ok_ = false;
   bool relative_ = false;
+  bool focused_ = false;
   std::string error_;
   std::string audio_error_;
 };

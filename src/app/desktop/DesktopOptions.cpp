@@ -30,21 +30,39 @@ bool DesktopOptions::extract(std::vector<std::string>& args, DesktopOptions& out
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // The value after the option, or nullptr with the error set (none, or another option in its place).
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) return &args[++i];
+      error = a + " needs " + what;
+      if (i + 1 < args.size()) error += ", not the option " + args[i + 1];
+      return nullptr;
+    };
     if (a == "--windowed") {
-      if (i + 1 >= args.size() || !parse_size(args[i + 1], out.width, out.height)) {
-        error = "--windowed needs a size like 1280x720 (at least 160x120)";
+      const std::string* v = value("a size like 1280x720");
+      if (!v) return false;
+      if (!parse_size(*v, out.width, out.height)) {
+        error =
+            "--windowed needs a size like 1280x720 (at least 160x120, at most 16384x16384), not '" + *v + "'";
         return false;
       }
       out.fullscreen = false;
-      ++i;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
     } else if (a == "--screenshot") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = "--screenshot needs a file name";
+      const std::string* v = value("a file name");
+      if (!v) return false;
+      if (v->empty()) {
+        error = "--screenshot needs a file name, not an empty name";
         return false;
       }
-      out.screenshot = args[++i];
+      // Found out now rather than after the frames have run.
+      const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
+      std::error_code ec;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--screenshot " + *v + ": no folder " + folder.string();
+        return false;
+      }
+      out.screenshot = *v;
     } else {
       rest.push_back(a);
     }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/desktop/Gl.h"
+#include "app/media/Gl.h"
 
 namespace app::desktop {
 
@@ -51,7 +51,7 @@ bool DesktopWindow::try_context(bool es) {
     return false;
   }
   const char* missing = nullptr;
-  if (!gl().load(&missing)) {
+  if (!media::gl().load(&SDL_GL_GetProcAddress, &missing)) {
     error_ = std::string("the OpenGL context lacks ") + missing;
     SDL_GL_DeleteContext(context);
     return false;
@@ -72,7 +72,7 @@ DesktopWindow::~DesktopWindow() {
 std::string DesktopWindow::describe() const {
   if (!ok()) return error_;
   auto text = [](GLenum what) {
-    const GLubyte* s = gl().GetString(what);
+    const GLubyte* s = media::gl().GetString(what);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
   return text(GL_VERSION) + " / " + text(GL_RENDERER);

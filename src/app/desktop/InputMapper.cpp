@@ -1,6 +1,7 @@
 #include "app/desktop/InputMapper.h"
 
 #include "platform/core/Engine.h"
+#include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app::desktop {
@@ -36,17 +37,37 @@ std::optional<Key> InputMapper::key_for(SDL_Keycode key) {
       return Key::LeftShift;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
     default:
       return std::nullopt;
   }
 }
 
-bool InputMapper::wants_mouse_look(engine::Engine& engine) const {
-  return engine.cursor().lock_mode() == engine::CursorLockMode::Locked && !left_look_;
+bool InputMapper::can_look(engine::Engine& engine) {
+  const auto* view = engine.find_single<engine::FirstPersonController>();
+  return view && view->is_active_and_enabled() && !engine.ui().element_at(engine.ui().screen_size() * 0.5f);
 }
 
-void InputMapper::follow_cursor(engine::Engine& engine) {
-  if (engine.cursor().lock_mode() != engine::CursorLockMode::Locked) left_look_ = false;
+void InputMapper::update_look(engine::Engine& engine, bool focused) {
+  engine::Cursor& cursor = engine.cursor();
+  // The game locked or freed the cursor itself (a scene starts with it free): that is the player's wish now.
+  if (cursor.lock_mode() != written_) wanted_ = cursor.lock_mode() == engine::CursorLockMode::Locked;
+  looking_ = wanted_ && focused && can_look(engine);
+  cursor.set_lock_mode(looking_ ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+  cursor.set_visible(!looking_);
+  written_ = cursor.lock_mode();
+}
+
+std::string InputMapper::hint(engine::Engine& engine, bool focused) const {
+  if (!focused || looking_ || finger_ || !can_look(engine)) return {};
+  return "Click to look around";
 }
 
 void InputMapper::release_all(engine::Engine& engine) {
@@ -58,16 +79,18 @@ void InputMapper::release_all(engine::Engine& engine) {
 }
 
 void InputMapper::press(engine::Engine& engine, const Vec2& position, const Vec2& screen) {
-  if (left_look_ && engine.cursor().lock_mode() == engine::CursorLockMode::Locked) {
-    // Clicking into the 3D view goes back to mouse look; a click on the UI is still a click.
-    if (!engine.ui().element_at(position)) {
-      left_look_ = false;
-      return;
-    }
+  if (looking_) {
+    // In mouse look the crosshair at the centre is what the player points with.
+    engine.input().key_pressed(Key::MouseLeft);
+    engine.input().pointer_pressed(screen * 0.5f);
+    pointer_down_ = true;
+    return;
   }
-  // In mouse look the crosshair at the centre is what the player points with.
-  const Vec2 at = wants_mouse_look(engine) ? screen * 0.5f : position;
-  engine.input().pointer_pressed(at);
+  if (!finger_ && can_look(engine) && !engine.ui().element_at(position)) {
+    wanted_ = true;  // the click that takes the mouse into the view does nothing else
+    return;
+  }
+  engine.input().pointer_pressed(position);
   pointer_down_ = true;
 }
 
@@ -78,7 +101,8 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN: {
-      if (event.key.keysym.sym == SDLK_ESCAPE && wants_mouse_look(engine)) left_look_ = true;
+      if (event.key.keysym.sym == SDLK_ESCAPE)
+        wanted_ = false;  // lets go of the mouse, and the game hears it
       if (const auto k = key_for(event.key.keysym.sym)) input.key_pressed(*k);
       if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return Action::ToggleFullscreen;
       return Action::None;
@@ -88,29 +112,31 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
       return Action::None;
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return Action::None;  // fingers come as finger events
-      // Out of mouse look by Escape, the game still thinks it looks: it gets no motion to turn by.
-      const bool looking_paused = left_look_ && engine.cursor().lock_mode() == engine::CursorLockMode::Locked;
-      if (!looking_paused)
-        input.pointer_motion(
-            Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
-            pixels_per_point);
-      // In mouse look the pointer is the crosshair at the centre, for hovering as for pressing.
-      input.pointer_moved(wants_mouse_look(engine)
-                              ? screen * 0.5f
-                              : Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
-                                    pixels_per_point);
+      if (!looking_) {
+        input.pointer_moved(Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
+                            pixels_per_point);
+        return Action::None;
+      }
+      // In mouse look motion turns the view, and the pointer is the crosshair, for hovering as for pressing.
+      input.pointer_motion(
+          Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) *
+          pixels_per_point);
+      input.pointer_moved(screen * 0.5f);
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-        return Action::None;
-      press(engine,
-            Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pixels_per_point,
-            screen);
+      if (event.button.which == SDL_TOUCH_MOUSEID) return Action::None;
+      if (event.button.button == SDL_BUTTON_RIGHT) input.key_pressed(Key::MouseRight);
+      if (event.button.button == SDL_BUTTON_LEFT)
+        press(engine,
+              Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * pixels_per_point,
+              screen);
       return Action::None;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-        return Action::None;
+      if (event.button.which == SDL_TOUCH_MOUSEID) return Action::None;
+      if (event.button.button == SDL_BUTTON_RIGHT) input.key_released(Key::MouseRight);
+      if (event.button.button != SDL_BUTTON_LEFT) return Action::None;
+      if (input.key_held(Key::MouseLeft)) input.key_released(Key::MouseLeft);
       if (pointer_down_ && !finger_) {
         input.pointer_released();
         pointer_down_ = false;

@@ -181,4 +181,10 @@ void AnimationController::warn(const std::string& text) const {
     e->log().warning("AnimationController on '" + object().name() + "': " + text);
 }
 
+const AnimationMotion* AnimationController::motion_of(std::string_view name) const {
+  for (const NamedMotion& m : motions)
+    if (m.name == name) return &m.motion;
+  return nullptr;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationMotion.h"
 #include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Component.h"
 #include "platform/core/RingBuffer.h"
@@ -26,6 +27,7 @@ class AnimationController : public Component {
   static void describe(ClassBuilder<AnimationController>& c) {
     c.field("parameters", &AnimationController::parameters)
         .field("states", &AnimationController::states)
+        .field("motions", &AnimationController::motions)
         .state("state", &AnimationController::state_)
         .operation("rebind", &AnimationController::rebind);
   }
@@ -34,6 +36,8 @@ class AnimationController : public Component {
   std::vector<AnimatorParameter> parameters;
   /// Declared state names; the first is the default state.
   std::vector<std::string> states;
+  /// How a front end shows each state and bool parameter (AnimationMotion.h); the game never reads it.
+  std::vector<NamedMotion> motions;
 
   /// One thing set on the controller, as tests and the scenario runner read it.
   struct Entry {
@@ -78,6 +82,8 @@ class AnimationController : public Component {
   bool was_triggered(std::string_view name) const;
   /// The value last given to a bool through set_bool, if the record holds one.
   std::optional<bool> last_bool(std::string_view name) const;
+  /// The motion scene data gives a state or parameter, or nullptr when it gives none.
+  const AnimationMotion* motion_of(std::string_view name) const;
 
   void on_create() override;
   void on_update() override;

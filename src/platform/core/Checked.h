@@ -2,10 +2,10 @@
 // Checked access for indices that come from scene data or stored keys. In C++
 // an index outside an array is undefined behaviour, which players see as a
 // crash; here it is a logged data fault that names the field and the index,
-// and the caller skips the step.
+// and the caller skips the step. The field is named as its class's one
+// description names it, so that a renamed field cannot leave a stale message.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -13,27 +13,39 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 
-/// The entry, or nullptr after logging "<field>[<index>]: outside the array (<n> entries)".
-template <class T>
-T* checked(std::vector<T>& v, std::int64_t index, std::string_view field, Log& log) {
+/// "<Class>.<field>": a member of a described component, named by its class's description
+/// ("<Class>.(undescribed field)" for a member the description does not list).
+std::string field_label(const Component& owner, const void* member);
+
+namespace detail {
+void log_outside(const Component& owner, const void* member, std::int64_t index, std::size_t size, Log& log);
+void log_empty_entry(const Component& owner, const void* member, std::int64_t index, Log& log);
+}  // namespace detail
+
+/// The entry of an array field of a described component, or nullptr after logging
+/// "<Class>.<field>[<index>]: outside the array (<n> entries)".
+template <class Owner, class C, class T>
+T* checked(Owner& owner, std::vector<T> C::*array, std::int64_t index, Log& log) {
+  std::vector<T>& v = owner.*array;
   if (index >= 0 && static_cast<std::uint64_t>(index) < v.size()) return &v[static_cast<std::size_t>(index)];
-  log.error(std::string(field) + "[" + std::to_string(index) + "]: outside the array (" +
-            std::to_string(v.size()) + " entries)");
+  detail::log_outside(owner, &v, index, v.size(), log);
   return nullptr;
 }
 
-/// The object an array entry names, or nullptr after logging an index outside the array or an empty entry.
-template <class T>
-T* checked_ref(const std::vector<Ref<T>>& v, std::int64_t index, std::string_view field, Log& log) {
+/// The object an entry of an array field names, or nullptr after logging an index outside the array
+/// or an empty entry ("<Class>.<field>[<index>]: the entry is empty").
+template <class Owner, class C, class T>
+T* checked_ref(Owner& owner, std::vector<Ref<T>> C::*array, std::int64_t index, Log& log) {
+  const std::vector<Ref<T>>& v = owner.*array;
   if (index < 0 || static_cast<std::uint64_t>(index) >= v.size()) {
-    log.error(std::string(field) + "[" + std::to_string(index) + "]: outside the array (" +
-              std::to_string(v.size()) + " entries)");
+    detail::log_outside(owner, &v, index, v.size(), log);
     return nullptr;
   }
   T* target = v[static_cast<std::size_t>(index)].get();
-  if (!target) log.error(std::string(field) + "[" + std::to_string(index) + "]: the entry is empty");
+  if (!target) detail::log_empty_entry(owner, &v, index, log);
   return target;
 }
 

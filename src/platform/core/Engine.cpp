@@ -1,10 +1,14 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <iostream>
 #include <unordered_set>
+
+#include "platform/log/FileLog.h"
 
 #include "platform/render/Camera.h"
 #include "platform/scene/StagedScene.h"
+#include "platform/services/HttpRemoteConfig.h"
 
 namespace engine {
 
@@ -30,18 +34,31 @@ void compact(std::vector<Component*>& list, int Component::*slot) {
 
 Engine::Engine(EngineSetup setup)
     : deterministic_(setup.deterministic),
+      authoring_tools_(setup.authoring_tools),
       data_dir_(std::move(setup.data_dir)),
       prefs_(log_),
       random_(setup.seed),
       clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       app_(log_, main_thread_),
+      analytics_(log_, *clock_),
+      attribution_(log_, *clock_),
+      ad_network_(log_, main_thread_, app_, setup.seed),
+      remote_config_(
+          std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
   physics_.set_destruction_pending(false);
-  if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>());
+  if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
+  // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
+  // run) or is switched off: nothing else would tell.
+  prefs_.set_failure_listener([this, terminal = setup.log_to_terminal](const std::string& message) {
+    if (!terminal || !log_.enabled()) std::cerr << "error: " << message << '\n';
+  });
   if (!data_dir_.empty()) {
     log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);
+    analytics_.outbox().open(data_dir_ / "outbox" / "analytics.jsonl");
+    attribution_.outbox().open(data_dir_ / "outbox" / "attribution.jsonl");
   }
 }
 
@@ -57,6 +74,12 @@ Engine::~Engine() {
     destroy_now(*roots_.back());
   }
   if (prefs_.dirty()) prefs_.commit();
+}
+
+Outbox* Engine::outbox(std::string_view service) {
+  if (service == "analytics") return &analytics_.outbox();
+  if (service == "attribution") return &attribution_.outbox();
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- objects
@@ -467,20 +490,39 @@ void Engine::tap(const Vec2& screen_point) {
 }
 
 void Engine::step(double seconds) {
-  time_.begin_frame(seconds);
+  // 0. ad network
+  ad_network_.advance(std::clamp(seconds, 0.0, GameTime::kMaxFrame));
+  const bool covered = ad_network_.fullscreen() != nullptr;
+  if (covered) {
+    time_.begin_paused_frame(seconds);
+  } else {
+    time_.begin_frame(seconds);
+  }
   log_.set_frame(time_.frame(), time_.time());
+  if (covered != covered_by_ad_) {
+    covered_by_ad_ = covered;
+    set_paused(covered);
+  }
 
-  // 1. input
-  ui_.pointer_moved(input_.pointer());
-  if (input_.pointer_went_down())
-    tap(input_.pointer());
-  else if (input_.pointer_held())
-    ui_.pointer_dragged(input_.pointer());
-  if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+  // 1. input (the ad on top takes the pointer and the keys while it covers the app)
+  if (!covered) {
+    ui_.pointer_moved(input_.pointer());
+    if (input_.pointer_went_down())
+      tap(input_.pointer());
+    else if (input_.pointer_held())
+      ui_.pointer_dragged(input_.pointer());
+    if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+    ui_.handle_shortcuts(input_);
+  }
 
   // 2. main-thread queue
   if (deterministic_) app_.http().wait_idle();
   main_thread_.drain();
+  if (covered) {
+    if (prefs_.dirty()) prefs_.commit();
+    input_.end_frame();
+    return;
+  }
 
   // 3. first-frame calls
   run_first_frames();

@@ -4,8 +4,14 @@
 // the debug log and the app services. It knows no game class.
 //
 // Frame order of step(), and why each step sits where it does:
+//   0. ad network     its time goes on; while a full-screen ad covers the app, the
+//                     app is paused (as on a phone, whose ad is an activity of its
+//                     own) and the frame stops after the main-thread queue: no
+//                     update, routine or scene switch runs and game time stands
+//                     still, while the services' notifications still arrive
 //   1. input          pointer presses go to UI controls first, else tap the 3D
-//                     object under the pointer; keys stay readable all frame
+//                     object under the pointer; keys press the buttons they are
+//                     shortcuts for, and stay readable all frame
 //   2. main-thread queue  results of background work (HTTP, services) arrive
 //                     before game code looks at the world
 //   3. first-frame calls  so that on_first_frame runs before the first update,
@@ -37,8 +43,12 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/OutboxAnalyticsClient.h"
+#include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/state/PreferenceStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/Scheduler.h"
@@ -56,6 +66,11 @@ struct EngineSetup {
   /// Reproducible runs: background work (scene reads, HTTP) is awaited at fixed points of the frame.
   bool deterministic = true;
   bool log_to_terminal = false;
+  /// The least level the terminal shows; the log file and the in-memory record keep every line.
+  LogLevel terminal_level = LogLevel::Info;
+  /// Running inside the authoring tools (a developer's run, --dev), not as on a player's device:
+  /// the ad controller then leaves the debug log on.
+  bool authoring_tools = false;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
 };
@@ -76,6 +91,8 @@ class Engine {
   Settings& settings() { return settings_; }
   const Clock& clock() const { return *clock_; }
   AppServices& app() { return app_; }
+  /// The remote-configuration client (over HTTP, cached in the data directory).
+  RemoteConfigClient& remote_config() { return *remote_config_; }
   Cursor& cursor() { return cursor_; }
   Input& input() { return input_; }
   UiSystem& ui() { return ui_; }
@@ -85,9 +102,26 @@ class Engine {
   const GameTime& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& main_thread() { return main_thread_; }
+  /// The analytics client; its events wait in the outbox `outbox/analytics.jsonl` of the data directory.
+  AnalyticsClient& analytics() { return analytics_; }
+  /// The attribution service; its records wait in `outbox/attribution.jsonl`.
+  AttributionService& attribution() { return attribution_; }
+  /// The ad-mediation service the game's ad controller talks to.
+  AdMediationService& ads() { return ad_network_; }
+  /// The same service as the front ends see it: what is on screen, the player's close and click.
+  SimulatedAdNetwork& ad_network() { return ad_network_; }
+  const SimulatedAdNetwork& ad_network() const { return ad_network_; }
+  /// A full-screen ad covers the app: the app is paused and no frame of the game runs.
+  bool covered_by_ad() const { return covered_by_ad_; }
+  OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
+  OutboxAttributionService& attribution_outbox() { return attribution_; }
+  /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
+  Outbox* outbox(std::string_view service);
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
+  /// See EngineSetup::authoring_tools.
+  bool authoring_tools() const { return authoring_tools_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
   // Objects.
@@ -112,6 +146,12 @@ class Engine {
     return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
   }
   Component* find_single(const ClassDescription& description) const;
+  /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
+  /// behaviour finds its partners when it is enabled, `engine().find_partners(shaveSystem, clientSystem)`.
+  template <class... T>
+  void find_partners(Ref<T>&... partners) const {
+    ((partners = find_single<T>()), ...);
+  }
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
 
@@ -162,6 +202,7 @@ class Engine {
   bool is_instance(const Component& c, const ClassDescription& d) const;
 
   bool deterministic_;
+  bool authoring_tools_;
   std::filesystem::path data_dir_;
   Log log_;
   PreferenceStore prefs_;
@@ -170,6 +211,11 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  OutboxAnalyticsClient analytics_;
+  OutboxAttributionService attribution_;
+  SimulatedAdNetwork ad_network_;
+  bool covered_by_ad_ = false;
+  std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;
   UiSystem ui_;

@@ -6,11 +6,12 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames = {
-    "A",         "B",    "C",     "D",    "E",    "F",         "G",      "H",     "I",      "J",
-    "K",         "L",    "M",     "N",    "O",    "P",         "Q",      "R",     "S",      "T",
-    "U",         "V",    "W",     "X",    "Y",    "Z",         "Num0",   "Num1",  "Num2",   "Num3",
-    "Num4",      "Num5", "Num6",  "Num7", "Num8", "Num9",      "Escape", "Space", "Return", "Tab",
-    "Backspace", "Left", "Right", "Up",   "Down", "LeftShift", "F11"};
+    "A",         "B",     "C",      "D",      "E",         "F",        "G",         "H",         "I",
+    "J",         "K",     "L",      "M",      "N",         "O",        "P",         "Q",         "R",
+    "S",         "T",     "U",      "V",      "W",         "X",        "Y",         "Z",         "Num0",
+    "Num1",      "Num2",  "Num3",   "Num4",   "Num5",      "Num6",     "Num7",      "Num8",      "Num9",
+    "Escape",    "Space", "Return", "Tab",    "Backspace", "Left",     "Right",     "Up",        "Down",
+    "LeftShift", "F11",   "Comma",  "Period", "PageUp",    "PageDown", "MouseLeft", "MouseRight"};
 }  // namespace
 
 std::optional<Key> key_from_name(std::string_view name) {

@@ -58,6 +58,13 @@ enum class Key {
   Down,
   LeftShift,
   F11,
+  Comma,
+  Period,
+  PageUp,
+  PageDown,
+  // Mouse buttons read as keys where they stand for on-screen controls (while the mouse looks around).
+  MouseLeft,
+  MouseRight,
   Count
 };
 

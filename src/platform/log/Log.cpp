@@ -49,20 +49,8 @@ bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) con
 }
 
 void TerminalLog::write(const LogRecord& record) {
+  if (record.level < minimum_) return;
   std::cerr << format_record(record) << '\n';
-}
-
-FileLog::FileLog(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  out_.open(file, std::ios::app);
-  if (!out_) std::cerr << "warning: cannot open log file " << file << "; logging to the terminal only\n";
-}
-
-void FileLog::write(const LogRecord& record) {
-  if (!out_) return;
-  out_ << format_record(record) << '\n';
-  out_.flush();  // a crash or kill must not lose the lines that explain it
 }
 
 Log::Log() = default;

@@ -1,11 +1,10 @@
 #pragma once
 // The debug log: info, warning and error lines, one global switch, and sinks
-// for the terminal, a file and an in-memory record that tests and scripts read.
+// for the terminal, a file (FileLog.h) and an in-memory record that tests and
+// scripts read.
 // Lines carry the frame and game time, never the wall clock, so that two
 // reproducible runs write the same log.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,21 +47,15 @@ class MemoryLog : public LogSink {
   RingBuffer<LogRecord> records_;
 };
 
-/// Standard error: warnings and errors always stand out with their level.
+/// Standard error: warnings and errors always stand out with their level. Lines below `minimum` are left
+/// to the other sinks (a desktop game's terminal shows warnings and errors only).
 class TerminalLog : public LogSink {
  public:
+  explicit TerminalLog(LogLevel minimum = LogLevel::Info) : minimum_(minimum) {}
   void write(const LogRecord& record) override;
-};
-
-/// Appends to a file; a file that cannot be opened is reported once and skipped.
-class FileLog : public LogSink {
- public:
-  explicit FileLog(const std::filesystem::path& file);
-  void write(const LogRecord& record) override;
-  bool is_open() const { return out_.is_open(); }
 
  private:
-  std::ofstream out_;
+  LogLevel minimum_;
 };
 
 /// The formatted line the terminal and file sinks write.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace engine {
 
@@ -30,7 +31,30 @@ void FirstPersonController::set_move_input(const Vec2& input) {
 
 void FirstPersonController::on_update() {
   const Vec2 stick = joystick && joystick->is_active_and_enabled() ? joystick->value() : Vec2(0);
-  walk(key_input() + move_input_ + stick, static_cast<float>(engine().time().delta()));
+  const float seconds = static_cast<float>(engine().time().delta());
+  const Vec2 input = key_input() + move_input_ + stick;
+  if (!(acceleration > 0)) {
+    walk(input, seconds);
+  } else if (seconds > 0 && std::isfinite(input.x) && std::isfinite(input.y)) {
+    // Put somewhere else by the game (a working pose): the walk starts there from standing.
+    if (transform().position() != walked_to_) velocity_ = Vec3(0);
+    // The velocity turns and changes speed towards what the input asks, by at most acceleration × time.
+    const Vec3 wanted = world_direction(input) * move_speed;
+    const Vec3 change = wanted - velocity_;
+    const float most = acceleration * seconds;
+    const float length = glm::length(change);
+    velocity_ += length > most ? change * (most / length) : change;
+    if (glm::length(velocity_) < 1e-4f) velocity_ = Vec3(0);
+    if (velocity_ == Vec3(0)) return look_around();
+    const Vec3 moved = move_and_slide(velocity_ * seconds);
+    // Into a wall the speed goes: what was stopped does not build up behind it.
+    velocity_ = moved / seconds;
+    walked_to_ = transform().position();
+  }
+  look_around();
+}
+
+void FirstPersonController::look_around() {
   const Vec2 delta = pointer_look_delta();
   if (delta != Vec2(0)) look(delta.x * look_speed, delta.y * look_speed);
 }
@@ -87,19 +111,71 @@ void FirstPersonController::apply_pitch() {
     cam->transform().set_local_rotation(glm::angleAxis(glm::radians(pitch_), kRight));
 }
 
-void FirstPersonController::walk(const Vec2& direction, float seconds) {
-  if (!std::isfinite(direction.x) || !std::isfinite(direction.y)) return;
+Vec3 FirstPersonController::world_direction(const Vec2& direction) const {
+  if (!std::isfinite(direction.x) || !std::isfinite(direction.y)) return Vec3(0);
   Vec2 d = clamp_axes(direction);
   const float length = glm::length(d);
   if (length > 1) d /= length;
-  if (d == Vec2(0) || !(seconds > 0)) return;
-  Transform& t = transform();
-  Vec3 forward = t.forward();
+  if (d == Vec2(0)) return Vec3(0);
+  Vec3 forward = transform().forward();
   forward.y = 0;
-  if (glm::length(forward) < 1e-4f) return;  // a rig pitched straight up or down has no ground heading
+  if (glm::length(forward) < 1e-4f)
+    return Vec3(0);  // a rig pitched straight up or down has no ground heading
   forward = glm::normalize(forward);
   const Vec3 right{forward.z, 0, -forward.x};
-  t.set_position(t.position() + (right * d.x + forward * d.y) * (move_speed * seconds));
+  return right * d.x + forward * d.y;
+}
+
+void FirstPersonController::walk(const Vec2& direction, float seconds) {
+  if (!(seconds > 0)) return;
+  const Vec3 d = world_direction(direction);
+  if (d != Vec3(0)) move_and_slide(d * (move_speed * seconds));
+}
+
+const Collider* FirstPersonController::body() const {
+  for (const Collider* c : object().get_components<Collider>())
+    if (!c->trigger() && c->is_active_and_enabled()) return c;
+  return nullptr;
+}
+
+bool FirstPersonController::fits_at(const Vec3& floor_point,
+                                    const std::vector<const Collider*>& already_inside) {
+  transform().set_position(floor_point);
+  const Collider* b = body();
+  if (!b) return true;
+  for (const Collider* c : engine().physics().solid_overlaps(*b))
+    if (std::find(already_inside.begin(), already_inside.end(), c) == already_inside.end()) return false;
+  return true;
+}
+
+Vec3 FirstPersonController::move_and_slide(const Vec3& delta) {
+  Transform& t = transform();
+  const Vec3 start = t.position();
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.z)) return Vec3(0);
+  const Collider* b = body();
+  if (!b) {
+    t.set_position(start + delta);
+    return delta;
+  }
+  // What the body stands in already (the game may put the rig anywhere) never stops it.
+  const std::vector<const Collider*> inside = engine().physics().solid_overlaps(*b);
+  auto free_at = [&](const Vec3& p) { return fits_at(p, inside); };
+  // Steps short enough that nothing thinner than a few centimetres is walked through in one frame.
+  constexpr float kStep = 0.05f;
+  const int steps = std::clamp(static_cast<int>(std::ceil(glm::length(delta) / kStep)), 1, 64);
+  const Vec3 step = delta / static_cast<float>(steps);
+  Vec3 at = start;
+  for (int i = 0; i < steps; ++i) {
+    // Straight on; else along the one axis that is free, which slides along walls and furniture.
+    if (free_at(at + step))
+      at += step;
+    else if (step.x != 0 && free_at(at + Vec3(step.x, 0, 0)))
+      at += Vec3(step.x, 0, 0);
+    else if (step.z != 0 && free_at(at + Vec3(0, 0, step.z)))
+      at += Vec3(0, 0, step.z);
+  }
+  t.set_position(at);
+  return at - start;
 }
 
 }  // namespace engine

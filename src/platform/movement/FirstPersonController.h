@@ -3,7 +3,14 @@
 // keys, the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
 // is held. The rig turns about its up axis; its camera child only pitches.
-// No collision: the rig goes where it is walked.
+//
+// Walking speeds up and slows down at `acceleration`, as a person does, and
+// the rig's own solid collider (its body) slides along solid colliders instead
+// of passing through them; a body that already stands inside something (put
+// there by the game) can always walk out of it. Placing the rig directly
+// (set_position, the game's poses) is never blocked.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -11,21 +18,28 @@
 
 namespace engine {
 
+class Collider;
+
 class FirstPersonController : public Component {
  public:
   static void describe(ClassBuilder<FirstPersonController>& c) {
     c.field("move_speed", &FirstPersonController::move_speed)
+        .field("acceleration", &FirstPersonController::acceleration)
         .field("look_speed", &FirstPersonController::look_speed)
         .field("camera", &FirstPersonController::camera)
         .field("joystick", &FirstPersonController::joystick)
         .field("min_pitch", &FirstPersonController::min_pitch)
         .field("max_pitch", &FirstPersonController::max_pitch)
         .state("pitch", &FirstPersonController::pitch_)
-        .state("move_input", &FirstPersonController::move_input_);
+        .state("move_input", &FirstPersonController::move_input_)
+        .state("velocity", &FirstPersonController::velocity_);
   }
 
   /// Scene units per second at full input.
   float move_speed = 2;
+  /// Units per second squared by which walking speeds up and slows down; 0 (or less) walks at full speed
+  /// at once and stops at once.
+  float acceleration = 0;
   /// Degrees of turn per pixel of pointer motion.
   float look_speed = 0.15f;
   /// The child that pitches; without one, looking only turns the rig.
@@ -45,9 +59,16 @@ class FirstPersonController : public Component {
   /// Faces the world heading `yaw_degrees` (0 looks along +Z) with the camera at `pitch_degrees`, within the
   /// limits.
   void set_view(float yaw_degrees, float pitch_degrees);
-  /// Walks along the ground for `seconds` at move_speed: x strafes right, y goes forward; longer than 1
-  /// counts as 1.
+  /// Walks along the ground for `seconds` at move_speed, at once and without speeding up, for scripts:
+  /// x strafes right, y goes forward; longer than 1 counts as 1. Solid colliders stop it as they stop a walk.
   void walk(const Vec2& direction, float seconds);
+  /// The walking velocity in world units per second (horizontal).
+  const Vec3& velocity() const { return velocity_; }
+  /// The rig's own solid collider, which walls and furniture stop; nullptr when it has none.
+  const Collider* body() const;
+  /// Puts the rig at `floor_point` and tells whether its body touches nothing solid there but what is in
+  /// `already_inside` (what it stood in before); the rig stays there.
+  bool fits_at(const Vec3& floor_point, const std::vector<const Collider*>& already_inside);
   /// The camera's pitch in degrees.
   float pitch() const { return pitch_; }
 
@@ -57,9 +78,17 @@ class FirstPersonController : public Component {
  private:
   Vec2 key_input() const;
   Vec2 pointer_look_delta();
+  /// Turns and pitches by this frame's pointer look.
+  void look_around();
   void apply_pitch();
+  /// The ground direction (x right, y forward, length at most 1) turned into world axes of the rig.
+  Vec3 world_direction(const Vec2& direction) const;
+  /// Moves the rig by `delta` as far as solid colliders let it, sliding along them; returns the move made.
+  Vec3 move_and_slide(const Vec3& delta);
 
   Vec2 move_input_{0, 0};
+  Vec3 velocity_{0, 0, 0};
+  Vec3 walked_to_{0, 0, 0};  // where the last walk left the rig
   float pitch_ = 0;
   bool dragging_ = false;
   Vec2 drag_last_{0, 0};

@@ -282,7 +282,8 @@ std::optional<RaycastHit> Physics::nearest_among(const std::vector<std::uint32_t
   for (const std::uint32_t slot : slots) {
     Collider* c = colliders_[slot];
     const Body& b = bodies_[slot];
-    if (heads_[slot].trigger && !hit_triggers) continue;
+    const Head& h = heads_[slot];
+    if ((h.trigger && !hit_triggers) || h.object->layer() == kIgnoreRaycastLayer) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
     if (slab.entry(b.shape.lo, b.shape.hi, reach) == INFINITY) continue;
     if (heads_[slot].object->is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude)))
@@ -303,10 +304,10 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
   candidates_.clear();
   auto consider = [&](std::uint32_t slot) -> float {
     const Body& b = bodies_[slot];
-    if (heads_[slot].trigger && !hit_triggers) return INFINITY;
+    const Head& h = heads_[slot];
+    if ((h.trigger && !hit_triggers) || h.object->layer() == kIgnoreRaycastLayer) return INFINITY;
     if (slab.entry(b.shape.lo, b.shape.hi, max_distance) == INFINITY) return INFINITY;
-    if (heads_[slot].object->is_destroyed() ||
-        (exclude && colliders_[slot]->transform().is_descendant_of(*exclude)))
+    if (h.object->is_destroyed() || (exclude && colliders_[slot]->transform().is_descendant_of(*exclude)))
       return INFINITY;
     float distance;
     Vec3 normal;
@@ -346,6 +347,26 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
     reach = k.distance;
   }
   return best;
+}
+
+std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const {
+  std::vector<const Collider*> out;
+  const geometry::Shape& shape = body.world_shape();
+  if (!shape.valid) return out;
+  refresh();
+  // The tree's boxes hold their shapes' bounds: those the body's bounds touch, then the exact test, in the
+  // registration order.
+  near_solids_.clear();
+  tree_.query(shape.lo, shape.hi, [&](std::uint32_t slot) { near_solids_.push_back(slot); });
+  std::sort(near_solids_.begin(), near_solids_.end());
+  for (const std::uint32_t slot : near_solids_) {
+    const Head& h = heads_[slot];
+    const geometry::Shape& s = bodies_[slot].shape;
+    if (h.trigger || h.object == &body.object() || h.object->is_destroyed()) continue;
+    if (!BoundsTree::touches(s.lo, s.hi, shape.lo, shape.hi)) continue;
+    if (body.overlaps(*colliders_[slot])) out.push_back(colliders_[slot]);
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------- contacts

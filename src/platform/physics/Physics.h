@@ -56,6 +56,8 @@ class Physics {
  public:
   /// Seconds of game time per physics step.
   static constexpr double kFixedStep = 0.02;
+  /// Colliders of objects on this layer block movement but are never hit by rays (taps, aim, sprays).
+  static constexpr int kIgnoreRaycastLayer = 2;
   /// How much larger than its shape a collider's box in the bounds tree is on each side, in world units:
   /// a shape that moves less than this within its box needs no change to the tree.
   static constexpr float kLeafMargin = 0.25f;
@@ -83,9 +85,13 @@ class Physics {
   void component_added(const SceneObject& object);
 
   /// The nearest collider the ray enters within `max_distance` (direction need not be unit length);
-  /// colliders that contain the origin are not hit, and a zero direction or non-finite input hits nothing.
+  /// colliders that contain the origin are not hit, nor those on the ignore-raycast layer, and a zero
+  /// direction or non-finite input hits nothing.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                     bool hit_triggers = true) const;
+
+  /// The live solid colliders of other objects that `body` touches or overlaps where it stands now.
+  std::vector<const Collider*> solid_overlaps(const Collider& body) const;
 
   /// One physics step: trigger stay calls for every overlap involving a trigger,
   /// exit calls for overlaps that ended or whose other side left the world, particle hits.
@@ -169,6 +175,7 @@ class Physics {
   std::vector<Pair> merged_;  // scratch
   std::vector<Pair> step_pairs_;
   mutable std::vector<Candidate> candidates_;
+  mutable std::vector<std::uint32_t> near_solids_;  // scratch of solid_overlaps
   std::vector<std::uint32_t> near_;         // colliders near the spray being cast
   std::vector<ParticleSystem*> particles_;  // registration order; empty places where one left
   std::size_t vacant_particles_ = 0;

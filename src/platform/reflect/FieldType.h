@@ -104,6 +104,12 @@ struct FieldList {
       if (f.name == name) return &f;
     return nullptr;
   }
+  /// The field stored at `address` inside the owner `root`, or nullptr.
+  const FieldInfo* find_at(void* root, const void* address) const {
+    for (const FieldInfo& f : fields)
+      if (f.access(root) == address) return &f;
+    return nullptr;
+  }
 };
 
 }  // namespace engine

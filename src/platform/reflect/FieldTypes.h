@@ -132,7 +132,7 @@ class ComponentRefType : public FieldType {
       ctx.error(path, "expected " + describe());
       return;
     }
-    ctx.resolve_object(value, path, [ref, &ctx, path, this](SceneObject& o) {
+    ctx.resolve_object(value, path, [ref, &ctx, path](SceneObject& o) {
       if (T* c = o.get_component<T>()) {
         *ref = c;
       } else {

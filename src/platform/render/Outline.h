@@ -1,8 +1,9 @@
 #pragma once
 // The outline highlight: a coloured silhouette around the renderers
 // registered with it, drawn by the front end while the component is on (its
-// enabled switch, on at once when added at run time). It draws nothing for
-// renderers that are not registered, so game code picks which parts glow.
+// enabled switch, on at once when added at run time), so game code picks which
+// parts glow. An outline with none registered lights the object it is on,
+// children included: what it was attached to is what is looked at.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -1,9 +1,11 @@
 #pragma once
-// What is drawn for an object: a primitive shape of a size, in its materials'
+// What is drawn for an object: a primitive shape of a size, or a mesh the
+// front end generates by name (a head, a hair style, a tool), in its materials'
 // colours. Materials are shared by name between renderers of a scene until a
 // renderer asks for its own copies; from then on it draws the copies, so that
 // tinting one customer's hair leaves every other renderer as it was.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +19,7 @@ class Renderer : public Component {
  public:
   static void describe(ClassBuilder<Renderer>& c) {
     c.field("shape", &Renderer::shape)
+        .field("mesh", &Renderer::mesh)
         .field("size", &Renderer::size)
         .field("materials", &Renderer::materials_)
         .field("skinned", &Renderer::skinned)
@@ -24,6 +27,9 @@ class Renderer : public Component {
   }
 
   RenderShape shape = RenderShape::Box;
+  /// A generated mesh drawn in place of the shape when not empty ("head", "hair mohawk"); its units are
+  /// the object's own, scaled by `size`. A name the front end does not know draws the shape instead.
+  std::string mesh;
   /// Extent of the shape along the object's local axes, before the object's scale.
   Vec3 size{1, 1, 1};
   /// A skinned mesh (a character's body or hair), which outline code treats apart from rigid meshes.

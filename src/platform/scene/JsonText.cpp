@@ -1,11 +1,6 @@
 #include "platform/scene/JsonText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
+#include <algorithm>
 
 namespace engine {
 
@@ -49,57 +44,6 @@ std::string fault_text(const std::string& what) {
 }
 
 }  // namespace
-
-namespace {
-
-FileStamp stamp_of(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
-
-}  // namespace
-
-std::int64_t system_clock_ns() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-bool stamp_file(const std::filesystem::path& file, FileStamp& stamp) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  stamp = stamp_of(st);
-  return true;
-}
-
-bool read_text_file(const std::filesystem::path& file, std::string& text, FileStamp* stamp) {
-  // Opened without blocking, so that a pipe or device where a file should be cannot hold the game up; only
-  // a regular file is read.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && stamp) *stamp = stamp_of(st);
-  if (ok) {
-    // In one read for the size the file has; a file that grows meanwhile is read to its end all the same.
-    // The string's memory is reused when it has room already.
-    text.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-      if (used == text.size()) text.resize(text.size() * 2);
-      const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      used += static_cast<std::size_t>(n);
-    }
-    text.resize(used);
-  }
-  ::close(fd);
-  return ok;
-}
 
 bool parse_json(const std::string& text, nlohmann::json& out, std::string& error) {
   out = nlohmann::json();

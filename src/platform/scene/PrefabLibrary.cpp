@@ -1,6 +1,7 @@
 #include "platform/scene/PrefabLibrary.h"
 
 #include "platform/reflect/FieldTypes.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/JsonText.h"
 
 namespace engine {
@@ -136,13 +137,13 @@ void PrefabLibrary::add_prefab(const std::string& name, const JsonValue& value,
 
 void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
   const std::string file_name = pending.file.string();
-  std::string text;
-  FileStamp stamp;
   const std::int64_t read_ns = system_clock_ns();
-  if (!read_text_file(pending.file, text, &stamp)) {
-    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "'");
+  FileText read = read_regular_file(pending.file);
+  if (!read.ok()) {
+    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "': " + read.error);
     return;
   }
+  std::string& text = read.bytes;
   JsonDocument& doc = documents_.emplace_back();
   std::string fault;
   if (!doc.parse(text, fault)) {
@@ -153,7 +154,7 @@ void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
     errors_.add(file_name, "", "expected one object at the top of a prefab file");
     return;
   }
-  files_read_.push_back({file_name, std::move(text), stamp, read_ns});
+  files_read_.push_back({file_name, std::move(text), read.stamp, read_ns});
   // The file's own tables are not keys of its object.
   files_[file_name] = &doc.without(doc.root(), {"materials", "prefabs"});
   read_tables(doc.root(), pending.file);

@@ -12,7 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/JsonDocument.h"
-#include "platform/scene/JsonText.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/LoadErrors.h"
 
 namespace engine {

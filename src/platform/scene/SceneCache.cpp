@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/reflect/ClassDescription.h"
-#include "platform/scene/JsonText.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/PrefabLibrary.h"
 
 namespace engine {
@@ -91,15 +91,14 @@ void SceneCache::clear() {
 }
 
 bool SceneCache::unchanged(const Blueprint& b) {
-  // Files read again go into one buffer per thread, kept: a scene file is larger than what the allocator
-  // serves without asking the system for pages.
-  thread_local std::string text;
   for (const PrefabLibrary::FileRead& source : b.sources) {
     FileStamp now;
-    if (!stamp_file(source.path, now) || !(now == source.stamp)) return false;
+    if (!stamp_regular_file(source.path, now) || !(now == source.stamp)) return false;
     const bool racy = source.stamp.modified_ns > source.read_ns - kRacyNs ||
                       source.stamp.changed_ns > source.read_ns - kRacyNs;
-    if (racy && (!read_text_file(source.path, text) || text != source.text)) return false;
+    if (!racy) continue;
+    const FileText read = read_regular_file(source.path);
+    if (!read.ok() || read.bytes != source.text) return false;
   }
   return true;
 }
@@ -120,16 +119,16 @@ SceneLoadResult SceneCache::load(const std::filesystem::path& file) {
   if (kept && unchanged(*kept)) return {copy(*kept), {}};
 
   // Read, checked and built anew; kept when good.
-  std::string text;
-  FileStamp stamp;
   const std::int64_t read_ns = system_clock_ns();
-  if (!read_text_file(file, text, &stamp)) {
+  FileText read = read_regular_file(file);
+  if (!read.ok()) {
     if (kept) {
       const std::lock_guard lock(mutex_);
       std::erase(blueprints_, kept);
     }
-    return {nullptr, {key + ": cannot read the file"}};
+    return {nullptr, {key + ": cannot read the file: " + read.error}};
   }
+  std::string& text = read.bytes;
   auto b = std::make_shared<Blueprint>();
   b->file = key;
   std::vector<PrefabLibrary::FileRead> prefab_files;
@@ -139,7 +138,7 @@ SceneLoadResult SceneCache::load(const std::filesystem::path& file) {
     if (kept) std::erase(blueprints_, kept);
     return built;
   }
-  b->sources.push_back({key, std::move(text), stamp, read_ns});
+  b->sources.push_back({key, std::move(text), read.stamp, read_ns});
   for (auto& f : prefab_files) b->sources.push_back(std::move(f));
   b->scene = std::move(built.scene);
   const auto& objects = b->scene->objects;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/io/RegularFile.h"
 #include "platform/scene/JsonDocument.h"
 #include "platform/scene/JsonText.h"
 #include "platform/scene/LoadErrors.h"

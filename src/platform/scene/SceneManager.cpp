@@ -1,10 +1,9 @@
 #include "platform/scene/SceneManager.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/SceneCache.h"
 
 namespace engine {
@@ -27,12 +26,12 @@ SceneManager::~SceneManager() {
 
 bool SceneManager::read_build_list(const std::filesystem::path& list_file, std::vector<std::string>& errors) {
   const std::string where = list_file.string() + ": ";
-  std::ifstream in(list_file);
-  if (!in) {
-    errors.push_back(where + "cannot read the build list");
+  const FileText read = read_regular_file(list_file);
+  if (!read.ok()) {
+    errors.push_back(where + "cannot read the build list: " + read.error);
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(read.bytes, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     errors.push_back(where + "expected {\"scenes\": [file, ...]}");
     return false;

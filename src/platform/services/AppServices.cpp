@@ -84,20 +84,29 @@ void reap_later(pid_t pid) {
 
 AppServices::AppServices(Log& log, MainThreadQueue& main_thread) : log_(log), http_(main_thread) {}
 
-bool AppServices::open_url(const std::string& url) {
-  const std::size_t scheme_len = scheme_length(url);
+bool AppServices::openable(std::string_view url, std::string& why) {
   if (has_space_or_control(url)) {
-    log_.error("open_url refused an address with spaces or control characters");
+    why = "an address with spaces or control characters";
     return false;
   }
-  const std::string_view rest = std::string_view(url).substr(scheme_len);
+  const std::size_t scheme_len = scheme_length(url);
+  const std::string_view rest = url.substr(scheme_len);
   if (scheme_len == 0 || host_of(rest.substr(0, rest.find_first_of("/?#"))).empty()) {
-    log_.error("open_url refused an address that is not an absolute http or https address");
+    why = "an address that is not an absolute http or https address";
+    return false;
+  }
+  return true;
+}
+
+bool AppServices::open_url(const std::string& url) {
+  std::string why;
+  if (!openable(url, why)) {
+    log_.error("open_url refused " + why);
     return false;
   }
   if (!opener_.empty() && !start_opener(url)) return false;
   opened_urls_.push_back(url);
-  log_.info("opened web address " + loggable(url, scheme_len));
+  log_.info("opened web address " + loggable(url, scheme_length(url)));
   return true;
 }
 

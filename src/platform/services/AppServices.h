@@ -30,6 +30,8 @@ class AppServices {
   /// when the address is not absolute http(s), holds spaces or control
   /// characters, or the opener cannot start.
   bool open_url(const std::string& url);
+  /// Whether open_url would take the address; false with `why` naming what is wrong with it.
+  static bool openable(std::string_view url, std::string& why);
   /// The opener command (default {"xdg-open"}); the address is appended as the last argument.
   /// An empty command only records the address (tests, headless runs).
   void set_url_opener(std::vector<std::string> command) { opener_ = std::move(command); }

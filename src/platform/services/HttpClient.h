@@ -1,5 +1,5 @@
 #pragma once
-// Plain HTTP GET through libcurl on a background thread; the result is handed
+// HTTP exchanges through libcurl on a background thread; the result is handed
 // back on the main thread through the MainThreadQueue.
 #include <atomic>
 #include <condition_variable>
@@ -11,17 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/services/HttpTransfer.h"
+
 namespace engine {
 
 class MainThreadQueue;
-
-/// How a GET ended: either no answer (`error`) or an answer with any status code.
-struct HttpResponse {
-  bool error = false;      // no answer at all (no connection, timeout, bad address, too large)
-  std::string error_text;  // what went wrong when `error`
-  long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
-  std::string body;
-};
 
 class HttpClient {
  public:
@@ -31,8 +25,14 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// Starts a GET; `done` runs on the main thread, when the queue is drained, after it ends.
+  /// Starts a GET with the client's timeout and size limit; `done` runs on the main thread,
+  /// when the queue is drained, after it ends.
   void get(const std::string& url, std::function<void(const HttpResponse&)> done);
+  /// Starts an exchange with limits of its own. `on_worker` (may be empty) runs on the
+  /// worker thread right after the exchange, before `done` is posted, for work that must
+  /// not hold up a frame (parsing, writing files); it touches nothing of the main thread's.
+  void send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
+            std::function<void(const HttpResponse&)> done);
   /// Seconds before a request started from now on gives up (default 10); values that are
   /// not a positive number below a million seconds are ignored.
   void set_timeout(double seconds) {
@@ -47,15 +47,12 @@ class HttpClient {
   std::size_t in_flight() const;
 
  private:
-  struct Request {
-    std::string url;
-    double timeout_seconds = 10;
-    std::size_t max_body_bytes = 0;
-    std::string no_proxy;
+  struct Job {
+    HttpRequest request;
+    std::function<void(HttpResponse&)> on_worker;
     std::function<void(const HttpResponse&)> done;
   };
   void worker();
-  HttpResponse perform(const Request& request) const;
 
   MainThreadQueue& main_thread_;
   double timeout_seconds_ = 10;
@@ -66,7 +63,7 @@ class HttpClient {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<Request> queue_;
+  std::deque<Job> queue_;
   std::size_t pending_ = 0;  // started and not yet posted
   bool stopping_ = false;
   std::thread thread_;

@@ -1,19 +1,24 @@
 #include "platform/services/Settings.h"
 
-#include <fstream>
+#include "platform/io/RegularFile.h"
 
 namespace engine {
 
 bool Settings::read(const std::filesystem::path& file, std::string& error) {
   values_ = nlohmann::json::object();
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot read the settings";
+  FileText read = read_regular_file(file);
+  if (!read.ok()) {
+    error = file.string() + ": cannot read the settings: " + read.error;
     return false;
   }
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+  return parse(read.bytes, file.string(), error);
+}
+
+bool Settings::parse(std::string_view text, const std::string& name, std::string& error) {
+  values_ = nlohmann::json::object();
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    error = file.string() + ": the settings must be a JSON object";
+    error = name + ": the settings must be a JSON object";
     return false;
   }
   values_ = std::move(parsed);
@@ -37,6 +42,11 @@ std::vector<std::string> Settings::texts(std::string_view key) const {
   for (const auto& v : *it)
     if (v.is_string()) out.push_back(v.get<std::string>());
   return out;
+}
+
+const nlohmann::json* Settings::value(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &*it;
 }
 
 }  // namespace engine

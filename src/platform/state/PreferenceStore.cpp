@@ -1,13 +1,13 @@
 #include "platform/state/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/state/DurableFile.h"
 
 namespace engine {
 
@@ -16,93 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.json";
 // A save of integers is small; anything far larger is not one of ours and is not read whole.
-constexpr off_t kMaxFileSize = 64 << 20;
+constexpr std::size_t kMaxFileSize = 64 << 20;
 // Damaged files are kept for a person to look at; past this many, the oldest stay and the newest is not kept.
 constexpr int kMaxDamagedCopies = 1000;
-
-std::string describe(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-fs::path with_suffix(const fs::path& path, std::string_view suffix) {
-  fs::path result = path;
-  result += suffix;
-  return result;
-}
 
 // Where the next backup is linked before it is renamed over the backup.
 fs::path staged_backup(const fs::path& backup) {
   return with_suffix(backup, ".tmp");
-}
-
-struct ReadResult {
-  int error = 0;  // errno of the failed call; ENOENT for a missing file
-  bool too_large = false;
-  std::string bytes;
-};
-
-ReadResult read_file(const fs::path& path) {
-  ReadResult result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > kMaxFileSize) {
-    result.too_large = true;
-    ::close(fd);
-    return result;
-  }
-  char buffer[16384];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = errno;
-      break;
-    }
-    if (n == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
-    if (result.bytes.size() > static_cast<std::size_t>(kMaxFileSize)) {
-      result.too_large = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return result;
-}
-
-// Empty on success, else what went wrong, naming the file.
-std::string write_synced(const fs::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path.string() + ": " + describe(errno);
-  std::string error;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot write " + path.string() + ": " + describe(errno);
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot flush " + path.string() + " to disk: " + describe(errno);
-  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + describe(errno);
-  return error;
-}
-
-// The renames only last through a power cut once the directory itself is on disk.
-std::string sync_directory(const fs::path& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + directory.string() + ": " + describe(errno);
-  std::string error;
-  // Some file systems cannot sync a directory (EINVAL) and need not.
-  if (::fsync(fd) != 0 && errno != EINVAL)
-    error = "cannot flush " + directory.string() + " to disk: " + describe(errno);
-  ::close(fd);
-  return error;
 }
 
 // Link errors that mean "this file system has no hard links", as opposed to a refusal.
@@ -112,7 +32,8 @@ bool links_unsupported(int error) {
 }  // namespace
 
 struct PreferenceStore::Loaded {
-  enum class State { Missing, Damaged, Good };
+  // Partial: a whole file whose checksum holds, with values that are not 32-bit integers.
+  enum class State { Missing, Damaged, Partial, Good };
   State state = State::Missing;
   std::string damage;
   DecodedPreferences decoded;
@@ -133,6 +54,7 @@ void PreferenceStore::open(const fs::path& directory) {
   dirty_ = false;
   file_is_good_ = false;
   last_error_.clear();
+  last_backup_error_.clear();
   directory_ = directory;
   file_.clear();
   if (directory.empty()) return;
@@ -146,65 +68,76 @@ void PreferenceStore::open(const fs::path& directory) {
     return;
   }
   // Left by a commit that was killed half-way; the file it was replacing is still whole.
-  ::unlink(temporary_file().c_str());
-  ::unlink(staged_backup(backup_file()).c_str());
+  clear_path(temporary_file());
+  clear_path(staged_backup(backup_file()));
 
   Loaded main = load(file_);
   if (main.state == Loaded::State::Good) {
-    adopt(main, file_);
+    values_ = std::move(main.decoded.values);
     file_is_good_ = true;
     return;
   }
-  if (main.state == Loaded::State::Damaged)
+  if (main.state != Loaded::State::Missing)
     log_.warning("preferences file " + file_.string() + " is damaged (" + main.damage + "); " +
                  set_aside(file_));
 
   const fs::path backup = backup_file();
   Loaded kept = load(backup);
-  if (kept.state == Loaded::State::Missing) {
-    // No file and no backup: the first run.
-    if (main.state == Loaded::State::Damaged)
-      log_.warning("no preferences backup; starting with empty preferences");
+  if (kept.state == Loaded::State::Good) {
+    values_ = std::move(kept.decoded.values);
+    // A backup without its file means a commit stopped after setting a damaged file aside.
+    log_.warning(std::string(main.state == Loaded::State::Missing
+                                 ? "preferences file " + file_.string() + " is missing; "
+                                 : "") +
+                 "restored " + std::to_string(values_.size()) + " preferences from the backup " +
+                 backup.string());
+    // The next commit point writes a good file again.
+    dirty_ = true;
     return;
   }
-  if (kept.state == Loaded::State::Damaged) {
+  // Without a good backup, the values that could be read are worth more than none: the newer file's first.
+  const Loaded* partial = main.state == Loaded::State::Partial   ? &main
+                          : kept.state == Loaded::State::Partial ? &kept
+                                                                 : nullptr;
+  const std::string outcome = partial ? "keeping the " + std::to_string(partial->decoded.values.size()) +
+                                            " preferences that could be read from " +
+                                            (partial == &main ? file_ : backup).string()
+                                      : "starting with empty preferences";
+  if (kept.state != Loaded::State::Missing)
     log_.warning("preferences backup " + backup.string() + " is damaged (" + kept.damage + "); " +
-                 set_aside(backup) + "; starting with empty preferences");
-    return;
+                 set_aside(backup) + "; " + outcome);
+  else if (main.state != Loaded::State::Missing)
+    log_.warning("no preferences backup; " + outcome);
+  if (partial) {
+    values_ = partial->decoded.values;
+    dirty_ = true;
   }
-  adopt(kept, backup);
-  // A backup without its file means a commit stopped after setting a damaged file aside.
-  log_.warning(std::string(main.state == Loaded::State::Missing
-                               ? "preferences file " + file_.string() + " is missing; "
-                               : "") +
-               "restored " + std::to_string(values_.size()) + " preferences from the backup " +
-               backup.string());
-  // The next commit point writes a good file again.
-  dirty_ = true;
 }
 
 PreferenceStore::Loaded PreferenceStore::load(const fs::path& path) const {
   Loaded loaded;
-  ReadResult read = read_file(path);
-  if (read.error == ENOENT) return loaded;
+  FileText read = read_regular_file(path, kMaxFileSize);
+  if (read.missing) return loaded;
   loaded.state = Loaded::State::Damaged;
-  if (read.too_large)
-    loaded.damage = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-  else if (read.error != 0)
-    loaded.damage = "unreadable: " + describe(read.error);
-  else {
-    loaded.decoded = decode_preferences(read.bytes);
-    loaded.damage = loaded.decoded.damage;
+  if (!read.ok()) {
+    loaded.damage = read.error;
+    return loaded;
   }
-  if (loaded.damage.empty()) loaded.state = Loaded::State::Good;
+  loaded.decoded = decode_preferences(read.bytes);
+  loaded.damage = loaded.decoded.damage;
+  if (!loaded.damage.empty()) return loaded;
+  if (loaded.decoded.skipped.empty()) {
+    loaded.state = Loaded::State::Good;
+    return loaded;
+  }
+  // Nothing of ours writes a value of another type, so the file is not what a commit wrote.
+  loaded.state = Loaded::State::Partial;
+  std::string keys;
+  for (const std::string& key : loaded.decoded.skipped) keys += (keys.empty() ? "" : ", ") + key;
+  loaded.damage = (loaded.decoded.skipped.size() == 1 ? "the value of " + keys + " is"
+                                                      : "the values of " + keys + " are") +
+                  " not a 32-bit integer";
   return loaded;
-}
-
-void PreferenceStore::adopt(const Loaded& loaded, const fs::path& path) {
-  values_ = loaded.decoded.values;
-  for (const std::string& key : loaded.decoded.skipped)
-    log_.warning("preferences file " + path.string() + ": the value of " + key +
-                 " is not a 32-bit integer; skipped");
 }
 
 std::string PreferenceStore::set_aside(const fs::path& path) const {
@@ -220,10 +153,28 @@ std::string PreferenceStore::set_aside(const fs::path& path) const {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     if (::rename(path.c_str(), target.c_str()) == 0) return "set aside as " + target.string();
-    return "it could not be set aside: " + describe(errno);
+    return "it could not be set aside: " + error_text(errno);
   }
   return "it could not be set aside: " + std::to_string(kMaxDamagedCopies) +
          " damaged copies are already kept";
+}
+
+bool PreferenceStore::clear_path(const fs::path& path) const {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  const std::string why = error_text(errno);
+  const std::string outcome = set_aside(path);
+  log_.warning("preferences: " + path.string() + " stands where saving writes (" + why + "); " + outcome);
+  return !fs::exists(fs::symlink_status(path));
+}
+
+bool PreferenceStore::replace_with(const fs::path& from, const fs::path& to, std::string& error) const {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  // A directory (or another thing rename cannot replace) at the destination is moved aside, once.
+  if ((errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) && clear_path(to) &&
+      ::rename(from.c_str(), to.c_str()) == 0)
+    return true;
+  error = "cannot rename " + from.string() + " to " + to.string() + ": " + error_text(errno);
+  return false;
 }
 
 std::int32_t PreferenceStore::get_int(std::string_view key, std::int32_t default_value) const {
@@ -265,8 +216,13 @@ bool PreferenceStore::commit() {
     return true;
   }
   // A disk that keeps refusing is reported once, not every frame.
-  if (error != last_error_)
-    log_.error("cannot save preferences: " + error + "; they stay in memory and the next commit tries again");
+  if (error != last_error_) {
+    const std::string message =
+        "cannot save preferences: " + error + "; they stay in memory and the next commit tries again";
+    log_.error(message);
+    ++failures_reported_;
+    if (failure_listener_) failure_listener_(message);
+  }
   last_error_ = std::move(error);
   return false;
 }
@@ -277,11 +233,20 @@ std::string PreferenceStore::write_files() {
   if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
 
   const fs::path temporary = temporary_file();
+  if (!clear_path(temporary)) return "cannot clear " + temporary.string() + " to write the new file";
   std::string error = write_synced(temporary, encode_preferences(values_));
-  if (error.empty() && file_is_good_) error = refresh_backup();
-  if (error.empty() && ::rename(temporary.c_str(), file_.c_str()) != 0)
-    error = "cannot rename " + temporary.string() + " to " + file_.string() + ": " + describe(errno);
   if (!error.empty()) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  // The backup is a convenience: without it the save is still written, and the failure told once.
+  if (file_is_good_) {
+    std::string backup_error = refresh_backup();
+    if (!backup_error.empty() && backup_error != last_backup_error_)
+      log_.warning("cannot keep the preferences backup: " + backup_error + "; saving without it");
+    last_backup_error_ = std::move(backup_error);
+  }
+  if (!replace_with(temporary, file_, error)) {
     ::unlink(temporary.c_str());
     return error;
   }
@@ -292,20 +257,22 @@ std::string PreferenceStore::write_files() {
 std::string PreferenceStore::refresh_backup() const {
   const fs::path backup = backup_file();
   const fs::path staged = staged_backup(backup);
-  ::unlink(staged.c_str());
+  if (!clear_path(staged)) return "cannot clear " + staged.string();
   // The backup is replaced by a rename, so the file itself never stops existing.
   if (::link(file_.c_str(), staged.c_str()) != 0) {
     const int error = errno;
     if (error == ENOENT) return {};  // the file went away under us; there is nothing to keep
     if (!links_unsupported(error))
-      return "cannot link " + file_.string() + " to " + staged.string() + ": " + describe(error);
-    ReadResult current = read_file(file_);
-    if (current.error != 0) return "cannot read " + file_.string() + ": " + describe(current.error);
-    if (std::string copied = write_synced(staged, current.bytes); !copied.empty()) return copied;
+      return "cannot link " + file_.string() + " to " + staged.string() + ": " + error_text(error);
+    FileText current = read_regular_file(file_, kMaxFileSize);
+    if (!current.ok()) return "cannot read " + file_.string() + ": " + current.error;
+    if (std::string copied = write_synced(staged, current.bytes); !copied.empty()) {
+      ::unlink(staged.c_str());
+      return copied;
+    }
   }
-  if (::rename(staged.c_str(), backup.c_str()) != 0) {
-    std::string error =
-        "cannot rename " + staged.string() + " to " + backup.string() + ": " + describe(errno);
+  std::string error;
+  if (!replace_with(staged, backup, error)) {
     ::unlink(staged.c_str());
     return error;
   }

@@ -6,9 +6,13 @@
 // and rename the new file over the old one, so that a crash or a kill at any
 // moment leaves either the old or the new values on disk. A damaged file is set
 // aside, the backup is used when it is good, a warning is logged, and the game
-// goes on. Nothing here throws or crashes on a bad disk or a bad file.
+// goes on; so is anything that is not a regular file where the store reads or
+// writes (a directory, a FIFO). The backup is a convenience: when it cannot be
+// kept the save is still written. Nothing here throws or crashes on a bad disk
+// or a bad file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +44,13 @@ class PreferenceStore {
   bool dirty() const { return dirty_; }
   /// Writes the values when something changed; false (and a logged error) when the disk refused.
   bool commit();
+  /// Told the message of each refused commit that is logged (once per new error), so that a front end
+  /// can say so where a player or a quiet run sees it.
+  void set_failure_listener(std::function<void(const std::string& message)> listener) {
+    failure_listener_ = std::move(listener);
+  }
+  /// How many refused commits were reported; grows by one each time the listener is told.
+  int failures_reported() const { return failures_reported_; }
 
   /// The file the store lives in; empty when it lives in memory only.
   const std::filesystem::path& file() const { return file_; }
@@ -51,8 +62,13 @@ class PreferenceStore {
  private:
   struct Loaded;
   Loaded load(const std::filesystem::path& path) const;
-  void adopt(const Loaded& loaded, const std::filesystem::path& path);
   std::string set_aside(const std::filesystem::path& path) const;
+  /// Removes what a commit left at one of its working paths; what cannot be removed (a directory) is set
+  /// aside with a warning. True when the path is free.
+  bool clear_path(const std::filesystem::path& path) const;
+  /// Renames `from` over `to`, setting aside a directory that stands at `to`; false with `error` set.
+  bool replace_with(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string& error) const;
   std::string write_files();
   std::string refresh_backup() const;
 
@@ -65,6 +81,10 @@ class PreferenceStore {
   bool file_is_good_ = false;
   // The last refused commit, so that a disk that keeps refusing is reported once.
   std::string last_error_;
+  // Likewise for a backup that cannot be kept.
+  std::string last_backup_error_;
+  std::function<void(const std::string&)> failure_listener_;
+  int failures_reported_ = 0;
 };
 
 }  // namespace engine

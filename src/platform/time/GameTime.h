@@ -30,6 +30,13 @@ class GameTime {
     real_time_ += unscaled_delta_;
     ++frame_;
   }
+  /// A frame while the app is paused in the background: only unscaled time passes.
+  void begin_paused_frame(double seconds) {
+    unscaled_delta_ = std::clamp(seconds, 0.0, kMaxFrame);
+    delta_ = 0;
+    real_time_ += unscaled_delta_;
+    ++frame_;
+  }
 
  private:
   double time_ = 0;

@@ -1,8 +1,29 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/core/Checked.h"
+#include "platform/core/Engine.h"
+
 namespace engine {
 
 BARBER_REGISTER(UiButton);
+
+void UiButton::on_create() {
+  if (shortcut.empty()) return;
+  shortcut_key_ = key_from_name(shortcut);
+  if (!shortcut_key_)
+    engine().log().error(field_label(*this, &shortcut) + ": '" + shortcut + "' is no key (on " +
+                         object().path() + "); the button has no shortcut");
+}
+
+void UiButton::on_disable() {
+  key_held_ = false;
+  UiElement::on_disable();
+}
+
+void UiButton::key_down() {
+  key_held_ = interactable;
+  press();
+}
 
 bool UiButton::press() {
   if (!is_active_and_enabled() || !interactable) return false;
@@ -25,7 +46,7 @@ void UiButton::pointer_up(const Vec2& /*position*/, bool over) {
 namespace engine {
 
 void UiButton::on_update() {
-  if (held_ && interactable && !on_hold.empty()) invoke_all(on_hold);
+  if ((held_ || key_held_) && interactable && !on_hold.empty()) invoke_all(on_hold);
 }
 
 }  // namespace engine

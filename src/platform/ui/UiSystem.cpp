@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 
 namespace engine {
@@ -76,6 +78,11 @@ void UiSystem::set_screen_size(const Vec2& pixels) {
   screen_ = glm::max(pixels, Vec2{0, 0});
 }
 
+Vec2 UiSystem::canvas_size() const {
+  const float s = scale();
+  return s > 0 ? screen_ / s : kReferenceResolution;
+}
+
 void UiSystem::add(UiElement& e) {
   if (e.ui_slot_ >= 0) return;
   e.ui_slot_ = static_cast<int>(elements_.size());
@@ -98,6 +105,7 @@ void UiSystem::remove(UiElement& e) {
     hovered_ = nullptr;
     e.pointer_hover(false);
   }
+  std::erase_if(key_holders_, [&e](const Ref<UiButton>& b) { return b.get() == &e || !b; });
 }
 
 const std::vector<UiElement*>& UiSystem::elements() const {
@@ -189,6 +197,45 @@ void UiSystem::pointer_released(const Vec2& position) {
 void UiSystem::pointer_moved(const Vec2& position) {
   last_position_ = position;
   set_hovered(control_at(position));
+}
+
+bool UiSystem::reachable(const UiButton& button) const {
+  return control_at(screen_rect(button.object()).centre()) == &button;
+}
+
+void UiSystem::handle_shortcuts(const Input& input) {
+  bool any_down = false;
+  for (int k = 0; k < static_cast<int>(Key::Count) && !any_down; ++k)
+    any_down = input.key_down(static_cast<Key>(k));
+  if (!any_down && key_holders_.empty()) return;  // most frames: nothing to do, not even sorting the elements
+  // Holds end when the key is let go or the button goes out of reach (a panel came over it).
+  std::erase_if(key_holders_, [&](const Ref<UiButton>& ref) {
+    UiButton* b = ref.get();
+    if (!b) return true;
+    const auto key = b->shortcut_key();
+    if (key && input.key_held(*key) && b->is_active_and_enabled() && reachable(*b)) return false;
+    b->key_up();
+    return true;
+  });
+  // One button per key that went down: the topmost reachable one bound to it.
+  std::vector<Ref<UiButton>> pressed;
+  std::vector<Key> taken;
+  const std::vector<UiElement*>& ordered = elements();
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+    auto* b = dynamic_cast<UiButton*>(*it);
+    if (!b) continue;
+    const auto key = b->shortcut_key();
+    if (!key || !input.key_down(*key) || std::find(taken.begin(), taken.end(), *key) != taken.end()) continue;
+    if (!b->interactable || !reachable(*b)) continue;
+    taken.push_back(*key);
+    pressed.emplace_back(b);
+  }
+  // Pressed after the choice: a button's wiring may switch the UI around.
+  for (const Ref<UiButton>& ref : pressed)
+    if (UiButton* b = ref.get(); b && b->is_active_and_enabled()) {
+      b->key_down();
+      key_holders_.push_back(ref);
+    }
 }
 
 }  // namespace engine

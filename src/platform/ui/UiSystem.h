@@ -5,34 +5,48 @@
 // Layout: rectangles are authored in reference units (1920x1080) and scaled by
 // the screen's height, so the UI fits any window; each rectangle hangs off an
 // anchor on its parent's rectangle, which keeps corner pieces in their corners
-// on other aspect ratios. A top-level UI object (or one under objects without a
-// rectangle) hangs off the whole screen; an object without a rectangle covers
-// its parent's.
+// on other aspect ratios. The screen is never less than 1440 units wide (4:3):
+// on a narrower or portrait screen the scale follows the width instead and the
+// canvas gains height, so a layout that fits 1440x1080 fits every shape. A
+// top-level UI object (or one under objects without a rectangle) hangs off the
+// whole screen; an object without a rectangle covers its parent's.
 //
 // Pointer routing: a press lands on the topmost live raycast target under the
 // pointer (later in hierarchy order is drawn later, so on top; children above
 // parents). The control that handles it is the first one found on that
 // element's object or its ancestors, so a button's label presses the button.
 // A press on any raycast target is taken by the UI, so no 3D tap goes through.
+//
+// Shortcuts: a key that went down presses the topmost live button bound to it
+// that a press at the button's centre would reach, and holds it while the key
+// is held (UiButton).
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 
+class Input;
 class SceneObject;
+class UiButton;
 class UiElement;
 
 class UiSystem {
  public:
   /// The UI is authored for this resolution and scaled to the screen's height.
   static constexpr Vec2 kReferenceResolution{1920, 1080};
+  /// The narrowest the canvas gets, in reference units: a 4:3 screen.
+  static constexpr float kMinimumWidth = 1440;
 
   /// Negative sizes read as 0, so that a bad window size never flips the layout.
   void set_screen_size(const Vec2& pixels);
   const Vec2& screen_size() const { return screen_; }
   /// Screen pixels per reference unit; the front end scales font sizes by it too.
-  float scale() const { return screen_.y / kReferenceResolution.y; }
+  float scale() const { return std::min(screen_.y / kReferenceResolution.y, screen_.x / kMinimumWidth); }
+  /// The screen in reference units (at least 1440 wide).
+  Vec2 canvas_size() const;
 
   // Live UI elements register themselves while active and enabled.
   void add(UiElement& e);
@@ -62,6 +76,10 @@ class UiSystem {
   void pointer_released(const Vec2& position);
   /// The pointer moved without a press; keeps the hovered state of controls for the desktop front end.
   void pointer_moved(const Vec2& position);
+  /// Keys of this frame: presses and holds of the buttons they are shortcuts for.
+  void handle_shortcuts(const Input& input);
+  /// Whether a press at the button's centre would reach it (nothing with a raycast target lies over it).
+  bool reachable(const UiButton& button) const;
 
  private:
   /// The control that handles a press at `position`: the first control up the chain from the element hit.
@@ -76,9 +94,10 @@ class UiSystem {
   mutable std::vector<UiElement*> elements_;
   mutable std::size_t vacant_ = 0;
   mutable bool order_stale_ = false;
-  UiElement* captured_ = nullptr;  // the control that took the press, until release
-  UiElement* hovered_ = nullptr;   // the control under the pointer
-  Vec2 last_position_{0, 0};       // for the release a control hears when it goes away mid-press
+  UiElement* captured_ = nullptr;           // the control that took the press, until release
+  std::vector<Ref<UiButton>> key_holders_;  // buttons whose shortcut is held
+  UiElement* hovered_ = nullptr;            // the control under the pointer
+  Vec2 last_position_{0, 0};                // for the release a control hears when it goes away mid-press
 };
 
 }  // namespace engine

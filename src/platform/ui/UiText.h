@@ -14,12 +14,15 @@ class UiText : public UiElement {
   /// Horizontal placement of the lines within the rectangle.
   enum class Alignment : std::int32_t { Left, Centre, Right };
 
-  static void describe(ClassBuilder<UiText>& c) {
+  /// The fields every text class describes, ahead of its own.
+  template <class T>
+  static void describe_text(ClassBuilder<T>& c) {
     describe_base(c);
     c.field("text", &UiText::text)
         .field("font_size", &UiText::font_size)
         .field("alignment", &UiText::alignment);
   }
+  static void describe(ClassBuilder<UiText>& c) { describe_text(c); }
 
   /// What is shown, markup included.
   std::string text;

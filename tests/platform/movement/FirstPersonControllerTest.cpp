@@ -1,8 +1,10 @@
-// First-person walking and looking: keys, held move input, pointer look, pitch limits.
+// First-person walking and looking: keys, held move input, pointer look, pitch limits, speeding up and
+// slowing down, and the body against solid colliders.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/physics/Collider.h"
 
 namespace engine {
 namespace {
@@ -199,6 +201,103 @@ TEST_F(FirstPersonControllerTest, SetViewFacesAWorldHeadingFromAnyStart) {
   EXPECT_NEAR(fps->pitch(), 20, 1e-4);
   fps->set_view(0, 200);
   EXPECT_NEAR(fps->pitch(), 80, 1e-4) << "the limits hold";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class WalkingBodyTest : public FirstPersonControllerTest {
+ protected:
+  void SetUp() override {
+    FirstPersonControllerTest::SetUp();
+    auto& capsule = rig->add_component<CapsuleCollider>();
+    capsule.set_center({0, 0.9f, 0});
+    capsule.set_radius(0.3f);
+    capsule.set_height(1.8f);
+  }
+  /// A solid box standing on the floor, `size` big, centred over `at`.
+  SceneObject& wall(const Vec3& at, const Vec3& size, int layer = 0) {
+    SceneObject& o = engine.create_object("Wall");
+    o.set_layer(layer);
+    o.transform().set_position(at + Vec3(0, size.y / 2, 0));
+    o.add_component<BoxCollider>().set_size(size);
+    return o;
+  }
+};
+
+TEST_F(WalkingBodyTest, WalkingSpeedsUpAndSlowsDownAtItsAcceleration) {
+  fps->move_speed = 1.5f;
+  fps->acceleration = 6;
+  engine.input().key_pressed(Key::W);
+  run(1);  // 0.05 s: 0.3 units per second so far
+  EXPECT_NEAR(fps->velocity().z, 0.3f, 1e-4);
+  run(9);  // full speed after 0.25 s, and no more
+  EXPECT_NEAR(fps->velocity().z, 1.5f, 1e-4);
+  const float cruising = position().z;
+  engine.input().key_released(Key::W);
+  run(10);
+  EXPECT_EQ(fps->velocity(), Vec3(0));
+  // Stopping from full speed takes 0.25 s and 15 cm (1.2 + 0.9 + 0.6 + 0.3 units per second, a frame each).
+  EXPECT_NEAR(position().z - cruising, 0.15f, 1e-4f);
+  // A tap of the key moves a few centimetres.
+  const float before = position().z;
+  engine.input().key_pressed(Key::W);
+  run(1);
+  engine.input().key_released(Key::W);
+  run(10);
+  EXPECT_LT(position().z - before, 0.05f);
+  EXPECT_GT(position().z - before, 0.0f);
+}
+
+TEST_F(WalkingBodyTest, TheBodySlidesAlongWallsAndNeverPassesThrough) {
+  fps->acceleration = 20;
+  wall({0, 0, 1.5f}, {4, 2, 0.1f});  // across the way ahead, its face at z 1.45
+  // Straight at it: stops with the body against the face, however long the key is held.
+  engine.input().key_pressed(Key::W);
+  run(60);
+  EXPECT_NEAR(position().z, 1.45f - 0.3f, 0.06f);
+  EXPECT_NEAR(fps->velocity().z, 0, 1e-4) << "no speed builds up against the wall";
+  engine.input().key_released(Key::W);
+  // At an angle: slides along it instead of sticking.
+  rig->transform().set_position({0, 0, 1.1f});
+  rig->transform().set_euler_angles({0, 45, 0});
+  engine.input().key_pressed(Key::W);
+  run(20);
+  engine.input().key_released(Key::W);
+  EXPECT_GT(position().x, 0.8f);
+  EXPECT_LT(position().z, 1.16f);
+  // A script's walk is stopped the same way; a thin wall is not stepped over in one long walk.
+  rig->transform().set_position({0, 0, 0});
+  rig->transform().set_euler_angles({0, 0, 0});
+  fps->walk({0, 1}, 5);
+  EXPECT_LT(position().z, 1.2f);
+}
+
+TEST_F(WalkingBodyTest, ABodyPutInsideSomethingWalksOutAndTriggersAndOwnShapesDoNotBlock) {
+  SceneObject& box = wall({0, 0, 0}, {1, 2, 1});  // the rig stands inside it
+  engine.input().key_pressed(Key::W);
+  run(20);
+  EXPECT_GT(position().z, 1.5f) << "walked out of what the game put it in";
+  engine.input().key_released(Key::W);
+  box.set_active(false);
+
+  SceneObject& zone = wall({0, 0, 2.5f}, {2, 2, 0.2f});
+  zone.get_component<BoxCollider>()->set_trigger(true);
+  rig->add_component<SphereCollider>().set_radius(0.1f);  // a second shape of the body itself
+  const float from = position().z;
+  engine.input().key_pressed(Key::W);
+  run(20);
+  EXPECT_GT(position().z, from + 1.9f) << "a trigger zone is walked through";
+}
+
+TEST_F(WalkingBodyTest, BlockersOnTheIgnoreRaycastLayerStopTheBodyButNotRays) {
+  wall({0, 0, 1.0f}, {2, 2, 0.2f}, Physics::kIgnoreRaycastLayer);
+  EXPECT_FALSE(engine.physics().raycast({0, 1, 0}, {0, 0, 1}, 5)) << "rays pass the blocker";
+  fps->walk({0, 1}, 2);
+  EXPECT_LT(position().z, 0.61f) << "the body does not";
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(SceneCacheTest, AnEditToTheSceneFileIsSeenByTheNextLoadHoweverSoon) {
 
   std::filesystem::remove(file);
   EXPECT_THAT(SceneLoader::load_file(file).errors,
-              ::testing::ElementsAre(file.string() + ": cannot read the file"));
+              ::testing::ElementsAre(file.string() + ": cannot read the file: no such file"));
 }
 
 TEST_F(SceneCacheTest, AnEditToAPrefabFileIsSeenByTheNextLoadOfTheScene) {

@@ -1,6 +1,8 @@
 // Scene files into staged scenes: a good scene with prefabs, overrides, ids,
 // paths and wiring loads as written; broken files are refused with every
 // error named by file and path; limits hold on hostile input.
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -564,12 +566,19 @@ TEST(SceneLoaderErrors, BadJsonNamesTheLineAndColumnOfTheFault) {
   }
 }
 
-TEST(SceneLoaderErrors, AFileThatCannotBeReadIsAnError) {
+TEST(SceneLoaderErrors, AFileThatCannotBeReadIsAnErrorThatSaysWhy) {
   TempDir dir;
-  for (const std::filesystem::path& p : {dir.path() / "missing.json", dir.path()}) {
+  const std::filesystem::path fifo = dir.path() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {dir.path() / "missing.json", "no such file"},
+      {dir.path(), "a directory, not a file"},
+      {fifo, "a FIFO, not a file"},  // never opened in a way that waits for a writer
+  };
+  for (const auto& [p, why] : cases) {
     const SceneLoadResult r = SceneLoader::load_file(p);
     EXPECT_FALSE(r.ok());
-    EXPECT_THAT(r.errors, ElementsAre(p.string() + ": cannot read the file"));
+    EXPECT_THAT(r.errors, ElementsAre(p.string() + ": cannot read the file: " + why));
   }
 }
 

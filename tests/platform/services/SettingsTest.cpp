@@ -1,4 +1,6 @@
 // Deployment settings: typed lookups with defaults, and files that cannot serve.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +44,18 @@ TEST_F(SettingsTest, UnreadableOrNonObjectFilesAreRefusedAndLeaveNoValues) {
   }
   std::filesystem::remove(file);
   EXPECT_FALSE(settings.read(file, error));
+  EXPECT_EQ(error, file.string() + ": cannot read the settings: no such file");
+}
+
+TEST_F(SettingsTest, OnlyARegularFileIsRead) {
+  // A FIFO would block start-up for ever if it were opened for reading as a file is.
+  std::filesystem::create_directory(file);
+  EXPECT_FALSE(settings.read(file, error));
+  EXPECT_EQ(error, file.string() + ": cannot read the settings: a directory, not a file");
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  EXPECT_FALSE(settings.read(file, error));
+  EXPECT_EQ(error, file.string() + ": cannot read the settings: a FIFO, not a file");
 }
 
 }  // namespace

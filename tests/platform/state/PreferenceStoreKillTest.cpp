@@ -1,14 +1,8 @@
 // A child process commits increasing values as fast as it can and is killed
 // with SIGKILL at random moments. Each time, a fresh store must open quietly on
 // one whole commit: the last one the child finished or the one it was making.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -17,98 +11,43 @@
 #include <set>
 #include <thread>
 
+#include "../../support/ChildProcess.h"
 #include "../log/LogLines.h"
 #include "CommitLoopKeys.h"
 #include "ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/state/PreferenceStore.h"
 
-extern char** environ;
-
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// The helper program, its reports read from a pipe.
+// The helper program; its reports are 4-byte values.
 class CommitLoop {
  public:
-  CommitLoop(const fs::path& directory, std::int32_t first_value) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    reports_ = fds[0];
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string program = PREFS_COMMIT_LOOP;
-    std::string dir = directory.string();
-    std::string first = std::to_string(first_value);
-    char* argv[] = {program.data(), dir.data(), first.data(), nullptr};
-    const int spawned = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-      ::close(reports_);
-      throw std::runtime_error("cannot start " + program);
-    }
-  }
-  ~CommitLoop() {
-    kill_and_reap();
-    ::close(reports_);
-  }
-  CommitLoop(const CommitLoop&) = delete;
-  CommitLoop& operator=(const CommitLoop&) = delete;
+  CommitLoop(const fs::path& directory, std::int32_t first_value)
+      : child_({PREFS_COMMIT_LOOP, directory.string(), std::to_string(first_value)}) {}
 
   /// Waits for the first report; false when none came within `limit`.
   bool wait_for_first_report(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!last_ && Clock::now() < deadline) {
-      pollfd p{reports_, POLLIN, 0};
-      if (::poll(&p, 1, 10) > 0 && !read_some()) break;
-    }
-    return last_.has_value();
+    return child_.wait_for_output(sizeof(std::int32_t), limit);
   }
-
   /// SIGKILL, then every report the child wrote before it died. Returns the wait status.
-  int kill_and_reap() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-      }
-      pid_ = -1;
-      while (read_some()) {
-      }
-    }
-    return status_;
-  }
+  int kill_and_reap() { return child_.kill_and_reap(); }
 
   /// The last value whose commit returned in the child.
-  std::optional<std::int32_t> last() const { return last_; }
-
- private:
-  // False at the end of the stream.
-  bool read_some() {
-    char buffer[4096];
-    ssize_t n = ::read(reports_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) return true;
-    if (n <= 0) return false;
-    pending_.append(buffer, static_cast<std::size_t>(n));
-    std::size_t whole = pending_.size() / sizeof(std::int32_t) * sizeof(std::int32_t);
-    if (whole > 0) {
-      std::int32_t value;
-      std::memcpy(&value, pending_.data() + whole - sizeof value, sizeof value);
-      last_ = value;
-      pending_.erase(0, whole);
-    }
-    return true;
+  std::optional<std::int32_t> last() const {
+    const std::string& out = child_.output();
+    const std::size_t whole = out.size() / sizeof(std::int32_t) * sizeof(std::int32_t);
+    if (whole == 0) return std::nullopt;
+    std::int32_t value;
+    std::memcpy(&value, out.data() + whole - sizeof value, sizeof value);
+    return value;
   }
 
-  pid_t pid_ = -1;
-  int reports_ = -1;
-  int status_ = 0;
-  std::string pending_;
-  std::optional<std::int32_t> last_;
+ private:
+  ChildProcess child_;
 };
 
 TEST(PreferenceStoreKillTest, AKilledCommitLeavesTheOldOrTheNewValues) {

@@ -2,6 +2,8 @@
 // a disk that refuses to write.
 #include "platform/state/PreferenceStore.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <random>
 
 #include "../log/LogLines.h"
+#include "FileSizeLimit.h"
 #include "ScratchDirectory.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -223,7 +226,20 @@ std::vector<Damage> damages() {
          fs::remove(f);
          fs::create_directory(f);
        },
-       "unreadable"},
+       "a directory, not a file"},
+      // Opening a FIFO for reading waits for a writer: start-up would block for ever.
+      {"a FIFO in its place",
+       [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       },
+       "a FIFO, not a file"},
+      {"a value of the wrong type under a good checksum",
+       [](const fs::path& f) { write_bytes(f, frame_preference_body(R"({"chairs": "4", "towels": 9})")); },
+       "the value of \"chairs\" is not a 32-bit integer"},
+      {"a number out of range under a good checksum",
+       [](const fs::path& f) { write_bytes(f, frame_preference_body(R"({"chairs": 1e300, "towels": 9})")); },
+       "the value of \"chairs\" is not a 32-bit integer"},
   };
 }
 
@@ -241,8 +257,8 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideAndTheBackupUsed) {
       ASSERT_TRUE(s.store.commit());
     }
     damage.apply(file);
-    const bool was_directory = fs::is_directory(file);
-    const std::string damaged_bytes = was_directory ? "" : read_bytes(file);
+    const bool was_file = fs::is_regular_file(file);
+    const std::string damaged_bytes = was_file ? read_bytes(file) : "";
 
     Session recovered(fresh.path());
     EXPECT_EQ(recovered.store.values(), (PreferenceValues{{"chairs", 3}, {"towels", 9}}));
@@ -253,7 +269,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsSetAsideAndTheBackupUsed) {
     EXPECT_THAT(recovered.errors(), IsEmpty());
     const fs::path aside = fresh / "prefs.json.damaged-1";
     ASSERT_TRUE(fs::exists(aside));
-    if (!was_directory) {
+    if (was_file) {
       EXPECT_EQ(read_bytes(aside), damaged_bytes) << "kept as it was, for a person to look at";
     }
     EXPECT_FALSE(fs::exists(file));
@@ -307,81 +323,181 @@ TEST_F(PreferenceStoreTest, ABackupWithoutItsFileIsRestored) {
   EXPECT_THAT(s.warnings(), ElementsAre(AllOf(HasSubstr("missing"), HasSubstr(backup().string()))));
 }
 
-TEST_F(PreferenceStoreTest, AnEntryThatIsNotAnInt32IsSkippedWithAWarning) {
-  write_bytes(prefs(),
-              frame_preference_body(R"({"chairs": 4, "price": 12.5, "name": "Bob", "huge": 4294967296})"));
-  Session s(dir.path());
-  EXPECT_EQ(s.store.values(), (PreferenceValues{{"chairs", 4}}));
-  EXPECT_THAT(s.warnings(), ElementsAre(AllOf(HasSubstr(prefs().string()), HasSubstr("\"huge\"")),
-                                        HasSubstr("\"name\""), HasSubstr("\"price\"")));
-  EXPECT_FALSE(fs::exists(dir / "prefs.json.damaged-1")) << "the file itself is good";
-  s.store.set_int("chairs", 5);
-  ASSERT_TRUE(s.store.commit());
-  EXPECT_EQ(decode_preferences(read_bytes(backup())).values.at("chairs"), 4)
-      << "a good file becomes the backup";
+TEST_F(PreferenceStoreTest, WithoutAGoodBackupTheValuesThatCanBeReadAreKept) {
+  const std::string body = R"({"chairs": 4, "price": 12.5, "name": "Bob", "huge": 4294967296})";
+  for (const char* backup_state : {"missing", "damaged"}) {
+    SCOPED_TRACE(backup_state);
+    ScratchDirectory fresh;
+    write_bytes(fresh / "prefs.json", frame_preference_body(body));
+    if (std::string(backup_state) == "damaged") write_bytes(fresh / "prefs.json.bak", "junk");
+    Session s(fresh.path());
+    EXPECT_EQ(s.store.values(), (PreferenceValues{{"chairs", 4}}));
+    ASSERT_EQ(s.warnings().size(), 2u);
+    EXPECT_THAT(s.warnings()[0], AllOf(HasSubstr("the values of \"huge\", \"name\", \"price\" are not"),
+                                       HasSubstr("set aside as")));
+    EXPECT_THAT(s.warnings()[1], HasSubstr("keeping the 1 preferences that could be read"));
+    EXPECT_TRUE(fs::exists(fresh / "prefs.json.damaged-1"));
+    EXPECT_TRUE(s.store.dirty()) << "the next commit point writes a good file again";
+    ASSERT_TRUE(s.store.commit());
+    Session after(fresh.path());
+    EXPECT_EQ(after.store.values(), (PreferenceValues{{"chairs", 4}}));
+    EXPECT_THAT(after.lines(), IsEmpty());
+  }
 }
 
-// The disk refuses the commit. chmod does not stop root, so a directory that
-// cannot be replaced stands where the commit writes, or the temporary file is
-// sent to a device that is always full.
-TEST_F(PreferenceStoreTest, ARefusedCommitKeepsTheValuesAndTheFileOnDisk) {
-  for (const char* blocked : {"prefs.json.tmp", "prefs.json.bak.tmp", "prefs.json.bak"}) {
-    SCOPED_TRACE(blocked);
-    ScratchDirectory fresh;
-    const fs::path obstacle = fresh / blocked;
-    Session s(fresh.path());
-    s.store.set_int("chairs", 1);
-    ASSERT_TRUE(s.store.commit());
-    fs::create_directories(obstacle / "in the way");
+TEST_F(PreferenceStoreTest, ABackupThatIsNotARegularFileIsSetAsideWithoutBlocking) {
+  save_twice(1, 2);
+  fs::resize_file(prefs(), 10);
+  fs::remove(backup());
+  ASSERT_EQ(::mkfifo(backup().c_str(), 0644), 0);
+  Session s(dir.path());
+  EXPECT_THAT(s.store.values(), IsEmpty());
+  EXPECT_THAT(s.warnings(), Contains(AllOf(HasSubstr(backup().string()), HasSubstr("a FIFO, not a file"),
+                                           HasSubstr("set aside as"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(backup())));
+}
 
-    s.store.set_int("chairs", 2);
-    EXPECT_FALSE(s.store.commit());
-    EXPECT_TRUE(s.store.dirty()) << "the next commit point tries again";
-    EXPECT_EQ(s.store.get_int("chairs"), 2);
-    EXPECT_THAT(s.errors(), ElementsAre(HasSubstr(obstacle.string())));
-    EXPECT_EQ(decode_preferences(read_bytes(fresh / "prefs.json")).values.at("chairs"), 1);
-    for (const fs::directory_entry& entry : fs::directory_iterator(fresh.path()))
-      EXPECT_THAT(entry.path().filename().string(), ::testing::AnyOf("prefs.json", "prefs.json.bak", blocked))
-          << "a failed commit cleans up after itself";
-
-    fs::remove_all(obstacle);
-    EXPECT_TRUE(s.store.commit());
-    EXPECT_FALSE(s.store.dirty());
-    EXPECT_EQ(decode_preferences(read_bytes(fresh / "prefs.json")).values.at("chairs"), 2);
-    EXPECT_EQ(decode_preferences(read_bytes(fresh / "prefs.json.bak")).values.at("chairs"), 1);
+// Something a commit cannot remove or replace stands where it writes: the temporary file, the staged
+// backup, the backup or the file itself. It is set aside like a damaged file and the save is written.
+TEST_F(PreferenceStoreTest, AnObstacleWhereACommitWritesIsSetAsideAndTheSaveWritten) {
+  for (const char* blocked : {"prefs.json.tmp", "prefs.json.bak.tmp", "prefs.json.bak", "prefs.json"}) {
+    for (const bool at_start : {false, true}) {
+      SCOPED_TRACE(std::string(blocked) + (at_start ? " at start-up" : " during the run"));
+      ScratchDirectory fresh;
+      const fs::path obstacle = fresh / blocked;
+      {
+        Session s(fresh.path());
+        s.store.set_int("chairs", 1);
+        ASSERT_TRUE(s.store.commit());
+        s.store.set_int("chairs", 2);
+        ASSERT_TRUE(s.store.commit());
+      }
+      if (at_start) {
+        if (std::string(blocked) == "prefs.json") continue;  // a damaged file, covered above
+        fs::remove(obstacle);
+        fs::create_directories(obstacle / "in the way");
+      }
+      Session s(fresh.path());
+      if (!at_start) {
+        fs::remove(obstacle);
+        fs::create_directories(obstacle / "in the way");
+      }
+      s.store.set_int("chairs", 3);
+      EXPECT_TRUE(s.store.commit());
+      EXPECT_FALSE(s.store.dirty());
+      EXPECT_THAT(s.errors(), IsEmpty());
+      EXPECT_THAT(s.warnings(), Contains(AllOf(HasSubstr(obstacle.string()),
+                                               HasSubstr("set aside as " + obstacle.string()))));
+      EXPECT_TRUE(fs::is_directory(fresh / (std::string(blocked) + ".damaged-1") / "in the way"))
+          << "kept as it was";
+      EXPECT_EQ(decode_preferences(read_bytes(fresh / "prefs.json")).values.at("chairs"), 3);
+      const std::int32_t backup_holds =
+          decode_preferences(read_bytes(fresh / "prefs.json.bak")).values.at("chairs");
+      EXPECT_EQ(backup_holds, std::string(blocked) == "prefs.json" ? 1 : 2)
+          << "the backup holds the last file that was good on disk";
+      Session after(fresh.path());
+      EXPECT_EQ(after.store.get_int("chairs"), 3);
+      EXPECT_THAT(after.lines(), IsEmpty());
+    }
   }
+}
+
+// The disk refuses the commit: no file may grow past a few bytes.
+TEST_F(PreferenceStoreTest, ARefusedCommitKeepsTheValuesAndTheFileOnDisk) {
+  Session s(dir.path());
+  s.store.set_int("chairs", 1);
+  ASSERT_TRUE(s.store.commit());
+  s.store.set_int("chairs", 2);
+  {
+    FileSizeLimit full(8);
+    EXPECT_FALSE(s.store.commit());
+  }
+  EXPECT_TRUE(s.store.dirty()) << "the next commit point tries again";
+  EXPECT_EQ(s.store.get_int("chairs"), 2);
+  EXPECT_THAT(s.errors(), ElementsAre(AllOf(HasSubstr(s.store.temporary_file().string()),
+                                            HasSubstr("File too large"), HasSubstr("stay in memory"))));
+  EXPECT_EQ(decode_preferences(read_bytes(prefs())).values.at("chairs"), 1);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+    EXPECT_THAT(entry.path().filename().string(), ::testing::AnyOf("prefs.json", "prefs.json.bak"))
+        << "a failed commit cleans up after itself";
+
+  EXPECT_TRUE(s.store.commit());
+  EXPECT_FALSE(s.store.dirty());
+  EXPECT_EQ(decode_preferences(read_bytes(prefs())).values.at("chairs"), 2);
+  EXPECT_EQ(decode_preferences(read_bytes(backup())).values.at("chairs"), 1);
 }
 
 TEST_F(PreferenceStoreTest, ARefusedCommitIsReportedOnceUntilTheErrorChangesOrACommitSucceeds) {
   Session s(dir.path());
+  std::vector<std::string> told;
+  s.store.set_failure_listener([&](const std::string& message) { told.push_back(message); });
   s.store.set_int("chairs", 1);
   ASSERT_TRUE(s.store.commit());
-  const fs::path temporary = s.store.temporary_file();
 
-  fs::create_directory(temporary);
   s.store.set_int("chairs", 2);
-  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.store.commit());
-  EXPECT_THAT(s.errors(), ElementsAre(AllOf(HasSubstr(temporary.string()), HasSubstr("Is a directory"))));
-
-  if (fs::exists("/dev/full")) {
-    for (int frame = 0; frame < 3; ++frame) {
-      fs::remove_all(temporary);
-      fs::create_symlink("/dev/full", temporary);  // removed again by each failed commit
-      EXPECT_FALSE(s.store.commit());
-    }
-    EXPECT_THAT(s.errors(), ElementsAre(HasSubstr("Is a directory"), HasSubstr("No space left on device")))
-        << "a different error is reported, once";
+  {
+    FileSizeLimit full(8);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(s.store.commit());
   }
-  fs::remove_all(temporary);
+  EXPECT_THAT(s.errors(), ElementsAre(HasSubstr("File too large")));
+  // The data directory itself gives way to a file: a different error, reported once.
+  ScratchDirectory other;
+  fs::rename(dir.path(), other / "data");
+  write_bytes(dir.path(), "a file where the data directory was");
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(s.store.commit());
+  EXPECT_THAT(s.errors(), ElementsAre(HasSubstr("File too large"), HasSubstr("cannot create")));
+  EXPECT_EQ(told, s.errors()) << "the listener hears what the log says, as often";
+  EXPECT_EQ(s.store.failures_reported(), 2);
+
+  fs::remove(dir.path());
+  fs::rename(other / "data", dir.path());
   EXPECT_TRUE(s.store.commit());
   EXPECT_THAT(s.lines().back(), HasSubstr("saved again"));
 
-  const std::size_t errors_before = s.errors().size();
-  fs::create_directory(temporary);
   s.store.set_int("chairs", 3);
-  EXPECT_FALSE(s.store.commit());
-  EXPECT_FALSE(s.store.commit());
-  EXPECT_EQ(s.errors().size(), errors_before + 1) << "after a success the same error is news again";
+  {
+    FileSizeLimit full(8);
+    EXPECT_FALSE(s.store.commit());
+    EXPECT_FALSE(s.store.commit());
+  }
+  EXPECT_EQ(s.errors().size(), 3u) << "after a success the same error is news again";
+  EXPECT_EQ(s.store.failures_reported(), 3);
+}
+
+// However the log is set up (shown on the terminal, quiet, switched off), a save that cannot be written is
+// said once on standard error: with a full disk the log file may not take the line either.
+TEST_F(PreferenceStoreTest, TheEngineSaysARefusedSaveOnTheTerminalWhateverTheLogDoes) {
+  struct Case {
+    bool terminal;
+    bool log_on;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(std::string(c.terminal ? "terminal" : "quiet") + (c.log_on ? ", log on" : ", log off"));
+    ScratchDirectory fresh;
+    EngineSetup setup;
+    setup.data_dir = fresh.path();
+    setup.log_to_terminal = c.terminal;
+    Engine engine(std::move(setup));
+    engine.log().set_enabled(c.log_on);
+    // The data directory gives way to a file, so that no commit can be written.
+    ScratchDirectory elsewhere;
+    fs::rename(fresh.path(), elsewhere / "data");
+    write_bytes(fresh.path(), "in the way");
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+      engine.prefs().set_int("coins", 100 + frame);
+      engine.step(1.0 / 60);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::remove(fresh.path());
+    fs::rename(elsewhere / "data", fresh.path());
+    std::size_t times = 0;
+    for (std::size_t at = 0; (at = said.find("error: cannot save preferences", at)) != std::string::npos;
+         ++at)
+      ++times;
+    EXPECT_EQ(times, 1u) << said;
+    EXPECT_EQ(engine.prefs().failures_reported(), 1);
+  }
 }
 
 }  // namespace

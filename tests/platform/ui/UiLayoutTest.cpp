@@ -1,5 +1,6 @@
 // Screen rectangles: reference units scaled by the screen's height, anchored
-// on the parent's rectangle, on wide, reference and 4:3 screens.
+// on the parent's rectangle, on wide, reference and 4:3 screens; narrower and
+// portrait screens keep 1440 units of width.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -54,6 +55,12 @@ TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
       {{1024, 768}, Anchor::Centre, {0, 0}, {352, 304}, {320, 160}},
       {{1024, 768}, Anchor::BottomLeft, {45, -90}, {32, 544}, {320, 160}},
       {{1024, 768}, Anchor::BottomRight, {-45, -90}, {672, 544}, {320, 160}},
+      // Portrait, 720x1280: 1440 units across, so 45 -> 22.5 and the canvas is 2560 units high.
+      {{720, 1280}, Anchor::TopLeft, {45, 90}, {22.5f, 45}, {225, 112.5f}},
+      {{720, 1280}, Anchor::BottomRight, {-45, -90}, {472.5f, 1122.5f}, {225, 112.5f}},
+      {{720, 1280}, Anchor::Centre, {0, 0}, {247.5f, 583.75f}, {225, 112.5f}},
+      // 21:9 is as wide as it likes: the height rules.
+      {{2520, 1080}, Anchor::TopRight, {-45, 90}, {2025, 90}, {450, 225}},
   };
   SceneObject& o = engine.create_object("Panel");
   for (const LayoutCase& c : cases) {
@@ -62,6 +69,21 @@ TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
     expect_rect(engine.ui().screen_rect(o), c.min, c.size,
                 "anchor " + std::to_string(static_cast<int>(c.anchor)) + " on " +
                     std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+  }
+}
+
+TEST_F(UiLayoutTest, TheCanvasIsNeverNarrowerThanFourByThree) {
+  const struct {
+    Vec2 screen, canvas;
+  } cases[] = {{{1920, 1080}, {1920, 1080}},
+               {{1024, 768}, {1440, 1080}},
+               {{2560, 1080}, {2560, 1080}},
+               {{500, 700}, {1440, 2016}},
+               {{1000, 1000}, {1440, 1440}}};
+  for (const auto& c : cases) {
+    engine.ui().set_screen_size(c.screen);
+    EXPECT_NEAR(engine.ui().canvas_size().x, c.canvas.x, 0.01f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(engine.ui().canvas_size().y, c.canvas.y, 0.01f) << c.screen.x << "x" << c.screen.y;
   }
 }
 

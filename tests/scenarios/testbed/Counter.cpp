@@ -22,7 +22,9 @@ void Counter::describe(engine::ClassBuilder<Counter>& c) {
       .operation("Paint", &Counter::Paint)
       .operation("paint_now", &Counter::paint_now)
       .operation("Finish", &Counter::Finish)
-      .operation("Glow", &Counter::Glow);
+      .operation("Glow", &Counter::Glow)
+      .operation("Share", &Counter::Share)
+      .operation("Buzz", &Counter::Buzz);
 }
 
 BARBER_REGISTER(Counter);
@@ -71,4 +73,12 @@ void Counter::Glow() {
     anim->set_bool("lit", true);
     anim->play("glow");
   }
+}
+
+void Counter::Share() {
+  if (engine().app().internet_reachable()) engine().app().open_url("https://testbed.example/share");
+}
+
+void Counter::Buzz() {
+  engine().app().vibrate();
 }

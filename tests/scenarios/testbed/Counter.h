@@ -42,6 +42,10 @@ class Counter : public engine::Component {
   void Finish();
   /// Lights the target: its bool "lit" and the state "glow".
   void Glow();
+  /// Opens the testbed's web address when the device is online.
+  void Share();
+  /// Vibrates once.
+  void Buzz();
 
  private:
   void paint_now();

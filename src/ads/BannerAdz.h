@@ -1,0 +1,16 @@
+#pragma once
+// Both banners while its object is enabled; the object survives scene loads.
+#include "ads/MediationHandler.h"
+#include "platform/core/Component.h"
+#include "platform/reflect/ClassBuilder.h"
+
+class BannerAdz : public engine::Component {
+ public:
+  static void describe(engine::ClassBuilder<BannerAdz>& c);
+
+  engine::Ref<MediationHandler> mediation;
+
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+};

@@ -1,0 +1,13 @@
+#include "ads/LoadInterstitial.h"
+
+#include "platform/core/SceneObject.h"
+
+void LoadInterstitial::describe(engine::ClassBuilder<LoadInterstitial>& c) {
+  c.state("mediation", &LoadInterstitial::mediation);
+}
+
+BARBER_REGISTER(LoadInterstitial);
+
+void LoadInterstitial::on_create() {
+  mediation = object().get_component<MediationHandler>();
+}

@@ -1,0 +1,34 @@
+#include "app/ScriptContext.h"
+
+namespace app {
+
+void ScriptContext::step_frame() {
+  session_.step();
+  for (engine::Key k : keys_to_release_) session_.engine()->input().key_released(k);
+  keys_to_release_.clear();
+}
+
+void ScriptContext::press_key(engine::Key key) {
+  session_.engine()->input().key_pressed(key);
+  keys_to_release_.push_back(key);
+}
+
+void ScriptContext::launched() {
+  log_mark_ = 0;
+  keys_to_release_.clear();
+}
+
+ScriptOutcome ScriptContext::fail(const ScriptLine& line, const std::string& expected,
+                                  const std::string& found) {
+  err_ << script_name_ << ":" << line.number << ": " << line.text << "\n  expected: " << expected
+       << "\n  found:    " << found << std::endl;
+  return ScriptOutcome::Failed;
+}
+
+ScriptOutcome ScriptContext::error(const ScriptLine& line, const std::string& message) {
+  err_ << script_name_ << ":" << line.number << ": error: " << message << "\n  in: " << line.text
+       << std::endl;
+  return ScriptOutcome::ScriptError;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// Where the 3D scene is seen from: view and projection matrices from a pose
+// and lens. The engine reads axes as Y up, Z forward, X right; GL's eye space
+// looks down -Z, so the view mirrors Z, which keeps +X on the right of the
+// screen (and turns triangle winding around, see SceneRenderer).
+#include "platform/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace app::media {
+
+struct CameraView {
+  /// World to eye space, and eye to clip space.
+  engine::Mat4 view{1.0f};
+  engine::Mat4 projection{1.0f};
+  /// Where the eye is (for fog), and its right and up axes in the world (for particles facing it).
+  engine::Vec3 eye{0, 0, 0};
+  engine::Vec3 right{1, 0, 0};
+  engine::Vec3 up{0, 1, 0};
+  /// Pixels drawn into.
+  engine::Vec2 viewport{1280, 720};
+  float far_clip = 100;
+
+  /// World to clip space.
+  engine::Mat4 view_projection() const { return projection * view; }
+
+  /// A view from a world pose; `fov` is the vertical field of view in degrees.
+  static CameraView look(const engine::Vec3& position, const engine::Quat& rotation, float fov,
+                         float near_clip, float far_clip, const engine::Vec2& viewport);
+  /// The view through an engine camera.
+  static CameraView of(const engine::Camera& camera, const engine::Vec2& viewport);
+  /// The view with the eye moved and rolled a little (the vibration shake).
+  CameraView shaken(const engine::Vec3& offset, float roll_degrees) const;
+};
+
+}  // namespace app::media

@@ -1,0 +1,19 @@
+#pragma once
+// The icons of the game's on-screen controls, painted by code: punch, use,
+// pick, throw, chair up and down, turn the stand either way, restart, music
+// off and the aim mark. White shapes with a soft shadow, so that they read on
+// any coloured button face.
+#include "app/media/Image.h"
+#include "app/media/PictureLibrary.h"
+
+namespace app::media {
+
+class ControlIcons {
+ public:
+  /// Whether the kind is one of these icons.
+  static bool paints(PictureLibrary::Kind kind);
+  /// The icon, `size` pixels square; an empty image for a kind that is not a control icon.
+  static Image paint(PictureLibrary::Kind kind, int size = 256);
+};
+
+}  // namespace app::media

@@ -1,0 +1,65 @@
+#pragma once
+// One frame of the game on screen: the 3D scene through the engine's main
+// camera (shaken after a vibration), then the UI canvas over it, with the
+// target pictures drawn from the customers beforehand, then the ads. Everything
+// that needs the GL context lives here, so a window, a test or a benchmark
+// makes one after its context and draws with it.
+#include <memory>
+#include <string>
+
+#include "app/media/AdOverlay.h"
+#include "app/media/CameraShake.h"
+#include "app/media/DrawList.h"
+#include "app/media/Font.h"
+#include "app/media/GlyphAtlas.h"
+#include "app/media/PictureLibrary.h"
+#include "app/media/PortraitRenderer.h"
+#include "app/media/SaveNotice.h"
+#include "app/media/SceneCollector.h"
+#include "app/media/SceneRenderer.h"
+#include "app/media/UiBatch.h"
+#include "app/media/UiDrawer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app::media {
+
+class FrameRenderer {
+ public:
+  /// Loads the font and builds shaders for the current context; false with `error` set.
+  bool init(const std::string& shader_header, std::string& error);
+  /// Draws the engine's scene and UI into a `viewport`-sized framebuffer; `now` is the front end's clock;
+  /// `hint` is a line of help for the player over the UI, if any.
+  void render(engine::Engine& engine, const engine::Vec2& viewport, double now, const std::string& hint = {});
+
+  /// What the last frame drew, for tests.
+  const DrawList& last_draw_list() const { return list_; }
+  /// The view the last frame was drawn with, shake included.
+  const CameraView& last_view() const { return view_; }
+  /// Target pictures, drawn from the customers.
+  PortraitRenderer& portraits() { return portraits_; }
+  /// What draws and gathers the 3D scene.
+  SceneRenderer& scene() { return scene_; }
+  SceneCollector& collector() { return collector_; }
+  /// The notice shown when progress cannot be saved.
+  const SaveNotice& save_notice() const { return save_notice_; }
+
+ private:
+  Font font_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<PictureLibrary> pictures_;
+  SceneRenderer scene_;
+  UiBatch batch_;
+  std::unique_ptr<UiDrawer> ui_;
+  std::unique_ptr<AdOverlay> ads_;
+  SceneCollector collector_;
+  PortraitRenderer portraits_;
+  CameraShake shake_;
+  SaveNotice save_notice_;
+  DrawList list_;
+  CameraView view_;
+};
+
+}  // namespace app::media

@@ -1,0 +1,95 @@
+#include "devserver/DevServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "platform/io/RegularFile.h"
+#include "platform/state/DurableFile.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* kGarbage = "<html><body>502 Bad Gateway</body></html";
+// The remote-configuration client refuses larger documents; the server serves them, so that
+// the refusal can be tried.
+constexpr std::size_t kMaxConfigBytes = 16 << 20;
+
+}  // namespace
+
+DevServer::DevServer(DevServerOptions options)
+    : options_(std::move(options)), collector_(options_.collect), server_(std::make_unique<httplib::Server>()) {}
+
+DevServer::~DevServer() {
+  stop();
+}
+
+std::string DevServer::address() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+bool DevServer::fault(const std::string& route, httplib::Response& res) const {
+  if (!options_.only.empty() && options_.only != route) return false;
+  if (options_.slow_seconds > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(options_.slow_seconds));
+  if (options_.drop) {
+    // The headers promise a body that never comes: the client sees the connection close mid-answer.
+    res.set_content_provider(
+        1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    return true;
+  }
+  if (options_.fail_status != 0) {
+    res.status = options_.fail_status;
+    res.set_content("failing on purpose (--fail)\n", "text/plain");
+    return true;
+  }
+  return false;
+}
+
+void DevServer::serve_config(httplib::Response& res) const {
+  const engine::FileText read = engine::read_regular_file(options_.config, kMaxConfigBytes);
+  if (!read.ok()) {
+    res.status = 404;
+    res.set_content("no remote-configuration document at " + options_.config.string() + "\n", "text/plain");
+    return;
+  }
+  res.set_content(options_.garbage ? kGarbage : read.bytes, "application/json");
+}
+
+bool DevServer::start(std::string& error) {
+  if (!collector_.open(error)) return false;
+  const bool garbage = options_.garbage;
+  server_->Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+    if (!fault("config", res)) serve_config(res);
+  });
+  server_->Get("/check", [this, garbage](const httplib::Request&, httplib::Response& res) {
+    if (!fault("check", res)) res.set_content(garbage ? kGarbage : "ok\n", "text/plain");
+  });
+  server_->Post(R"(/collect/([^/]+))", [this, garbage](const httplib::Request& req, httplib::Response& res) {
+    if (fault("collect", res)) return;
+    const Collector::Answer answer = collector_.accept(req.matches[1].str(), req.body);
+    res.status = answer.status;
+    res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
+  });
+  const std::string host = "127.0.0.1";
+  port_ = options_.port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, options_.port)
+                                                                       ? options_.port
+                                                                       : -1);
+  if (port_ <= 0) {
+    error = "cannot listen on " + host + ":" + std::to_string(options_.port);
+    return false;
+  }
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() does nothing until the accept loop runs, so wait for it.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void DevServer::stop() {
+  if (!thread_.joinable()) return;
+  server_->stop();
+  thread_.join();
+}
+
+}  // namespace devserver

@@ -1,0 +1,96 @@
+#include "devserver/DevServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace devserver {
+
+namespace {
+
+bool parse_int(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string DevServerOptions::usage() {
+  return "usage: barbershop-devserver [options]\n"
+         "Serves the game's remote configuration, answers its internet check and collects its reports,\n"
+         "on 127.0.0.1 only.\n"
+         "  GET  /config          the remote-configuration document (--config)\n"
+         "  GET  /check           the internet check: 200 \"ok\"\n"
+         "  POST /collect/NAME    batches of JSON lines of outbox NAME, each with an \"id\"; records not\n"
+         "                        seen before are appended to NAME.jsonl in --collect, repeats are dropped\n"
+         "options:\n"
+         "  --port N              port (default 8765; 0 picks a free one and prints it)\n"
+         "  --config FILE         remote-configuration document (default config/remote-config.json)\n"
+         "  --collect DIR         collected records, one file per outbox (default collected)\n"
+         "  --slow SECONDS        wait this long before every answer\n"
+         "  --fail STATUS         answer with this HTTP status (400 to 599) and do nothing else\n"
+         "  --garbage             answer with a body that is not JSON (collected records are still kept)\n"
+         "  --drop                close the connection before the answer is complete\n"
+         "  --only ROUTE          the faults above apply only to config, check or collect\n";
+}
+
+bool DevServerOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--garbage") {
+      garbage = true;
+    } else if (arg == "--drop") {
+      drop = true;
+    } else if (arg == "--port") {
+      if (!value(v)) return false;
+      if (!parse_int(v, port) || port < 0 || port > 65535) {
+        error = "--port needs a number from 0 to 65535";
+        return false;
+      }
+    } else if (arg == "--config") {
+      if (!value(v)) return false;
+      config = v;
+    } else if (arg == "--collect") {
+      if (!value(v)) return false;
+      collect = v;
+    } else if (arg == "--slow") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      slow_seconds = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != 0 || !(slow_seconds >= 0 && slow_seconds <= 3600)) {
+        error = "--slow needs seconds from 0 to 3600";
+        return false;
+      }
+    } else if (arg == "--fail") {
+      if (!value(v)) return false;
+      if (!parse_int(v, fail_status) || fail_status < 400 || fail_status > 599) {
+        error = "--fail needs an HTTP status from 400 to 599";
+        return false;
+      }
+    } else if (arg == "--only") {
+      if (!value(v)) return false;
+      if (v != "config" && v != "check" && v != "collect") {
+        error = "--only needs config, check or collect";
+        return false;
+      }
+      only = v;
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,136 @@
+#include "platform/services/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+// Loopback never goes through a proxy, whatever the environment names as one.
+constexpr const char* kLoopback = "localhost,127.0.0.0/8,::1";
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct BodySink {
+  std::string body;
+  std::size_t limit;
+  bool too_large = false;
+};
+
+std::size_t write_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& sink = *static_cast<BodySink*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > sink.limit - sink.body.size()) {
+    sink.too_large = true;
+    return 0;  // fewer bytes than offered: the transfer stops
+  }
+  sink.body.append(data, bytes);
+  return bytes;
+}
+
+int check_abort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+std::string seconds_text(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+long milliseconds(double seconds) {
+  return std::max(1L, static_cast<long>(seconds * 1000));
+}
+
+}  // namespace
+
+std::string proxy_bypass_list() {
+  const char* env = std::getenv("no_proxy");
+  if (!env || !*env) env = std::getenv("NO_PROXY");
+  if (env && std::strcmp(env, "*") == 0) return "*";
+  if (!env || !*env) return kLoopback;
+  return std::string(env) + "," + kLoopback;
+}
+
+HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+  init_curl_once();
+  HttpResponse response;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = true;
+    response.error_text = "could not start a transfer";
+    return response;
+  }
+  BodySink sink{{}, request.max_body_bytes};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  const std::string no_proxy = request.no_proxy.empty() ? proxy_bypass_list() : request.no_proxy;
+  curl_slist* headers = nullptr;
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  if (request.post) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (!request.content_type.empty()) {
+      const std::string header = "Content-Type: " + request.content_type;
+      headers = curl_slist_append(headers, header.c_str());
+    }
+    headers = curl_slist_append(headers, "Expect:");  // no wait for a "100 Continue" that may never come
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread runs
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirected POST would be resent as a GET or resent whole; neither is what was asked.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.post ? 0L : 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, milliseconds(request.timeout_seconds));
+  if (request.connect_timeout_seconds > 0)
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request.connect_timeout_seconds));
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, no_proxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_abort);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+
+  const CURLcode result = curl_easy_perform(curl);
+  if (result == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code);
+    response.body = std::move(sink.body);
+  } else {
+    response.error = true;
+    curl_off_t connected_after = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected_after);
+    if (result == CURLE_OPERATION_TIMEDOUT && connected_after == 0 && request.connect_timeout_seconds > 0) {
+      response.error_text = "no connection within " + seconds_text(request.connect_timeout_seconds) + " s";
+    } else if (result == CURLE_OPERATION_TIMEDOUT) {
+      response.error_text = "no answer within " + seconds_text(request.timeout_seconds) + " s";
+    } else if (result == CURLE_FILESIZE_EXCEEDED || sink.too_large) {
+      response.error_text = "answer larger than " + std::to_string(request.max_body_bytes) + " bytes";
+    } else if (result == CURLE_ABORTED_BY_CALLBACK) {
+      response.error_text = "stopped";
+    } else {
+      response.error_text = error_buffer[0] ? error_buffer : curl_easy_strerror(result);
+    }
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+}  // namespace engine

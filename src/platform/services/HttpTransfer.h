@@ -1,0 +1,41 @@
+#pragma once
+// One HTTP exchange through libcurl, run to its end on the calling thread. The
+// HTTP client runs these on its worker; the outbox delivery runs its own.
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+/// How an exchange ended: either no answer (`error`) or an answer with any status code.
+struct HttpResponse {
+  bool error = false;      // no answer at all (no connection, timeout, bad address, too large)
+  std::string error_text;  // what went wrong when `error`
+  long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
+  std::string body;
+};
+
+struct HttpRequest {
+  std::string url;
+  /// POST when true (with `body` and `content_type`), else GET.
+  bool post = false;
+  std::string body;
+  std::string content_type;
+  /// Seconds for the whole exchange, and for the connection alone (0: the whole exchange's bound).
+  double timeout_seconds = 10;
+  double connect_timeout_seconds = 0;
+  /// Bytes of answer above which the exchange ends as an error.
+  std::size_t max_body_bytes = std::size_t{1} << 20;
+  /// Hosts that bypass a proxy; `proxy_bypass_list()` when empty. Read from the environment
+  /// on the thread that builds the request, since the environment is not safe to read while
+  /// another thread may change it.
+  std::string no_proxy;
+};
+
+/// The environment's list of hosts that bypass the proxy, plus loopback.
+std::string proxy_bypass_list();
+
+/// Runs the exchange; it stops early as "stopped" once `abort` becomes true.
+HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort);
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "platform/ui/Captions.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+BARBER_REGISTER(Captions);
+
+const std::string* Captions::of(const SceneObject& object) const {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    for (const CaptionEntry& e : entries)
+      if (e.name == o->name()) return &e.text;
+  return nullptr;
+}
+
+}  // namespace engine

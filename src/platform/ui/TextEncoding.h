@@ -1,0 +1,16 @@
+#pragma once
+// UTF-8, in which every text of the engine is kept, to and from UTF-16 code
+// units, in which text is counted where it is revealed a unit at a time (an
+// objective typed out). Malformed input never stops a conversion: what cannot
+// be read shows as U+FFFD, the replacement character.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// UTF-16 units of UTF-8 text; a malformed or cut-off sequence gives one U+FFFD.
+std::u16string utf8_to_utf16(std::string_view utf8);
+/// UTF-8 of UTF-16 units; half of a surrogate pair on its own gives U+FFFD.
+std::string utf16_to_utf8(std::u16string_view units);
+
+}  // namespace engine

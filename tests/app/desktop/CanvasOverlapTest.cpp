@@ -1,0 +1,201 @@
+// Nothing on the gameplay canvas overlaps, on a wide, a 4:3, an ultra-wide
+// and a portrait phone screen: a first mission and part of a second are
+// played through the game's own controls, and on every few frames the pieces
+// the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
+// its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on
+// the other: inside a panel or a button, or inside its own parent or a sibling (a bar's fill in its track). A
+// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it.
+// Text stays inside its own rectangle and everything inside the screen.
+#include <gtest/gtest.h>
+
+#include "ScriptedGame.h"
+#include "app/desktop/InputMapper.h"
+#include "app/media/CanvasLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiElement.h"
+
+namespace app {
+namespace {
+
+using media::CanvasLayout;
+using media::CanvasPiece;
+using Rect = engine::UiSystem::ScreenRect;
+
+struct Shape {
+  const char* name;
+  engine::Vec2 size;
+};
+
+constexpr Shape kShapes[] = {
+    {"16:9", {1920, 1080}}, {"4:3", {1024, 768}}, {"21:9", {2520, 1080}}, {"portrait phone", {500, 700}}};
+
+std::string describe(const CanvasPiece& p) {
+  if (!p.element) return "the hint";
+  std::string what = p.element->object().path();
+  if (p.kind == CanvasPiece::Kind::Text) what += " (text)";
+  if (p.kind == CanvasPiece::Kind::Shortcut) what += " (its key)";
+  return what;
+}
+
+bool inside(const Rect& inner, const Rect& outer, float slack = 1) {
+  return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+         inner.min.x + inner.size.x <= outer.min.x + outer.size.x + slack &&
+         inner.min.y + inner.size.y <= outer.min.y + outer.size.y + slack;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  const float w = std::min(a.min.x + a.size.x, b.min.x + b.size.x) - std::max(a.min.x, b.min.x);
+  const float h = std::min(a.min.y + a.size.y, b.min.y + b.size.y) - std::max(a.min.y, b.min.y);
+  return w > 1 && h > 1;
+}
+
+bool is_background(const CanvasPiece& p) {
+  return p.kind == CanvasPiece::Kind::Panel || p.kind == CanvasPiece::Kind::Face ||
+         p.kind == CanvasPiece::Kind::Circle;
+}
+
+/// B sits on A by design: inside a background, or inside its own parent or a sibling.
+bool sits_on(engine::Engine& engine, const CanvasPiece& a, const CanvasPiece& b) {
+  if (!a.element || !b.element) return false;
+  const engine::SceneObject& oa = a.element->object();
+  const engine::SceneObject& ob = b.element->object();
+  const Rect outer = CanvasLayout::animated_rect(engine, oa);  // a filled bar's whole track
+  if (!inside(b.ink(), outer)) return false;
+  if (is_background(a) || &oa == &ob) return true;
+  return ob.transform().is_descendant_of(oa.transform()) || (oa.parent() && oa.parent() == ob.parent());
+}
+
+class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(font.load(media::Font::default_file(), error)) << error;
+    game.session().on_frame = [this](engine::Engine& e) {
+      e.ui().set_screen_size(GetParam().size);
+      if (++frame % 3 == 0) check(e);
+    };
+  }
+
+  void play(const std::string& text) {
+    ASSERT_TRUE(game.play(text, [this](const ScriptLine& line) {
+      moment = line.text;
+      check(game.engine());
+    }));
+  }
+
+  void check(engine::Engine& engine) {
+    if (faults.size() >= 12) return;
+    const engine::Vec2 screen = engine.ui().screen_size();
+    // The hint shows whenever a click would start mouse look, as on the desktop before the first click.
+    const std::vector<CanvasPiece> pieces =
+        CanvasLayout::lay_out(engine, font, desktop::InputMapper().hint(engine, true), true);
+    std::vector<int> layer(pieces.size(), 0);
+    int current = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (pieces[i].backdrop) ++current;
+      layer[i] = current;
+    }
+    auto visible = [](const CanvasPiece& p) {
+      return !p.backdrop && p.colour.a > 0.02f && p.ink().size.x > 0.5f && p.ink().size.y > 0.5f;
+    };
+    auto fault = [&](const std::string& what) {
+      const std::string line = "after '" + moment + "': " + what;
+      if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const CanvasPiece& a = pieces[i];
+      if (!visible(a)) continue;
+      if (!inside(a.ink(), {{0, 0}, screen}, 2)) fault(describe(a) + " runs off the screen");
+      if (a.kind == CanvasPiece::Kind::Text && !inside(a.ink(), a.rect, 1))
+        fault(describe(a) + " does not fit its rectangle");
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const CanvasPiece& b = pieces[j];
+        if (!visible(b) || layer[i] != layer[j] || !overlap(a.ink(), b.ink())) continue;
+        if (sits_on(engine, a, b)) continue;
+        fault(describe(a) + " and " + describe(b) + " overlap");
+      }
+    }
+  }
+
+  media::Font font;
+  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x))};
+  std::vector<std::string> faults;
+  std::string moment = "launch";
+  int frame = 0;
+};
+
+TEST_P(CanvasOverlapTest, NothingOverlapsThroughTheTutorialAndALaterMission) {
+  play(R"(launch ShaveGamePlay
+until active MissionManager.ObjectivePanel == true 60
+seconds 3
+press control:MissionManager.Objectiveok
+walk-to name:scissor0
+aim name:scissor0
+frames 2
+press ShaveSystem.PickButton
+press ShaveSystem.UseButton
+aim tag:Beard
+until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
+key Space
+until active name:scissor0 == true 10
+call ShaveSystem.PausePanelFun 0
+frames 20
+call ShaveSystem.PausePanelFun 1
+walk-to name:Finish
+aim name:Finish
+tap name:Finish
+until active MissionManager.CompletePanel == true 5
+frames 20
+press control:MissionManager.Next
+until active MissionManager.ObjectivePanel == true 60
+press control:MissionManager.Objectiveok
+walk-to name:stand
+aim name:stand
+frames 2
+expect active ShaveSystem.GlassesStandRotate == true
+aim name:ShaveGlasses
+frames 2
+press ShaveSystem.PickButton
+frames 2
+expect active ShaveSystem.ThrowButton == true
+)");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+}
+
+TEST_P(CanvasOverlapTest, NothingOverlapsInTheMenusFromTheFirstLaunchOn) {
+  play(R"(launch
+expect scene FirstLaunch
+frames 10
+press control:AdsConsentFirstController.On_tickbutton
+frames 5
+press control:AdsConsentFirstController.Okbutton
+seconds 2
+until scene ShaveMainMenu 10
+frames 30
+press control:ShaveMenuManager.SettingOnoff(0)
+frames 10
+press control:ShaveMenuManager.SettingOnoff(1)
+press control:ShaveMenuManager.ExitOn(0)
+frames 10
+press control:ShaveMenuManager.ExitOn(1)
+until active ShaveMenuManager.LoadingInterstitial == false 4
+press control:ShaveMenuManager.Play
+frames 10
+until scene ShaveGamePlay 2
+)");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasOverlapTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+}  // namespace
+}  // namespace app

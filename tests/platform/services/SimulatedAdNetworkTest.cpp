@@ -1,0 +1,334 @@
+// The simulated ad network behaves like a real one: it starts up after a
+// delay, fills or not after a latency, shows a full-screen ad for a while and
+// closes it, keeps views on screen with an impression per showing and refresh,
+// and tells everything on the main thread, never inside the call.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../log/LogLines.h"
+#include "platform/log/Log.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class SimulatedAdNetworkTest : public ::testing::Test {
+ protected:
+  SimulatedAdNetworkTest() {
+    app_.set_url_opener({});
+    settings_.startup_seconds = 2;
+    settings_.networks = {"Alpha", "Beta"};
+    settings_.house_ads = {{"Barber Shop Two", "https://store.example.com/apps/barber-shop-two"},
+                           {"Hair Salon Rush", "https://store.example.com/apps/hair-salon-rush"}};
+    for (AdFormatSettings& f : settings_.formats) f = {1, 0.5, 0.5, 0.0025, 0.0025, 5, 3, 30};
+    configure();
+  }
+  void configure(std::uint64_t seed = 7) { network_.configure(settings_, seed); }
+
+  /// Frames of 1/60 s, each followed by the main thread's drain, as the engine does.
+  void run(double seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
+      network_.advance(1.0 / 60);
+      queue_.drain();
+    }
+  }
+  void start() {
+    network_.set_sdk_key("key");
+    network_.set_initialized_handler([this] { events_.push_back("initialized"); });
+    network_.initialize();
+    run(2.1);
+    events_.clear();
+  }
+  void listen_all() {
+    for (AdFormat f :
+         {AdFormat::Banner, AdFormat::MRec, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen})
+      for (AdEvent e : {AdEvent::Hidden, AdEvent::Clicked, AdEvent::RevenuePaid})
+        network_.set_handler(f, e, [this, e](const std::string& unit, const AdInfo& info) {
+          const char* what = e == AdEvent::Hidden ? "hidden" : e == AdEvent::Clicked ? "clicked" : "revenue";
+          events_.push_back(std::string(what) + " " + info.ad_format + " " + unit);
+        });
+    network_.set_reward_handler([this](const std::string& unit, const AdReward&, const AdInfo&) {
+      events_.push_back("reward " + unit);
+    });
+  }
+
+  Log log_;
+  MainThreadQueue queue_;
+  AppServices app_{log_, queue_};
+  AdNetworkSettings settings_;
+  SimulatedAdNetwork network_{log_, queue_, app_, 0};
+  std::vector<std::string> events_;
+};
+
+TEST_F(SimulatedAdNetworkTest, StartsAfterItsDelayAndTellsOnTheMainThread) {
+  network_.set_initialized_handler([this] { events_.push_back("initialized"); });
+  network_.initialize();
+  EXPECT_THAT(log_lines(log_, LogLevel::Warning), ElementsAre(HasSubstr("no SDK key")));
+  run(5);
+  EXPECT_FALSE(network_.is_initialized()) << "no key, no start";
+
+  network_.set_sdk_key("key");
+  network_.initialize();
+  run(1.9);
+  EXPECT_THAT(events_, IsEmpty());
+  EXPECT_EQ(network_.consent_flow_geography(), ConsentGeography::NotDetermined);
+  network_.advance(0.2);
+  EXPECT_TRUE(network_.is_initialized());
+  EXPECT_THAT(events_, IsEmpty()) << "only when the main thread drains its queue";
+  queue_.drain();
+  EXPECT_THAT(events_, ElementsAre("initialized"));
+  EXPECT_EQ(network_.consent_flow_geography(), ConsentGeography::Other);
+
+  // A second start, once up, answers at once.
+  network_.initialize();
+  run(1.0 / 60);
+  EXPECT_THAT(events_, ElementsAre("initialized", "initialized"));
+}
+
+TEST_F(SimulatedAdNetworkTest, NothingLoadsOrShowsBeforeItHasStarted) {
+  listen_all();
+  network_.load(AdFormat::Interstitial, "inter");
+  network_.create_banner("banner", AdViewPosition::TopLeft);
+  run(3);
+  EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "inter"));
+  EXPECT_EQ(network_.view("banner"), nullptr);
+  EXPECT_THAT(events_, IsEmpty());
+}
+
+TEST_F(SimulatedAdNetworkTest, ALoadFillsAfterItsLatencyOrNotAtAllByTheFillRate) {
+  settings_.of(AdFormat::Rewarded).fill_rate = 0;
+  configure();
+  start();
+  network_.load(AdFormat::Interstitial, "inter");
+  network_.load(AdFormat::Rewarded, "rewarded");
+  run(0.45);
+  EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "inter"));
+  run(0.1);
+  EXPECT_TRUE(network_.is_ready(AdFormat::Interstitial, "inter"));
+  EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "other unit"));
+  EXPECT_FALSE(network_.is_ready(AdFormat::Rewarded, "rewarded"));
+  EXPECT_THAT(log_lines(log_), ElementsAre("ad network: no fill for REWARDED ad unit 'rewarded'"));
+}
+
+TEST_F(SimulatedAdNetworkTest, AFullScreenAdPaysOnShowClosesWhenTheCloseControlShowsOrByItself) {
+  start();
+  listen_all();
+  network_.show(AdFormat::Interstitial, "inter", {}, {});
+  EXPECT_EQ(network_.fullscreen(), nullptr) << "nothing ready, nothing shown";
+  EXPECT_THAT(log_lines(log_, LogLevel::Warning), ElementsAre(HasSubstr("no ad is ready")));
+
+  network_.load(AdFormat::Interstitial, "inter");
+  run(0.6);
+  network_.show(AdFormat::Interstitial, "inter", {}, {});
+  ASSERT_NE(network_.fullscreen(), nullptr);
+  EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "inter")) << "one ad, one showing";
+  EXPECT_THAT(events_, IsEmpty()) << "never inside the call";
+  queue_.drain();
+  EXPECT_THAT(events_, ElementsAre("revenue INTER inter"));
+  EXPECT_EQ(network_.fullscreen()->info.revenue, 0.0025);
+  EXPECT_EQ(network_.fullscreen()->countdown(), 3);
+
+  run(2.5);
+  EXPECT_EQ(network_.fullscreen()->countdown(), 1);
+  EXPECT_FALSE(network_.close_fullscreen()) << "the close control is not there yet";
+  run(0.5);
+  EXPECT_TRUE(network_.close_fullscreen());
+  EXPECT_EQ(network_.fullscreen(), nullptr);
+  queue_.drain();
+  EXPECT_THAT(events_, ElementsAre("revenue INTER inter", "hidden INTER inter"));
+
+  // Left alone, it closes by itself at its end.
+  events_.clear();
+  network_.load(AdFormat::AppOpen, "open");
+  run(0.6);
+  network_.show(AdFormat::AppOpen, "open", {}, {});
+  run(4.9);
+  EXPECT_NE(network_.fullscreen(), nullptr);
+  run(0.2);
+  EXPECT_EQ(network_.fullscreen(), nullptr);
+  EXPECT_THAT(events_, ElementsAre("revenue APPOPEN open", "hidden APPOPEN open"));
+}
+
+TEST_F(SimulatedAdNetworkTest, ARewardedAdGrantsItsRewardOnlyWhenWatchedToTheEnd) {
+  start();
+  listen_all();
+  for (bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "closed early");
+    events_.clear();
+    network_.load(AdFormat::Rewarded, "rewarded");
+    run(0.6);
+    network_.show(AdFormat::Rewarded, "rewarded", {}, {});
+    run(watch ? 5.1 : 3.1);
+    if (!watch) {
+      EXPECT_TRUE(network_.close_fullscreen());
+    }
+    run(1.0 / 60);
+    EXPECT_EQ(network_.fullscreen(), nullptr);
+    const std::vector<std::string> expected =
+        watch ? std::vector<std::string>{"revenue REWARDED rewarded", "reward rewarded",
+                                         "hidden REWARDED rewarded"}
+              : std::vector<std::string>{"revenue REWARDED rewarded", "hidden REWARDED rewarded"};
+    EXPECT_EQ(events_, expected);
+  }
+}
+
+TEST_F(SimulatedAdNetworkTest, AClickOpensThePromotedGamesPageAndIsReported) {
+  start();
+  listen_all();
+  network_.load(AdFormat::Interstitial, "inter");
+  run(0.6);
+  EXPECT_FALSE(network_.click_fullscreen());
+  network_.show(AdFormat::Interstitial, "inter", {}, {});
+  ASSERT_TRUE(network_.click_fullscreen());
+  const HouseAd& promoted = network_.house_ads()[network_.fullscreen()->creative];
+  EXPECT_THAT(app_.opened_urls(), ElementsAre(promoted.page));
+  queue_.drain();
+  EXPECT_THAT(events_, ElementsAre("revenue INTER inter", "clicked INTER inter"));
+  EXPECT_NE(network_.fullscreen(), nullptr) << "the ad stays after a click";
+}
+
+TEST_F(SimulatedAdNetworkTest, AViewPaysWhenShownAndOnEachRefreshUntilHidden) {
+  start();
+  listen_all();
+  network_.create_banner("left", AdViewPosition::TopLeft);
+  network_.set_banner_width("left", 300);
+  network_.show_banner("left");
+  EXPECT_THAT(network_.views(), IsEmpty()) << "still loading";
+  run(0.6);
+  ASSERT_EQ(network_.views().size(), 1u);
+  const SimulatedAdNetwork::AdView& view = *network_.views()[0];
+  EXPECT_EQ(view.position, AdViewPosition::TopLeft);
+  EXPECT_EQ(view.shown_width(), 300);
+  EXPECT_THAT(events_, ElementsAre("revenue BANNER left"));
+
+  run(30);
+  EXPECT_THAT(events_, ElementsAre("revenue BANNER left", "revenue BANNER left"));
+  network_.hide_banner("left");
+  EXPECT_THAT(network_.views(), IsEmpty());
+  run(60);
+  EXPECT_EQ(events_.size(), 2u) << "no refresh while hidden";
+
+  // Shown again: an impression at once, and its refreshes count from now, once.
+  network_.show_banner("left");
+  run(1.0 / 60);
+  run(29.9);
+  EXPECT_EQ(events_.size(), 3u);
+  run(0.2);
+  EXPECT_EQ(events_.size(), 4u);
+
+  network_.create_mrec("rect", AdViewPosition::BottomLeft);
+  network_.show_mrec("rect");
+  run(0.6);
+  ASSERT_TRUE(network_.click_view("rect"));
+  EXPECT_FALSE(network_.click_view("nothing there"));
+  run(1.0 / 60);
+  EXPECT_THAT(std::vector<std::string>(events_.end() - 2, events_.end()),
+              ElementsAre("revenue MREC rect", "clicked MREC rect"));
+  EXPECT_EQ(network_.views().back()->shown_width(), 300);
+  EXPECT_EQ(network_.views().back()->shown_height(), 250);
+}
+
+TEST_F(SimulatedAdNetworkTest, CreatingAViewAgainReplacesItAndItsPendingWork) {
+  start();
+  listen_all();
+  network_.create_banner("left", AdViewPosition::TopLeft);
+  network_.show_banner("left");
+  run(0.6);
+  network_.create_banner("left", AdViewPosition::TopRight);
+  EXPECT_THAT(network_.views(), IsEmpty()) << "a new view is hidden until shown";
+  network_.show_banner("left");
+  run(0.6);
+  ASSERT_EQ(network_.views().size(), 1u);
+  EXPECT_EQ(network_.views()[0]->position, AdViewPosition::TopRight);
+  run(60);
+  EXPECT_EQ(events_.size(), 4u) << "the old view's refreshes are gone: two showings, two refreshes";
+}
+
+TEST_F(SimulatedAdNetworkTest, TheSameSeedServesTheSameAds) {
+  settings_.of(AdFormat::Interstitial) = {0.5, 0.2, 2, 0.001, 0.02, 5, 3, 30};
+  auto serve = [this](std::uint64_t seed) {
+    configure(seed);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+      network_.load(AdFormat::Interstitial, "inter");
+      run(2.1);
+      if (!network_.is_ready(AdFormat::Interstitial, "inter")) {
+        seen.push_back("no fill");
+        continue;
+      }
+      network_.show(AdFormat::Interstitial, "inter", {}, {});
+      const auto& ad = *network_.fullscreen();
+      seen.push_back(ad.info.network_name + " " + std::to_string(ad.info.revenue) + " " +
+                     std::to_string(ad.creative));
+      run(5.1);
+    }
+    return seen;
+  };
+  start();
+  const std::vector<std::string> first = serve(1);
+  EXPECT_EQ(serve(1), first);
+  EXPECT_NE(serve(2), first);
+  EXPECT_GT(std::count(first.begin(), first.end(), "no fill"), 0);
+  EXPECT_LT(std::count(first.begin(), first.end(), "no fill"), 20);
+}
+
+TEST(AdNetworkSettingsTest, WrongValuesStopTheStartAndNameTheirSetting) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"ad_network": 3})", "ad_network must be an object"},
+      {R"({"ad_network": {"startup_seconds": -1}})",
+       "ad_network.startup_seconds must be a number from 0 to 3600"},
+      {R"({"ad_network": {"geography": "eu"}})", "ad_network.geography must be"},
+      {R"({"ad_network": {"networks": []}})",
+       "ad_network.networks must be a list of one or more network names"},
+      {R"({"ad_network": {"banner": {"fill_rate": 1.5}}})",
+       "ad_network.banner.fill_rate must be a number from 0 to 1"},
+      {R"({"ad_network": {"rewarded": {"load_seconds": [3, 1]}}})",
+       "ad_network.rewarded.load_seconds must be two numbers"},
+      {R"({"ad_network": {"mrec": {"revenue": "lots"}}})", "ad_network.mrec.revenue must be two numbers"},
+      {R"({"ad_network": {"banner": {"refresh_seconds": 0}}})",
+       "ad_network.banner.refresh_seconds must be a number from 1"},
+      {R"({"ad_network": {"app_open": {"show_seconds": 2, "close_after_seconds": 3}}})",
+       "ad_network.app_open.close_after_seconds must be at most show_seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Settings settings;
+    const nlohmann::json parsed = nlohmann::json::parse(c.json);
+    settings.set("ad_network", parsed.at("ad_network"));
+    AdNetworkSettings read;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(read.read(settings, "settings.json", errors));
+    EXPECT_THAT(errors, ElementsAre(HasSubstr(std::string("settings.json: ") + c.error)));
+  }
+  Settings settings;
+  settings.set("store_pages", {"https://store.example.com/apps/barber-shop-two/",
+                               "https://x.example/dev/corner_barber?id=1"});
+  AdNetworkSettings read;
+  std::vector<std::string> errors;
+  EXPECT_TRUE(read.read(settings, "settings.json", errors));
+  EXPECT_THAT(errors, IsEmpty());
+  ASSERT_EQ(read.house_ads.size(), 2u);
+  EXPECT_EQ(read.house_ads[0].title, "Barber Shop Two");
+  EXPECT_EQ(read.house_ads[1].title, "Corner Barber");
+  EXPECT_EQ(read.of(AdFormat::Interstitial).show_seconds, 5) << "defaults without an ad_network section";
+  // One fill rate for every format, which a format's own overrides.
+  settings.set("ad_network", nlohmann::json::parse(R"({"fill_rate": 0.5, "banner": {"fill_rate": 1}})"));
+  EXPECT_TRUE(read.read(settings, "settings.json", errors));
+  EXPECT_EQ(read.of(AdFormat::Interstitial).fill_rate, 0.5);
+  EXPECT_EQ(read.of(AdFormat::AppOpen).fill_rate, 0.5);
+  EXPECT_EQ(read.of(AdFormat::Banner).fill_rate, 1);
+}
+
+}  // namespace
+}  // namespace engine

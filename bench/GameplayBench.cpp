@@ -47,11 +47,17 @@ void BM_GameplayFrame(benchmark::State& state) {
   InPlay game;
   if (!game.failure.empty()) return state.SkipWithError(game.failure.c_str());
   engine::UiImage& bar = *game.engine().find_single<ShaveSystem>()->TaskFillImage;
+  // Ten seconds of play first: the objective has finished typing itself out, and what fills up once
+  // (records, working lists) has done so. The bar fills in ten seconds: it is kept below full, so that
+  // every frame is a working one.
   int frame = 0;
+  for (; frame < 600; ++frame) {
+    if (frame % 300 == 0) bar.set_fill_amount(0.1f);
+    game.session.step();
+  }
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    // The bar fills in ten seconds; it is kept below full so that every frame is a working one.
-    if (++frame % 300 == 0) {
+    if (frame++ % 300 == 0) {
       state.PauseTiming();
       bar.set_fill_amount(0.1f);
       state.ResumeTiming();

@@ -143,7 +143,8 @@ class Engine {
   /// component added or destroyed.
   template <class T>
   T* find_single() const {
-    return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
+    static const ClassDescription& description = *ClassRegistry::instance().of<T>();  // asked once per class
+    return static_cast<T*>(find_single(description));
   }
   Component* find_single(const ClassDescription& description) const;
   /// Keeps the single live instance of each reference's class in it (empty when there is none): how a

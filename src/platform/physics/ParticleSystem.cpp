@@ -1,6 +1,7 @@
 #include "platform/physics/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +21,18 @@ void ParticleSystem::on_disable() {
 }
 
 ParticleSystem::Rays ParticleSystem::ray_directions() const {
+  const std::uint64_t pose = transform().version();
+  const auto cone = std::bit_cast<std::uint32_t>(cone_angle);
+  const auto reach = std::bit_cast<std::uint32_t>(range);
+  if (pose == rays_pose_ && cone == rays_cone_ && reach == rays_range_) return rays_;
+  rays_ = work_out_rays();
+  rays_pose_ = pose;
+  rays_cone_ = cone;
+  rays_range_ = reach;
+  return rays_;
+}
+
+ParticleSystem::Rays ParticleSystem::work_out_rays() const {
   if (!std::isfinite(cone_angle) || !std::isfinite(range)) {
     if (!bad_fields_reported_ && object().engine())
       object().engine()->log().error("ParticleSystem on '" + object().name() +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -67,8 +68,14 @@ class ParticleSystem : public Component {
 
  private:
   friend class Physics;
+  Rays work_out_rays() const;
   int physics_slot_ = -1;  // its place in the physics' list while live
   bool playing_ = false;
+  // The rays of the last call and what they were worked out from (the pose's version, the cone and the
+  // range, bit for bit): a spray that has not turned and whose fields are as they were casts them again.
+  mutable Rays rays_;
+  mutable std::uint64_t rays_pose_ = UINT64_MAX;
+  mutable std::uint32_t rays_cone_ = 0, rays_range_ = 0;
   mutable bool bad_fields_reported_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 #include "platform/core/SceneObject.h"
@@ -273,7 +274,8 @@ bool orders_boxes(const Slab& slab) {
 
 }  // namespace
 
-std::optional<RaycastHit> Physics::nearest_among(const std::vector<std::uint32_t>& slots, const Vec3& origin,
+template <class Slots>
+std::optional<RaycastHit> Physics::nearest_among(const Slots& slots, const Vec3& origin,
                                                  const Vec3& direction, float max_distance, bool hit_triggers,
                                                  const Transform* exclude) const {
   const Slab slab = slab_of(origin, direction);
@@ -282,6 +284,7 @@ std::optional<RaycastHit> Physics::nearest_among(const std::vector<std::uint32_t
   for (const std::uint32_t slot : slots) {
     Collider* c = colliders_[slot];
     const Body& b = bodies_[slot];
+    if (!c || b.leaf == BoundsTree::kNone) continue;  // left, or a shape that is never hit
     const Head& h = heads_[slot];
     if ((h.trigger && !hit_triggers) || h.object->layer() == kIgnoreRaycastLayer) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
@@ -316,22 +319,21 @@ std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& directio
     return distance;
   };
 
-  if (orders_boxes(slab)) {
-    // Through the tree, nearest boxes first, no further than a little beyond the nearest hit so far: every
-    // collider that could be the answer below is collected, and little else.
-    float reach = max_distance;
-    tree_.walk_nearest([&](const Vec3& lo, const Vec3& hi) { return slab.entry(lo, hi, reach); },
-                       [&](float entry) { return entry <= reach; },
-                       [&](std::int32_t leaf) {
-                         const float d = consider(tree_.payload(leaf));
-                         if (d != INFINITY) reach = std::min(reach, d + (d + 1) * 1e-3f);
-                       });
-  } else {
-    // A direction component so small that its inverse is infinite: box arithmetic cannot order the tree's
-    // boxes safely, so every collider is looked at.
-    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot)
-      if (colliders_[slot] && bodies_[slot].leaf != BoundsTree::kNone) consider(slot);
+  if (!orders_boxes(slab) || colliders_.size() - vacant_ <= kSmallWorld) {
+    // A small world, or a direction component so small that its inverse is infinite (box arithmetic cannot
+    // order the tree's boxes safely): every collider is looked at in turn.
+    return nearest_among(std::views::iota(std::uint32_t{0}, static_cast<std::uint32_t>(colliders_.size())),
+                         origin, direction, max_distance, hit_triggers, exclude);
   }
+  // Through the tree, nearest boxes first, no further than a little beyond the nearest hit so far: every
+  // collider that could be the answer below is collected, and little else.
+  float loose = max_distance;
+  tree_.walk_nearest([&](const Vec3& lo, const Vec3& hi) { return slab.entry(lo, hi, loose); },
+                     [&](float entry) { return entry <= loose; },
+                     [&](std::int32_t leaf) {
+                       const float d = consider(tree_.payload(leaf));
+                       if (d != INFINITY) loose = std::min(loose, d + (d + 1) * 1e-3f);
+                     });
 
   // The answer is the one the colliders give in registration order, each tested within the reach that the
   // ones before it left: ties at equal distance keep the earlier registration.
@@ -516,14 +518,22 @@ void Physics::spray_particles() {
     refresh();  // earlier calls of this step may have moved things
     const Vec3 origin = p->transform().position();
     // Every ray of the spray stays within its range of the nozzle: the colliders whose bounds come that near
-    // are found once, and each ray tests those in registration order.
+    // are found once, without those no ray of a spray hits (triggers, the ignore-raycast layer, objects on
+    // their way out, the spray's own object and what it carries), and each ray tests the rest in
+    // registration order.
     const float near = p->range * (1 + 1e-3f) + 1e-3f;
     near_.clear();
-    tree_.query(origin - Vec3(near), origin + Vec3(near), [&](std::uint32_t slot) { near_.push_back(slot); });
+    tree_.query(origin - Vec3(near), origin + Vec3(near), [&](std::uint32_t slot) {
+      const Head& h = heads_[slot];
+      if (h.trigger || h.object->layer() == kIgnoreRaycastLayer || h.object->is_destroyed() ||
+          colliders_[slot]->transform().is_descendant_of(p->transform()))
+        return;
+      near_.push_back(slot);
+    });
     std::sort(near_.begin(), near_.end());
     hits_.clear();
     for (const Vec3& d : directions) {
-      const auto hit = nearest_among(near_, origin, d, p->range, false, &p->transform());
+      const auto hit = nearest_among(near_, origin, d, p->range, true, nullptr);
       if (hit && std::find(hits_.begin(), hits_.end(), hit->collider) == hits_.end())
         hits_.emplace_back(hit->collider);
     }

@@ -61,6 +61,8 @@ class Physics {
   /// How much larger than its shape a collider's box in the bounds tree is on each side, in world units:
   /// a shape that moves less than this within its box needs no change to the tree.
   static constexpr float kLeafMargin = 0.25f;
+  /// Up to this many live colliders, a cast looks at each in turn: quicker than a walk through the tree.
+  static constexpr std::size_t kSmallWorld = 96;
 
   Physics();
   ~Physics();
@@ -139,10 +141,11 @@ class Physics {
   /// Nearest hit of a unit-direction ray, skipping colliders under `exclude`; the tree must be up to date.
   std::optional<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  bool hit_triggers, const Transform* exclude) const;
-  /// The same among the colliders of `slots` only, in their order (registration order): every collider that
-  /// could be hit must be among them.
-  std::optional<RaycastHit> nearest_among(const std::vector<std::uint32_t>& slots, const Vec3& origin,
-                                          const Vec3& direction, float max_distance, bool hit_triggers,
+  /// The same among the colliders of `slots` only, in their order (registration order), each tested within
+  /// the reach the ones before it left: every collider that could be hit must be among them.
+  template <class Slots>
+  std::optional<RaycastHit> nearest_among(const Slots& slots, const Vec3& origin, const Vec3& direction,
+                                          float max_distance, bool hit_triggers,
                                           const Transform* exclude) const;
   /// Brings `pairs_` up to date and fills `step_pairs_` with those whose objects are not being destroyed.
   void find_pairs();
@@ -176,8 +179,8 @@ class Physics {
   std::vector<Pair> step_pairs_;
   mutable std::vector<Candidate> candidates_;
   mutable std::vector<std::uint32_t> near_solids_;  // scratch of solid_overlaps
-  std::vector<std::uint32_t> near_;         // colliders near the spray being cast
-  std::vector<ParticleSystem*> particles_;  // registration order; empty places where one left
+  std::vector<std::uint32_t> near_;                 // colliders near the spray being cast
+  std::vector<ParticleSystem*> particles_;          // registration order; empty places where one left
   std::size_t vacant_particles_ = 0;
   std::vector<Contact> overlapping_;  // overlaps found by the previous step
   std::vector<Contact> previous_;     // during a step: those of the step before

@@ -18,15 +18,20 @@ std::string_view level_name(LogLevel level) {
 }
 
 std::string format_record(const LogRecord& r) {
+  std::string line;
+  append_record(r, line);
+  return line;
+}
+
+void append_record(const LogRecord& r, std::string& out) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "[%8llu %10.4f] ", static_cast<unsigned long long>(r.frame), r.time);
-  std::string line = stamp;
+  out += stamp;
   if (r.level != LogLevel::Info) {
-    line += level_name(r.level);
-    line += ": ";
+    out += level_name(r.level);
+    out += ": ";
   }
-  line += r.text;
-  return line;
+  out += r.text;
 }
 
 MemoryLog::MemoryLog(std::size_t capacity) : records_(capacity) {

@@ -60,6 +60,8 @@ class TerminalLog : public LogSink {
 
 /// The formatted line the terminal and file sinks write.
 std::string format_record(const LogRecord& record);
+/// The same line added to `out`, whose memory is reused when it has room.
+void append_record(const LogRecord& record, std::string& out);
 
 class Log {
  public:

@@ -29,7 +29,8 @@ const geometry::Shape& Collider::world_shape() const {
   const Transform& t = object().transform();
   if (shape_built_ && matches(t, cache_.stamp)) return cache_.shape;
   const Mat4& world = t.world_matrix();
-  cache_.shape = build_shape(Vec3(world * glm::vec4(center_, 1)), geometry::frame_of(world, t.rotation()));
+  cache_.shape = build_shape(Vec3(world * glm::vec4(center_, 1)),
+                             geometry::frame_of(world, [&t] { return t.rotation(); }));
   cache_.stamp = stamp(t);
   shape_built_ = true;
   return cache_.shape;

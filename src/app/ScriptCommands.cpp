@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 #include "app/ScriptAds.h"
 #include "app/ScriptChecks.h"
@@ -335,6 +336,32 @@ Outcome run_network(ScriptContext& context, const ScriptLine& line) {
   return Outcome::Ok;
 }
 
+Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
+  double timeout;
+  if (!parse_double(line.words[1], timeout) || timeout < 0) return usage_error(context, line);
+  engine::Engine& engine = context.engine();
+  const engine::ReportDelivery* delivery = engine.delivery();
+  if (!delivery) return context.error(line, "no collector to deliver to: set collector_url");
+  auto waiting = [&engine] {
+    std::size_t n = 0;
+    for (const char* name : {"analytics", "attribution"})
+      if (const engine::Outbox* outbox = engine.outbox(name)) n += outbox->size();
+    return n;
+  };
+  // Real time: the delivery runs beside the game, which is held meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  while (waiting() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      const engine::ReportDelivery::Status s = delivery->status();
+      return context.fail(line, "every outbox record delivered within " + number_text(timeout) + " s",
+                          std::to_string(waiting()) + " records still waiting" +
+                              (s.last_error.empty() ? std::string() : "; last try: " + s.last_error));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return Outcome::Ok;
+}
+
 Outcome run_screenshot(ScriptContext& context, const ScriptLine& line) {
   if (!context.session().screenshot)
     return context.error(line, "nothing draws in this run: add --draw to take screenshots");
@@ -384,6 +411,8 @@ constexpr ScriptCommand kCommands[] = {
     {"network", "network on|off", 2, 2, false, true, run_network,
      "network off  # the device reports no internet from the next check on, across launches too\n"
      "network on  # and has it again"},
+    {"deliver", "deliver TIMEOUT_SECONDS", 2, 2, true, true, run_deliver,
+     "deliver 30  # hold the game until the collector has every outbox record; fail after 30 s of real time"},
     {"ad", "ad close | ad click [banner|mrec]", 2, 3, true, false, run_ad,
      "ad close  # wait for the full-screen ad's close control (frames pass), then close it\n"
      "ad click  # click the full-screen ad: its game's page opens\n"

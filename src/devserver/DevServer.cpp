@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "platform/io/RegularFile.h"
@@ -19,7 +21,9 @@ constexpr std::size_t kMaxConfigBytes = 16 << 20;
 }  // namespace
 
 DevServer::DevServer(DevServerOptions options)
-    : options_(std::move(options)), collector_(options_.collect), server_(std::make_unique<httplib::Server>()) {}
+    : options_(std::move(options)),
+      collector_(options_.collect),
+      server_(std::make_unique<httplib::Server>()) {}
 
 DevServer::~DevServer() {
   stop();
@@ -35,8 +39,8 @@ bool DevServer::fault(const std::string& route, httplib::Response& res) const {
     std::this_thread::sleep_for(std::chrono::duration<double>(options_.slow_seconds));
   if (options_.drop) {
     // The headers promise a body that never comes: the client sees the connection close mid-answer.
-    res.set_content_provider(
-        1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    res.set_content_provider(1024, "application/json",
+                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     return true;
   }
   if (options_.fail_status != 0) {
@@ -72,17 +76,23 @@ bool DevServer::start(std::string& error) {
     res.status = answer.status;
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
   });
+  // The library's default shares the port with any other server bound to it (SO_REUSEPORT), so that
+  // a second development server would seem to start and then answer every other request.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const std::string host = "127.0.0.1";
-  port_ = options_.port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, options_.port)
-                                                                       ? options_.port
-                                                                       : -1);
+  port_ = options_.port == 0 ? server_->bind_to_any_port(host)
+                             : (server_->bind_to_port(host, options_.port) ? options_.port : -1);
   if (port_ <= 0) {
     error = "cannot listen on " + host + ":" + std::to_string(options_.port);
     return false;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() does nothing until the accept loop runs, so wait for it.
-  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

@@ -52,7 +52,9 @@ TEST(AdReportsKillTest, AGameKilledWhileItReportsAdsLosesNoStoredRecordAndLeaves
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
     engine::ChildProcess game({BARBERSHOP, "--headless", "--quiet", "--print-reports", "--seed",
                                std::to_string(round), "--data-dir", data.string(), "--config", BARBER_CONFIG,
-                               "--scenes", BARBER_SCENES, "--setting", kAdsSetting, "--script",
+                               "--scenes", BARBER_SCENES, "--setting", kAdsSetting, "--setting",
+                               "remote_config_url=http://127.0.0.1:1/config", "--setting",
+                               "internet_check_url=http://127.0.0.1:1/check", "--script",
                                BARBER_ADS_DATA "/start-ads.scn", "--autoplay", "100000"});
     // Most rounds kill once the ads' reports are flowing; every fourth at any moment from the start.
     if (round % 4 != 0) {

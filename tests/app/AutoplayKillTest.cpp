@@ -49,8 +49,11 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+    // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
     engine::ChildProcess game({BARBERSHOP, "--headless", "--quiet", "--autoplay", "100000", "--seed",
-                               std::to_string(round), "--data-dir", data.path().string()});
+                               std::to_string(round), "--data-dir", data.path().string(), "--setting",
+                               "remote_config_url=http://127.0.0.1:1/config", "--setting",
+                               "internet_check_url=http://127.0.0.1:1/check"});
     if (round == 0) {
       const auto start = std::chrono::steady_clock::now();
       ASSERT_TRUE(game.read_until([](const std::string& out) { return last_reported_coins(out).has_value(); },

@@ -75,9 +75,11 @@ TEST_F(DevServerTest, CollectorKeepsEachRecordOnceInOrderAcrossRestarts) {
   }
   auto server = start();
   auto after_restart = post("{\"id\":\"a\",\"n\":1}\n{\"id\":\"d\",\"n\":4}");
-  EXPECT_EQ(nlohmann::json::parse(after_restart->body), nlohmann::json::parse(R"({"accepted":1,"duplicates":1})"));
-  EXPECT_EQ(collected(),
-            "{\"id\":\"a\",\"n\":1}\n{\"id\":\"b\",\"n\":2}\n{\"id\":\"c\",\"n\":3}\n{\"id\":\"d\",\"n\":4}\n");
+  EXPECT_EQ(nlohmann::json::parse(after_restart->body),
+            nlohmann::json::parse(R"({"accepted":1,"duplicates":1})"));
+  EXPECT_EQ(
+      collected(),
+      "{\"id\":\"a\",\"n\":1}\n{\"id\":\"b\",\"n\":2}\n{\"id\":\"c\",\"n\":3}\n{\"id\":\"d\",\"n\":4}\n");
   // Each outbox has ids of its own: the same id from another outbox is another record.
   EXPECT_EQ(nlohmann::json::parse(post("{\"id\":\"a\"}\n", "attribution")->body)["accepted"], 1);
   EXPECT_EQ(collected("attribution"), "{\"id\":\"a\"}\n");
@@ -86,7 +88,8 @@ TEST_F(DevServerTest, CollectorKeepsEachRecordOnceInOrderAcrossRestarts) {
 
 TEST_F(DevServerTest, ABatchWithALineThatIsNotARecordIsRefusedWhole) {
   auto server = start();
-  for (const std::string bad : {"{\"id\":\"a\"}\nnot json\n", "{\"id\":\"a\"}\n{\"n\":1}\n", "{\"id\":7}\n", "[1]\n"}) {
+  for (const std::string bad :
+       {"{\"id\":\"a\"}\nnot json\n", "{\"id\":\"a\"}\n{\"n\":1}\n", "{\"id\":7}\n", "[1]\n"}) {
     SCOPED_TRACE(bad);
     auto answer = post(bad);
     ASSERT_TRUE(answer);
@@ -128,6 +131,15 @@ TEST_F(DevServerTest, FaultsApplyToEveryRouteOrOnlyToTheNamedOne) {
   }
 }
 
+TEST_F(DevServerTest, ASecondServerOnTheSamePortDoesNotStart) {
+  auto first = start();
+  options.port = first->port();
+  DevServer second(options);
+  std::string error;
+  EXPECT_FALSE(second.start(error));
+  EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(first->port()));
+}
+
 TEST(DevServerOptionsTest, BadCommandLinesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -149,7 +161,8 @@ TEST(DevServerOptionsTest, BadCommandLinesAreRefusedWithAReason) {
   }
   DevServerOptions options;
   std::string error;
-  ASSERT_TRUE(options.parse({"--port", "0", "--slow", "0.5", "--fail", "500", "--only", "collect", "--drop"}, error));
+  ASSERT_TRUE(
+      options.parse({"--port", "0", "--slow", "0.5", "--fail", "500", "--only", "collect", "--drop"}, error));
   EXPECT_EQ(options.port, 0);
   EXPECT_DOUBLE_EQ(options.slow_seconds, 0.5);
   EXPECT_EQ(options.fail_status, 500);

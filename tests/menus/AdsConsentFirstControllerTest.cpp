@@ -139,14 +139,15 @@ TEST_F(AdsConsentFirstControllerTest, TheAppOpenAdShowsAfterTheSplashWhenOnlineA
     always_fills.of(engine::AdFormat::AppOpen).fill_rate = 1;
     engine().ad_network().configure(always_fills, 0);
     engine().prefs().set_int(PrefKeys::ConsentAd, 1);
-    engine().prefs().set_int(PrefKeys::RemoveAds, c.remove_ads);
     engine().app().override_reachability(c.online);
-    frames(1);
+    // The remote configuration has completed (with its defaults: no server answers here), written
+    // the ad-free flag and started the controller; the flag is then set as the case says.
+    frames(3);
+    ASSERT_TRUE(engine().log().memory().contains("InitCalled"));
+    engine().prefs().set_int(PrefKeys::RemoveAds, c.remove_ads);
     ASSERT_NE(consent().mediation.get(), nullptr);
     ASSERT_EQ(consent().mediation.get(), MediationHandler::Instance.get());
-    // Started as the remote configuration starts it, well within the splash.
-    consent().mediation->initialize(true);
-    seconds(8.9);
+    seconds(8.85);
     EXPECT_EQ(engine().ad_network().fullscreen(), nullptr) << "not during the splash";
 
     // Frame by frame: game time stands still while an ad covers the app.

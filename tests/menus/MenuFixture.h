@@ -36,6 +36,9 @@ class MenuFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(std::move(setup));
     std::string error;
     ASSERT_TRUE(engine_->settings().read(BARBER_CONFIG, error)) << error;
+    // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
+    engine_->settings().set("remote_config_url", "http://127.0.0.1:1/config");
+    engine_->settings().set("internet_check_url", "http://127.0.0.1:1/check");
     engine_->app().set_url_opener({});
     std::vector<std::string> errors;
     ASSERT_TRUE(engine_->scenes().read_build_list(BARBER_SCENES "/build.json", errors));

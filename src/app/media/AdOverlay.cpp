@@ -43,8 +43,10 @@ void AdOverlay::text(const std::string& line, float pixels, Vec2 min, Vec2 size,
   batch_.text(atlas_, layout, colour);
 }
 
+// Drawn as a shape, not a stretched picture: a picture's corners smear when its sides are stretched unevenly.
 void AdOverlay::panel(Vec2 min, Vec2 size, const Colour& colour) {
-  batch_.quad(pictures_.picture_texture("ad panel"), min, min + size, {0, 0}, {1, 1}, colour);
+  const float side = std::min(size.x, size.y);
+  batch_.rounded_rect(min, size, std::min(0.3f * side, 0.06f * side + 8), colour);
 }
 
 void AdOverlay::draw(engine::Engine& engine) {

@@ -21,6 +21,8 @@ using Rect = engine::UiSystem::ScreenRect;
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+/// Pixels: the smallest text a key chip is drawn with.
+constexpr float kSmallestChipText = 9;
 
 Colour times(const Colour& a, const Colour& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -232,7 +234,8 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       chip.colour = {0.08f, 0.09f, 0.11f, button->interactable ? 0.72f : 0.4f};
       chip.text =
           TextLayout::lay_out(font, {{label, h * 0.62f}}, chip.rect.min, chip.rect.size, TextAlign::Centre);
-      if (w <= r.size.x * 0.7f) out.push_back(std::move(chip));
+      // A key name too small to read (a small window, a phone) is clutter, not help: no chip then.
+      if (w <= r.size.x * 0.7f && h * 0.62f >= kSmallestChipText) out.push_back(std::move(chip));
     }
   }
   if (!hint.empty()) {

@@ -40,7 +40,7 @@ Engine::Engine(EngineSetup setup)
       random_(setup.seed),
       clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       app_(log_, main_thread_),
-      analytics_(log_, *clock_),
+      analytics_(log_, *clock_, settings_, main_thread_),
       attribution_(log_, *clock_),
       ad_network_(log_, main_thread_, app_, setup.seed),
       remote_config_(
@@ -489,6 +489,21 @@ void Engine::tap(const Vec2& screen_point) {
   }
 }
 
+void Engine::start_delivery() {
+  delivery_started_ = true;
+  const std::string collector = settings_.text("collector_url");
+  if (collector.empty()) return;  // no collector: the records stay on disk
+  if (!collector.starts_with("http://") && !collector.starts_with("https://")) {
+    log_.warning("collector_url is not an http or https address; reports stay in the outboxes");
+    return;
+  }
+  delivery_ = std::make_unique<ReportDelivery>(
+      collector, ReportDelivery::Limits::from(settings_),
+      std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
+                                                   {"attribution", &attribution_.outbox()}});
+  log_.info("reports in the outboxes are delivered to the collector of collector_url");
+}
+
 void Engine::step(double seconds) {
   // 0. ad network
   ad_network_.advance(std::clamp(seconds, 0.0, GameTime::kMaxFrame));
@@ -499,6 +514,8 @@ void Engine::step(double seconds) {
     time_.begin_frame(seconds);
   }
   log_.set_frame(time_.frame(), time_.time());
+  // The front end has read the settings by the first frame.
+  if (!delivery_started_) start_delivery();
   if (covered != covered_by_ad_) {
     covered_by_ad_ = covered;
     set_paused(covered);

@@ -47,6 +47,7 @@
 #include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
 #include "platform/services/RemoteConfigClient.h"
+#include "platform/services/ReportDelivery.h"
 #include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/state/PreferenceStore.h"
@@ -117,6 +118,9 @@ class Engine {
   OutboxAttributionService& attribution_outbox() { return attribution_; }
   /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
   Outbox* outbox(std::string_view service);
+  /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
+  /// when the setting names one; nullptr otherwise, and the records stay on disk.
+  const ReportDelivery* delivery() const { return delivery_.get(); }
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
@@ -196,6 +200,7 @@ class Engine {
   void close_up_roots() const;
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
+  void start_delivery();
 
   /// Something find_single's answers depend on changed.
   void world_changed() { ++world_changes_; }
@@ -225,6 +230,9 @@ class Engine {
   Scheduler scheduler_;
   SceneManager scenes_;
   AudioClipLengths clip_lengths_;
+  // Last of the services: it sends from the outboxes above, and stops before they go.
+  std::unique_ptr<ReportDelivery> delivery_;
+  bool delivery_started_ = false;
 
   // Objects and roots in scene order. Taking one off leaves an empty place (so that it costs the same however
   // many there are), closed up once half the places are empty, and for roots before anyone reads them.

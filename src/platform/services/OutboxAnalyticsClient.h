@@ -5,24 +5,48 @@
 //   {"id":"…","time":"2026-01-01T00:00:00.000Z","event":"ad_impression",
 //    "parameters":[{"name":"ad_platform","value":"AppLovin"},{"name":"value","value":0.0025}]}
 // where a text parameter's value is a JSON string and a number's a JSON number.
+//
+// Its configuration is two settings: "analytics_project_id" (6 to 30 lowercase
+// letters, digits and '-', starting with a letter) and "analytics_app_id" (1 to
+// 100 letters, digits and ":-_."). The dependency check reports
+// UnavailableMissing when either is absent and UnavailableInvalid when either is
+// malformed. Collection starts as "analytics_collection_enabled" says (on when
+// it is not set).
+#include <optional>
 
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/Outbox.h"
 
 namespace engine {
 
+class MainThreadQueue;
+class Settings;
+
 class OutboxAnalyticsClient : public AnalyticsClient {
  public:
   /// Keeps the events in memory until its outbox is opened on a file.
-  OutboxAnalyticsClient(Log& log, const Clock& clock) : outbox_(log, clock) {}
+  OutboxAnalyticsClient(Log& log, const Clock& clock, const Settings& settings, MainThreadQueue& main_thread)
+      : outbox_(log, clock), settings_(settings), main_thread_(main_thread) {}
 
   void log_event(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+  void check_dependencies(std::function<void(DependencyStatus)> done) override;
+  const AnalyticsApp& default_app() override;
+  void set_collection_enabled(bool enabled) override { collection_ = enabled; }
+  bool collection_enabled() const override;
+
+  /// What the dependency check answers for the settings as they are now.
+  DependencyStatus configuration_status() const;
 
   /// The events waiting to be sent.
   Outbox& outbox() { return outbox_; }
 
  private:
   Outbox outbox_;
+  const Settings& settings_;
+  MainThreadQueue& main_thread_;
+  // Unset until switched: the settings, read once they are, decide.
+  std::optional<bool> collection_;
+  std::optional<AnalyticsApp> app_;
 };
 
 }  // namespace engine

@@ -35,6 +35,11 @@ double Settings::number(std::string_view key, double fallback) const {
   return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+bool Settings::flag(std::string_view key, bool fallback) const {
+  const auto it = values_.find(key);
+  return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 std::vector<std::string> Settings::texts(std::string_view key) const {
   std::vector<std::string> out;
   const auto it = values_.find(key);

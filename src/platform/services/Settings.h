@@ -24,6 +24,8 @@ class Settings {
   std::string text(std::string_view key, std::string_view fallback = {}) const;
   /// A number setting, or `fallback` when it is missing or not a number.
   double number(std::string_view key, double fallback = 0) const;
+  /// A bool setting, or `fallback` when it is missing or not a bool.
+  bool flag(std::string_view key, bool fallback) const;
   /// A list of texts (entries that are not text are left out).
   std::vector<std::string> texts(std::string_view key) const;
   bool has(std::string_view key) const { return values_.contains(key); }

@@ -4,13 +4,16 @@
 // the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
 // its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on
 // the other: inside a panel or a button, or inside its own parent or a sibling (a bar's fill in its track). A
-// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it.
+// popup over the whole screen starts a new layer, and what it covers is not checked against what is on it,
+// except that no text of a lower layer shows through a card of the popup.
 // Text stays inside its own rectangle and everything inside the screen.
 #include <gtest/gtest.h>
 
 #include "ScriptedGame.h"
 #include "app/desktop/InputMapper.h"
+#include "app/media/AdLayout.h"
 #include "app/media/CanvasLayout.h"
+#include "app/media/PictureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiElement.h"
 
@@ -65,6 +68,18 @@ bool sits_on(engine::Engine& engine, const CanvasPiece& a, const CanvasPiece& b)
   return ob.transform().is_descendant_of(oa.transform()) || (oa.parent() && oa.parent() == ob.parent());
 }
 
+// From a customer's arrival to the scissors at work on them.
+constexpr const char* kToTheWork = R"(until active MissionManager.ObjectivePanel == true 60
+seconds 3
+press control:MissionManager.Objectiveok
+walk-to name:scissor0
+aim name:scissor0
+frames 2
+press ShaveSystem.PickButton
+press ShaveSystem.UseButton
+aim tag:Beard
+)";
+
 class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -79,8 +94,14 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   void play(const std::string& text) {
     ASSERT_TRUE(game.play(text, [this](const ScriptLine& line) {
       moment = line.text;
-      check(game.engine());
+      if (game.session().engine()) check(game.engine());  // none yet before the first launch
     }));
+  }
+
+  void expect_no_faults() {
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
   }
 
   void check(engine::Engine& engine) {
@@ -90,11 +111,16 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
     const std::vector<CanvasPiece> pieces =
         CanvasLayout::lay_out(engine, font, desktop::InputMapper().hint(engine, true), true);
     std::vector<int> layer(pieces.size(), 0);
+    std::vector<int> hidden_below{0};  // by layer: the layers under it that an opaque backdrop hides
     int current = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (pieces[i].backdrop) ++current;
+      if (pieces[i].backdrop) {
+        ++current;
+        hidden_below.push_back(pieces[i].colour.a >= 0.99f ? current : hidden_below.back());
+      }
       layer[i] = current;
     }
+    const media::AdLayout ads = media::AdLayout::of(engine.ad_network(), screen, engine.ui().scale());
     auto visible = [](const CanvasPiece& p) {
       return !p.backdrop && p.colour.a > 0.02f && p.ink().size.x > 0.5f && p.ink().size.y > 0.5f;
     };
@@ -106,6 +132,14 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       const CanvasPiece& a = pieces[i];
       if (!visible(a)) continue;
       if (!inside(a.ink(), {{0, 0}, screen}, 2)) fault(describe(a) + " runs off the screen");
+      // A picture as a button's face (a toggle switch) is drawn at its own shape; an icon stretched over a
+      // wide face is a misnamed panel.
+      if (a.button && a.kind == CanvasPiece::Kind::Picture) {
+        const media::Image& picture = pictures.picture(a.picture);
+        const float drawn = a.rect.size.x / a.rect.size.y, own = float(picture.width()) / picture.height();
+        if (std::abs(drawn / own - 1) > 0.25f)
+          fault(describe(a) + " has the picture '" + a.picture + "' stretched over its face");
+      }
       if (a.kind == CanvasPiece::Kind::Text && !inside(a.ink(), a.rect, 1))
         fault(describe(a) + " does not fit its rectangle");
       for (std::size_t j = i + 1; j < pieces.size(); ++j) {
@@ -114,11 +148,27 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
         if (sits_on(engine, a, b)) continue;
         fault(describe(a) + " and " + describe(b) + " overlap");
       }
+      // Banners and the medium rectangle are drawn over the canvas: what is live must not be under them (a
+      // popup's card may be, where nothing is on it).
+      const bool card = layer[i] > 0 && a.kind == CanvasPiece::Kind::Panel;
+      if (layer[i] == current && !card && !engine.ad_network().fullscreen())
+        for (const media::AdLayout::View& ad : ads.views)
+          if (overlap(a.ink(), {ad.rect.min, ad.rect.size}))
+            fault(describe(a) + " is under an ad at " + std::to_string(static_cast<int>(ad.rect.min.x)) + "," +
+                  std::to_string(static_cast<int>(ad.rect.min.y)));
+      // A popup's card hides what it covers: text of a layer below must not show through it.
+      if (a.kind != CanvasPiece::Kind::Panel || layer[i] == 0 || a.colour.a >= 0.99f) continue;
+      for (std::size_t j = 0; j < i; ++j)
+        if (pieces[j].kind == CanvasPiece::Kind::Text && visible(pieces[j]) && layer[j] < layer[i] &&
+            layer[j] >= hidden_below[layer[i]] && overlap(a.ink(), pieces[j].ink()))
+          fault(describe(pieces[j]) + " shows through " + describe(a));
     }
   }
 
   media::Font font;
-  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x))};
+  media::PictureLibrary pictures{&font};
+  // A seed with which every ad the menu asks for is filled.
+  ScriptedGame game{"canvas_overlap_" + std::to_string(static_cast<int>(GetParam().size.x)), 1};
   std::vector<std::string> faults;
   std::string moment = "launch";
   int frame = 0;
@@ -126,16 +176,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
 
 TEST_P(CanvasOverlapTest, NothingOverlapsThroughTheTutorialAndALaterMission) {
   play(R"(launch ShaveGamePlay
-until active MissionManager.ObjectivePanel == true 60
-seconds 3
-press control:MissionManager.Objectiveok
-walk-to name:scissor0
-aim name:scissor0
-frames 2
-press ShaveSystem.PickButton
-press ShaveSystem.UseButton
-aim tag:Beard
-until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
+)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
 key Space
 until active name:scissor0 == true 10
 call ShaveSystem.PausePanelFun 0
@@ -159,9 +200,7 @@ press ShaveSystem.PickButton
 frames 2
 expect active ShaveSystem.ThrowButton == true
 )");
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+  expect_no_faults();
 }
 
 TEST_P(CanvasOverlapTest, NothingOverlapsInTheMenusFromTheFirstLaunchOn) {
@@ -172,6 +211,8 @@ press control:AdsConsentFirstController.On_tickbutton
 frames 5
 press control:AdsConsentFirstController.Okbutton
 seconds 2
+press control:AdsConsentFirstController.On_withdraw
+frames 10
 until scene ShaveMainMenu 10
 frames 30
 press control:ShaveMenuManager.SettingOnoff(0)
@@ -185,9 +226,31 @@ press control:ShaveMenuManager.Play
 frames 10
 until scene ShaveGamePlay 2
 )");
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_TRUE(faults.empty()) << GetParam().name << " screen:" << all;
+  expect_no_faults();
+}
+
+TEST_P(CanvasOverlapTest, NothingLiveIsUnderTheBannersOrTheRectangle) {
+  // Ads on, started by the remote configuration and then allowed (no server answers it here): two banners
+  // and the rectangle in the menu, the banners in the shop.
+  play(R"(set pref ConsentAd 1
+launch
+until field MediationHandler.InitSucceded == true 5
+set pref RemoveAds 0
+until ad fullscreen == app-open 10
+ad close
+until scene ShaveMainMenu 1
+until ad mrec == 1 5
+until ad banners == 2 5
+frames 10
+press control:ShaveMenuManager.SettingOnoff(0)
+frames 10
+press control:ShaveMenuManager.SettingOnoff(1)
+press control:ShaveMenuManager.Play
+until scene ShaveGamePlay 5
+)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
+expect ad banners == 2
+)");
+  expect_no_faults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasOverlapTest, ::testing::ValuesIn(kShapes), [](const auto& info) {

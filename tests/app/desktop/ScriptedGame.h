@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,16 +19,20 @@ namespace app {
 
 class ScriptedGame {
  public:
-  /// `name` keeps the data directories of tests that run at once apart.
-  explicit ScriptedGame(const std::string& name)
+  /// `name` keeps the data directories of tests that run at once apart; `seed` is the run's, as --seed gives it.
+  explicit ScriptedGame(const std::string& name, std::uint64_t seed = 0)
       : data_(std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(data_);
     AppOptions options;
     options.mode = AppOptions::Mode::Headless;
     options.scenes_dir = BARBER_SCENES;
     options.config = BARBER_CONFIG;
+    // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
+    options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
+                        {"internet_check_url", "http://127.0.0.1:1/check"}};
     options.data_dir = data_;
     options.quiet = true;
+    options.seed = seed;
     session_ = std::make_unique<GameSession>(options);
     runner_ = std::make_unique<ScenarioRunner>(*session_, out_, err_, false);
   }

@@ -89,6 +89,26 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   EXPECT_EQ(engine.app().opened_urls().size(), 1u);
 }
 
+TEST_F(AdOverlayTest, AFullScreenAdsCardHasRoundCornersNotStretchedOnes) {
+  engine.ads().load(AdFormat::Interstitial, "inter");
+  seconds(0.6);
+  engine.ads().show(AdFormat::Interstitial, "inter");
+  const Image shown = draw();
+  // The card sits from 8 % to 92 % of the width and 16 % to 84 % of the height, in the game's red, far wider
+  // than high: a corner stretched with it would be cut much further along the top than down the side.
+  const Vec2 min{kWidth * 0.08f, kHeight * 0.16f}, max{kWidth * 0.92f, kHeight * 0.84f};
+  auto card = [&](float x, float y) {
+    const Rgba p = shown.at(static_cast<int>(x), static_cast<int>(y));
+    return p.r > 150 && reddish(p);
+  };
+  ASSERT_TRUE(card((min.x + max.x) / 2, min.y + 1.5f)) << "the card where it should be";
+  float along = 0, down = 0;
+  while (along < (max.x - min.x) / 2 && !card(min.x + 1.5f + along, min.y + 1.5f)) ++along;
+  while (down < (max.y - min.y) / 2 && !card(min.x + 1.5f, min.y + 1.5f + down)) ++down;
+  EXPECT_GT(along, 1) << "the corner is cut round";
+  EXPECT_NEAR(along, down, 2) << "as far along the top as down the side";
+}
+
 TEST(AdOverlayArtTest, EachGameHasItsOwnPictureAndTheMakersPageTheStar) {
   EXPECT_EQ(AdOverlay::art_of({"Barber Shop Two", ""}).icon, "scissor");
   EXPECT_EQ(AdOverlay::art_of({"Hair Salon Rush", ""}).icon, "dryer");

@@ -42,7 +42,22 @@ TEST(ControlIconsTest, EachIconIsPaintedAndUnlikeTheOthers) {
   EXPECT_TRUE(ControlIcons::paint(Kind::Panel).empty());
 }
 
-TEST(ControlIconsTest, EveryControlOfEveryScreenShowsAnIcon) {
+// How much of a picture's ink, as tinted, stands clearly apart from a face of colour `face`.
+double standing_out(const Image& picture, const engine::Colour& tint, const engine::Colour& face) {
+  int ink = 0, apart = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (const Rgba p = picture.at(x, y); p.a > 128) {
+        ++ink;
+        apart += std::abs(p.r / 255.0f * tint.r - face.r) + std::abs(p.g / 255.0f * tint.g - face.g) +
+                     std::abs(p.b / 255.0f * tint.b - face.b) >
+                 0.4f;
+      }
+  return ink ? double(apart) / ink : 0;
+}
+
+TEST(ControlIconsTest, EveryControlOfEveryScreenShowsAnIconThatStandsOutOfItsFace) {
+  PictureLibrary pictures{nullptr};
   for (const char* file : {"FirstLaunch.json", "ShaveMainMenu.json", "ShaveGamePlay.json"}) {
     engine::SceneLoadResult scene = engine::SceneLoader::load_file(std::string(BARBER_SCENES) + "/" + file);
     ASSERT_TRUE(scene.ok()) << file;
@@ -50,13 +65,22 @@ TEST(ControlIconsTest, EveryControlOfEveryScreenShowsAnIcon) {
     for (const auto& o : scene.scene->objects) {
       if (!o->get_component<engine::UiButton>()) continue;
       ++controls;
-      bool icon = false;
-      std::vector<engine::UiImage*> images = o->get_components_in_children<engine::UiImage>();
-      for (const engine::UiImage* image : images) {
-        if (image->picture.empty()) continue;
+      // The face is a panel in a colour, or a whole control drawn as one picture (a toggle, a tick box).
+      const engine::UiImage* face = o->get_component<engine::UiImage>();
+      const Kind face_kind = face && !face->picture.empty() ? PictureLibrary::kind_for(face->picture.name)
+                                                            : Kind::Panel;
+      const bool whole = face_kind == Kind::ToggleOn || face_kind == Kind::ToggleOff ||
+                         face_kind == Kind::CheckBox || face_kind == Kind::CheckBoxTicked;
+      bool icon = whole;
+      for (const engine::UiImage* image : o->get_components_in_children<engine::UiImage>()) {
+        if (image == face || image->picture.empty()) continue;
         const Kind k = PictureLibrary::kind_for(image->picture.name);
-        icon = icon || !(PictureLibrary::is_shape(k) || k == Kind::Placeholder || k == Kind::Backdrop ||
-                         k == Kind::Portrait);
+        if (PictureLibrary::is_shape(k) || k == Kind::Placeholder || k == Kind::Backdrop || k == Kind::Portrait)
+          continue;
+        icon = true;
+        if (!face || !PictureLibrary::is_shape(face_kind)) continue;
+        EXPECT_GT(standing_out(pictures.picture(image->picture.name), image->colour, face->colour), 0.3)
+            << file << ": " << image->object().path() << " hardly shows on its face";
       }
       EXPECT_TRUE(icon) << file << ": " << o->path() << " shows no icon";
     }

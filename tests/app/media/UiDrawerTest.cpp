@@ -116,11 +116,19 @@ TEST_F(UiDrawerTest, WhatSitsOnAButtonSinksAndFadesWithItAndItsShortcutShowsOnAC
     ADD_FAILURE() << "no piece of kind " << static_cast<int>(kind);
     return CanvasPiece{};
   };
-  const CanvasPiece up = find(pieces(), CanvasPiece::Kind::Picture);
+  // On a full-size screen the key shows on a chip in the top-right corner; on one where its name would be
+  // too small to read (this test's own screen) there is no chip.
+  engine.ui().set_screen_size({1920, 1080});
   const CanvasPiece chip = find(pieces(), CanvasPiece::Kind::Shortcut);
+  const auto big = engine.ui().screen_rect(o);
+  EXPECT_GT(chip.rect.min.x, big.centre().x) << "the chip sits in the top-right corner";
+  EXPECT_LT(chip.rect.min.y, big.centre().y);
+  ASSERT_FALSE(chip.text.glyphs.empty());
+  EXPECT_GE(chip.text.glyphs.front().pixel_size, 9);
+  engine.ui().set_screen_size({kWidth, kHeight});
+  for (const CanvasPiece& p : pieces()) EXPECT_NE(p.kind, CanvasPiece::Kind::Shortcut) << "an unreadable chip";
+  const CanvasPiece up = find(pieces(), CanvasPiece::Kind::Picture);
   const auto r = engine.ui().screen_rect(o);
-  EXPECT_GT(chip.rect.min.x, r.centre().x) << "the chip sits in the top-right corner";
-  EXPECT_LT(chip.rect.min.y, r.centre().y);
   button.pointer_down(r.centre());
   const CanvasPiece down = find(pieces(), CanvasPiece::Kind::Picture);
   EXPECT_GT(down.rect.min.y, up.rect.min.y) << "the icon goes down with the pressed face";

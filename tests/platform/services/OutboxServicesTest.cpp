@@ -7,8 +7,10 @@
 #include "../state/ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
+#include "platform/services/MainThreadQueue.h"
 #include "platform/services/OutboxAnalyticsClient.h"
 #include "platform/services/OutboxAttributionService.h"
+#include "platform/services/Settings.h"
 
 namespace engine {
 namespace {
@@ -38,7 +40,9 @@ TEST(OutboxAnalyticsClientTest, AnEventKeepsItsParametersInOrderWithTheirTypes) 
   ScratchDirectory dir;
   Log log;
   ManualClock clock;
-  OutboxAnalyticsClient client(log, clock);
+  Settings settings;
+  MainThreadQueue queue;
+  OutboxAnalyticsClient client(log, clock, settings, queue);
   client.outbox().open(dir / "analytics.jsonl");
   client.log_event("ad_impression", {{"ad_platform", std::string("AppLovin")},
                                      {"value", 0.0},

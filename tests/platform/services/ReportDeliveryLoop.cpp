@@ -1,0 +1,50 @@
+// Child process of the delivery's kill test. With "append" it appends records
+// to two outboxes while they are delivered, writing "OUTBOX ID" on standard
+// output for each record once append has returned, until it is killed. With
+// "drain" it only delivers, and exits 0 once both outboxes are empty (1 if that
+// takes over a minute).
+//
+//   report_delivery_loop DIR COLLECTOR append|drain
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/log/Log.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/ReportDelivery.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const std::string dir = argv[1], mode = argv[3];
+  engine::Log log;
+  log.add_sink(std::make_unique<engine::TerminalLog>());
+  engine::SystemClock clock;
+  engine::Outbox analytics(log, clock), attribution(log, clock);
+  analytics.open(dir + "/analytics.jsonl");
+  attribution.open(dir + "/attribution.jsonl");
+  engine::ReportDelivery::Limits limits;
+  limits.batch_size = 7;
+  limits.first_retry_seconds = 0.005;
+  limits.retry_limit_seconds = 0.05;
+  limits.idle_seconds = 0.002;
+  engine::ReportDelivery delivery(argv[2], limits,
+                                  {{"analytics", &analytics}, {"attribution", &attribution}});
+  if (mode == "drain") {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (analytics.size() + attribution.size() > 0) {
+      if (std::chrono::steady_clock::now() > give_up) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+  }
+  for (unsigned long long n = 0;; ++n) {
+    engine::Outbox& outbox = n % 3 == 2 ? attribution : analytics;
+    const std::string line =
+        std::string(&outbox == &analytics ? "analytics " : "attribution ") + outbox.append({{"n", n}}) + '\n';
+    if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+}

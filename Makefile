@@ -44,7 +44,7 @@ screenshots: build
 
 bench: build
 	cmake --build --preset default --target engine_bench -j$(JOBS)
-	./build/default/bench/engine_bench
+	./build/default/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/SceneCache.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -84,8 +85,12 @@ json plain_scene() {
   return {{"objects", roots}};
 }
 
+/// First loads: nothing is kept from the load before.
 void load(benchmark::State& state, const std::filesystem::path& file) {
   for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneCache::instance().clear();
+    state.ResumeTiming();
     engine::SceneLoadResult r = engine::SceneLoader::load_file(file);
     if (!r.ok()) {
       state.SkipWithError(r.errors.front().c_str());

@@ -27,7 +27,8 @@ TEST(NextCustomerTest, ARandomCustomerWithOneOfItsOwnPictures) {
     engine::SceneLoadResult scene = engine::SceneLoader::load_file(BARBER_SCENES "/ShaveGamePlay.json");
     ASSERT_TRUE(scene.ok());
     engine.adopt(std::move(scene.scene));
-    for (int i = 0; i < 30 * 60 && !engine.log().memory().contains("StatucCheck;"); ++i) engine.step(1.0 / 60);
+    for (int i = 0; i < 30 * 60 && !engine.log().memory().contains("StatucCheck;"); ++i)
+      engine.step(1.0 / 60);
     ASSERT_TRUE(engine.log().memory().contains("StatucCheck;")) << "the customer never sat down";
 
     auto& clients = *engine.find_single<ClientSystem>();

@@ -295,7 +295,7 @@ TEST_F(SceneContractTest, CustomersAreCompleteAndEachWearsItsOwnMaterials) {
     const SceneObject& body = bodies[0]->object();
     EXPECT_EQ(body.tag(), "Player") << "a punch lands only on the tag \"Player\"";
     const engine::Collider* solid = collider_of(body);
-    EXPECT_TRUE(solid && !solid->trigger) << "particle rays hit only solid colliders";
+    EXPECT_TRUE(solid && !solid->trigger()) << "particle rays hit only solid colliders";
     const auto* body_renderer = body.get_component<engine::Renderer>();
     EXPECT_TRUE(body_renderer && body_renderer->material_for_drawing(0) == look->DefaultShirtMat.get())
         << "the body BodyColor tints is drawn in the customer's shirt material";

@@ -26,7 +26,7 @@ class SceneGeometryTest : public ShopScene {
     const engine::Collider* body = rig.get_component<engine::Collider>();
     for (const SceneObject* o : all_objects())
       for (const engine::Collider* other : o->get_components<engine::Collider>()) {
-        if (other == body || other->trigger || !other->is_active_and_enabled() || o->name() == "Floor")
+        if (other == body || other->trigger() || !other->is_active_and_enabled() || o->name() == "Floor")
           continue;
         if (body->overlaps(*other)) return true;
       }

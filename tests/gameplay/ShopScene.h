@@ -132,13 +132,13 @@ class ShopScene : public GameplayFixture {
   /// The customer's trigger zone with that tag (a descendant of the customer), or nullptr.
   static engine::SceneObject* zone_of(const engine::SceneObject& customer, std::string_view tag) {
     for (engine::Collider* c : customer.get_components_in_children<engine::Collider>())
-      if (c->trigger && c->object().tag() == tag) return &c->object();
+      if (c->trigger() && c->object().tag() == tag) return &c->object();
     return nullptr;
   }
   /// The trigger collider of a hand tool: its working tip.
   static engine::Collider* tip_of(const engine::SceneObject& tool) {
     for (engine::Collider* c : tool.get_components<engine::Collider>())
-      if (c->trigger) return c;
+      if (c->trigger()) return c;
     return nullptr;
   }
 

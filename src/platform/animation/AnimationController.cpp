@@ -149,8 +149,12 @@ void AnimationController::enter(const std::string& state, Entry::Kind why) {
 void AnimationController::note(Entry::Kind kind, std::string_view name, bool value) {
   const SceneObject& o = object();
   const std::uint64_t frame = o.engine() ? o.engine()->time().frame() : 0;
-  if (record_.size() == kRecordCapacity) record_.pop_front();
-  record_.push_back(Entry{kind, std::string(name), value, frame, !is_active_and_enabled()});
+  Entry& e = record_.push_slot();
+  e.kind = kind;
+  e.name.assign(name);
+  e.value = value;
+  e.frame = frame;
+  e.while_disabled = !is_active_and_enabled();
 }
 
 bool AnimationController::was_played(std::string_view state) const {

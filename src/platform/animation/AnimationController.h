@@ -9,7 +9,6 @@
 // stays set until it is reset. A disabled controller still takes parameters
 // but does not advance.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "platform/animation/AnimationMotion.h"
 #include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Component.h"
+#include "platform/core/RingBuffer.h"
 #include "platform/reflect/ClassBuilder.h"
 
 namespace engine {
@@ -73,7 +73,7 @@ class AnimationController : public Component {
   const std::string& current_state() const { return state_; }
 
   /// Everything set on the controller, oldest first, up to kRecordCapacity entries.
-  const std::deque<Entry>& record() const { return record_; }
+  const RingBuffer<Entry>& record() const { return record_; }
   /// Forgets the record, so that a test or a script step reads only what follows.
   void clear_record() { record_.clear(); }
   /// The state was entered by play() or by a consumed trigger, as far back as the record reaches.
@@ -105,7 +105,7 @@ class AnimationController : public Component {
   void warn(const std::string& text) const;
 
   std::string state_;
-  std::deque<Entry> record_;
+  RingBuffer<Entry> record_{kRecordCapacity};
 };
 
 }  // namespace engine

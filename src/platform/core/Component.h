@@ -71,6 +71,7 @@ class Component : public Trackable {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class Scheduler;
 
   SceneObject* object_ = nullptr;
   const ClassDescription* description_ = nullptr;
@@ -81,6 +82,8 @@ class Component : public Trackable {
   bool destroyed_ = false;  // destruction requested or done
   int update_slot_ = -1;    // index in the engine's per-hook lists
   int late_update_slot_ = -1;
+  int first_frame_slot_ = -1;  // index in the engine's list of first-frame calls to make
+  int running_routines_ = 0;   // the scheduler's routines of this component
 };
 
 }  // namespace engine

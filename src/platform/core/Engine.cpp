@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_set>
 
 #include "platform/log/FileLog.h"
 
@@ -46,6 +47,7 @@ Engine::Engine(EngineSetup setup)
           std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
       scheduler_(time_, log_),
       scenes_(*this) {
+  physics_.set_destruction_pending(false);
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
   // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
   // run) or is switched off: nothing else would tell.
@@ -61,8 +63,16 @@ Engine::Engine(EngineSetup setup)
 }
 
 Engine::~Engine() {
-  // Behaviours see their disable and destroy calls while every service still exists.
-  while (!roots_.empty()) destroy_now(*roots_.back());
+  // Behaviours see their disable and destroy calls while every service still exists; the last root goes
+  // first, and a root made by one of those calls goes too.
+  for (;;) {
+    while (!roots_.empty() && !roots_.back()) {
+      roots_.pop_back();
+      --vacant_roots_;
+    }
+    if (roots_.empty()) break;
+    destroy_now(*roots_.back());
+  }
   if (prefs_.dirty()) prefs_.commit();
 }
 
@@ -79,12 +89,15 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
   SceneObject& o = *owned;
   o.engine_ = this;
   o.scene_ = parent ? parent->scene_ : current_scene_;
+  o.object_slot_ = objects_.size();
   objects_.push_back(std::move(owned));
+  world_changed();
   if (parent) {
     o.transform_.set_parent(&parent->transform_, false);
   } else {
-    roots_.push_back(&o);
+    add_root(o);
   }
+  ui_.hierarchy_changed();
   refresh_activation(o);
   return o;
 }
@@ -92,7 +105,11 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
 void Engine::destroy(SceneObject& object) {
   if (object.destroy_requested_ || object.freeing_) return;
   object.destroy_requested_ = true;
+  world_changed();
+  object.destroy_slot_ = static_cast<std::ptrdiff_t>(to_destroy_.size());
   to_destroy_.push_back(&object);
+  ++destroys_pending_;
+  physics_.set_destruction_pending(true);
 }
 
 void Engine::keep_across_loads(SceneObject& object) {
@@ -104,37 +121,109 @@ void Engine::keep_across_loads(SceneObject& object) {
   root->survives_loads_ = true;
 }
 
+const std::vector<SceneObject*>& Engine::roots() const {
+  if (vacant_roots_ > 0) close_up_roots();
+  return roots_;
+}
+
+void Engine::add_root(SceneObject& o) {
+  o.root_slot_ = static_cast<std::ptrdiff_t>(roots_.size());
+  roots_.push_back(&o);
+}
+
+void Engine::remove_root(SceneObject& o) {
+  if (o.root_slot_ < 0) return;
+  roots_[static_cast<std::size_t>(o.root_slot_)] = nullptr;
+  o.root_slot_ = -1;
+  ++vacant_roots_;
+}
+
+void Engine::close_up_roots() const {
+  std::size_t n = 0;
+  for (SceneObject* r : roots_) {
+    if (!r) continue;
+    r->root_slot_ = static_cast<std::ptrdiff_t>(n);
+    roots_[n++] = r;
+  }
+  roots_.resize(n);
+  vacant_roots_ = 0;
+}
+
+void Engine::close_up_objects() {
+  std::size_t n = 0;
+  for (auto& o : objects_) {
+    if (!o) continue;
+    o->object_slot_ = n;
+    objects_[n++] = std::move(o);
+  }
+  objects_.resize(n);
+  vacant_objects_ = 0;
+}
+
 SceneObject* Engine::find_object(std::string_view name) const {
   for (bool want_active : {true, false})
     for (const auto& o : objects_)
-      if (!o->is_destroyed() && o->active_in_hierarchy_ == want_active && o->name_ == name) return o.get();
+      if (o && !o->is_destroyed() && o->active_in_hierarchy_ == want_active && o->name_ == name)
+        return o.get();
   return nullptr;
 }
 
 SceneObject* Engine::find_path(std::string_view path) const {
-  return find_by_path(roots_, path);
+  return find_by_path(roots(), path);
 }
 
 Component* Engine::find_single(const ClassDescription& description) const {
-  for (const auto& o : objects_) {
-    if (!o->active_in_hierarchy_ || o->is_destroyed()) continue;
-    for (const auto& c : o->components_)
-      if (!c->destroyed_ && description.is_instance(*c)) return c.get();
+  // Behaviours ask for their partners when enabled: a scene's worth of them asks the same few questions.
+  if (singles_as_of_ != world_changes_) {
+    singles_.clear();
+    singles_as_of_ = world_changes_;
   }
-  return nullptr;
+  for (const auto& [d, c] : singles_)
+    if (d == &description) return c;
+  Component* found = nullptr;
+  for (const auto& o : objects_) {
+    if (!o || !o->active_in_hierarchy_ || o->is_destroyed()) continue;
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && is_instance(*c, description)) {
+        found = c.get();
+        break;
+      }
+    if (found) break;
+  }
+  singles_.emplace_back(&description, found);
+  return found;
+}
+
+bool Engine::is_instance(const Component& c, const ClassDescription& d) const {
+  const ClassDescription& own = c.description();
+  if (&own == &d) return true;
+  // Whether one class derives from another never changes: asked of the component once per pair of classes.
+  const std::size_t side = std::max({derives_side_, own.id + 1, d.id + 1});
+  if (side > derives_side_) {
+    std::vector<std::int8_t> wider(side * side, -1);
+    for (std::size_t i = 0; i < derives_side_; ++i)
+      std::copy_n(derives_.begin() + static_cast<std::ptrdiff_t>(i * derives_side_), derives_side_,
+                  wider.begin() + static_cast<std::ptrdiff_t>(i * side));
+    derives_.swap(wider);
+    derives_side_ = side;
+  }
+  std::int8_t& known = derives_[own.id * derives_side_ + d.id];
+  if (known < 0) known = d.is_instance(c) ? 1 : 0;
+  return known == 1;
 }
 
 std::vector<Component*> Engine::find_all(const ClassDescription& description) const {
   std::vector<Component*> out;
   for (const auto& o : objects_)
-    for (const auto& c : o->components_)
-      if (!c->destroyed_ && description.is_instance(*c)) out.push_back(c.get());
+    if (o)
+      for (const auto& c : o->components_)
+        if (!c->destroyed_ && description.is_instance(*c)) out.push_back(c.get());
   return out;
 }
 
 Camera* Engine::main_camera() const {
   for (const auto& o : objects_) {
-    if (!o->active_in_hierarchy_) continue;
+    if (!o || !o->active_in_hierarchy_) continue;
     for (const auto& c : o->components_)
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->main && cam->is_active_and_enabled())
         return cam;
@@ -149,6 +238,7 @@ void Engine::refresh_activation(SceneObject& o) {
   const bool should = o.active_self_ && !o.freeing_ && (parent ? parent->active_in_hierarchy_ : true);
   if (should == o.active_in_hierarchy_) return;  // children depend on this node only: nothing changes below
   o.active_in_hierarchy_ = should;
+  world_changed();
 
   // Callbacks may switch this very object again; each step re-checks the state it acts for.
   const std::size_t count = o.components_.size();
@@ -172,9 +262,9 @@ void Engine::refresh_activation(SceneObject& o) {
 
 void Engine::object_reparented(SceneObject& o) {
   const bool is_root = o.parent() == nullptr;
-  auto it = std::find(roots_.begin(), roots_.end(), &o);
-  if (is_root && it == roots_.end()) roots_.push_back(&o);
-  if (!is_root && it != roots_.end()) roots_.erase(it);
+  if (is_root && o.root_slot_ < 0) add_root(o);
+  if (!is_root) remove_root(o);
+  ui_.hierarchy_changed();
   if (!is_root) {
     std::vector<SceneObject*> subtree;
     collect_subtree(o, subtree);
@@ -185,6 +275,8 @@ void Engine::object_reparented(SceneObject& o) {
 }
 
 void Engine::component_added(Component& c) {
+  world_changed();
+  physics_.component_added(c.object());
   if (c.object().active_in_hierarchy_) wake(c);  // else created when the object first becomes active
 }
 
@@ -216,7 +308,10 @@ void Engine::deliver_enable(Component& c) {
     c.late_update_slot_ = static_cast<int>(late_updaters_.size());
     late_updaters_.push_back(&c);
   }
-  if (!c.started_) pending_first_frame_.push_back(&c);
+  if (!c.started_ && c.first_frame_slot_ < 0) {
+    c.first_frame_slot_ = static_cast<int>(pending_first_frame_.size());
+    pending_first_frame_.push_back(&c);
+  }
   c.on_enable();
 }
 
@@ -241,7 +336,9 @@ void Engine::run_first_frames() {
   // Index loop: a first-frame call may enable components that start in this same pass.
   for (std::size_t i = 0; i < pending_first_frame_.size(); ++i) {
     Component* c = pending_first_frame_[i];
-    if (!c || !c->live_ || c->started_) continue;
+    if (!c) continue;
+    c->first_frame_slot_ = -1;
+    if (!c->live_ || c->started_) continue;
     c->started_ = true;
     c->on_first_frame();
   }
@@ -258,6 +355,8 @@ void Engine::run_updates(std::vector<Component*>& list, void (Component::*hook)(
 }
 
 void Engine::destroy_now(SceneObject& root) {
+  physics_.set_destruction_pending(true);
+  world_changed();
   std::vector<SceneObject*> subtree;
   collect_subtree(root, subtree);
   for (SceneObject* o : subtree) o->freeing_ = true;
@@ -278,39 +377,62 @@ void Engine::destroy_now(SceneObject& root) {
     }
   }
   if (root.parent()) root.transform_.set_parent(nullptr, false);
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
-  std::erase_if(pending_first_frame_, [](Component* c) { return c->object().freeing_; });
-  std::erase_if(to_destroy_, [](SceneObject* o) { return o->freeing_; });
-  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->freeing_; });
+  remove_root(root);
+  ui_.hierarchy_changed();
+  // Off every list at its own place, then freed, children before their parents.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    for (const auto& c : o->components_)
+      if (c->first_frame_slot_ >= 0)
+        pending_first_frame_[static_cast<std::size_t>(c->first_frame_slot_)] = nullptr;
+    if (o->destroy_slot_ >= 0) {
+      to_destroy_[static_cast<std::size_t>(o->destroy_slot_)] = nullptr;
+      --destroys_pending_;
+    }
+    objects_[o->object_slot_].reset();
+    ++vacant_objects_;
+    ++frees_;
+  }
+  if (vacant_objects_ * 2 > objects_.size()) close_up_objects();
+  physics_.set_destruction_pending(destroys_pending_ > 0);
 }
 
 void Engine::flush_destroyed() {
-  while (!to_destroy_.empty()) {
-    SceneObject* o = to_destroy_.front();
+  // In the order asked for, including what destruction calls ask for on the way; each destruction empties
+  // the places of what it frees.
+  for (std::size_t i = 0; i < to_destroy_.size(); ++i) {
+    SceneObject* o = to_destroy_[i];
+    if (!o) continue;
     // A child whose parent is also being destroyed goes with the parent's subtree.
     SceneObject* top = o;
     for (SceneObject* p = o->parent(); p; p = p->parent())
       if (p->destroy_requested_) top = p;
     destroy_now(*top);
   }
+  to_destroy_.clear();
+  physics_.set_destruction_pending(false);
 }
 
 void Engine::adopt_object(std::unique_ptr<SceneObject> object, int scene) {
   object->engine_ = this;
   object->scene_ = scene;
-  if (!object->parent()) roots_.push_back(object.get());
+  if (!object->parent()) add_root(*object);
+  ui_.hierarchy_changed();
+  object->object_slot_ = objects_.size();
   objects_.push_back(std::move(object));
+  world_changed();
 }
 
 void Engine::adopt(std::unique_ptr<StagedScene> scene) {
   // Everything that does not survive goes first, with its disable and destroy calls.
   std::vector<SceneObject*> old_roots;
-  for (SceneObject* r : roots_)
+  for (SceneObject* r : roots())
     if (r->scene_ != kSurvivorScene) old_roots.push_back(r);
   for (SceneObject* r : old_roots) destroy_now(*r);
   std::erase_if(materials_, [](const std::unique_ptr<Material>&) { return true; });
 
   ++current_scene_;
+  close_up_roots();
   const std::size_t first_root = roots_.size();
   for (auto& o : scene->objects) adopt_object(std::move(o), current_scene_);
   for (auto& m : scene->materials) materials_.push_back(std::move(m));
@@ -324,13 +446,27 @@ void Engine::adopt(std::unique_ptr<StagedScene> scene) {
     const SceneObject* parent = o->parent();
     o->active_in_hierarchy_ = o->active_self_ && (parent ? parent->active_in_hierarchy_ : true);
   }
-  // Then creation and enabling, object by object in scene order; callbacks may switch objects.
-  const std::vector<Ref<SceneObject>> alive(order.begin(), order.end());
-  for (const Ref<SceneObject>& ref : alive) {
-    SceneObject* o = ref.get();
-    if (!o) continue;
+  // Then creation and enabling, object by object in scene order; callbacks may switch objects. A callback
+  // may also free objects (a scene loaded from one replaces this one): from then on an object is looked up
+  // among those still alive before it is touched.
+  const std::uint64_t frees_before = frees_;
+  std::uint64_t frees_seen = frees_;
+  std::unordered_set<const SceneObject*> alive;
+  auto still_here = [&](const SceneObject* o) {
+    if (frees_ == frees_before) return true;
+    if (frees_ != frees_seen) {
+      alive.clear();
+      for (const auto& p : objects_)
+        if (p) alive.insert(p.get());
+      frees_seen = frees_;
+    }
+    return alive.count(o) > 0;
+  };
+  for (SceneObject* o : order) {
+    if (!still_here(o)) continue;
     const std::size_t count = o->components_.size();
-    for (std::size_t i = 0; i < count && i < o->components_.size() && o->active_in_hierarchy_; ++i)
+    for (std::size_t i = 0;
+         i < count && still_here(o) && i < o->components_.size() && o->active_in_hierarchy_; ++i)
       wake(*o->components_[i]);
   }
 }
@@ -456,8 +592,9 @@ void Engine::step(double seconds) {
 void Engine::set_paused(bool paused) {
   std::vector<Ref<Component>> live;
   for (const auto& o : objects_)
-    for (const auto& c : o->components_)
-      if (c->live_) live.emplace_back(c.get());
+    if (o)
+      for (const auto& c : o->components_)
+        if (c->live_) live.emplace_back(c.get());
   for (const Ref<Component>& c : live)
     if (c && c->live_) c->on_app_pause(paused);
   if (prefs_.dirty()) prefs_.commit();

@@ -139,16 +139,19 @@ class Engine {
   /// Keeps the object (and its root) alive across scene loads.
   void keep_across_loads(SceneObject& object);
   /// Root objects of every loaded scene, in scene order.
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  const std::vector<SceneObject*>& roots() const;
   /// The first object of that name, active ones first, inactive ones after; nullptr if none.
   SceneObject* find_object(std::string_view name) const;
   /// The object at a path of names from the root ("/Canvas/PickButton"), or nullptr.
   SceneObject* find_path(std::string_view path) const;
 
-  /// The single live instance of a component class among active objects, or nullptr.
+  /// The single live instance of a component class among active objects, or nullptr. The answer is kept until
+  /// anything it depends on changes: an object made, switched on or off, moved under another, destroyed, or a
+  /// component added or destroyed.
   template <class T>
   T* find_single() const {
-    return static_cast<T*>(find_single(*ClassRegistry::instance().of<T>()));
+    static const ClassDescription& description = *ClassRegistry::instance().of<T>();  // asked once per class
+    return static_cast<T*>(find_single(description));
   }
   Component* find_single(const ClassDescription& description) const;
   /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
@@ -196,9 +199,19 @@ class Engine {
   /// true when the UI took it.
   bool press(const Vec2& screen_point, int key);
   void flush_destroyed();
+  void add_root(SceneObject& o);
+  void remove_root(SceneObject& o);
+  /// Closes the gaps that objects taken off leave in `objects_` (in `roots_` when `roots` is set).
+  void close_up_objects();
+  void close_up_roots() const;
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
   void start_delivery();
+
+  /// Something find_single's answers depend on changed.
+  void world_changed() { ++world_changes_; }
+  /// Whether `c` is of class `d` or derives from it; the answer for each pair of classes is kept.
+  bool is_instance(const Component& c, const ClassDescription& d) const;
 
   bool deterministic_;
   bool authoring_tools_;
@@ -227,14 +240,26 @@ class Engine {
   std::unique_ptr<ReportDelivery> delivery_;
   bool delivery_started_ = false;
 
+  // Objects and roots in scene order. Taking one off leaves an empty place (so that it costs the same however
+  // many there are), closed up once half the places are empty, and for roots before anyone reads them.
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> roots_;
+  std::size_t vacant_objects_ = 0;
+  mutable std::vector<SceneObject*> roots_;
+  mutable std::size_t vacant_roots_ = 0;
   std::vector<std::unique_ptr<Material>> materials_;
-  std::vector<Component*> pending_first_frame_;
+  std::vector<Component*> pending_first_frame_;  // empty places where components went away
   std::vector<Component*> updaters_;
   std::vector<Component*> late_updaters_;
-  std::vector<SceneObject*> to_destroy_;
+  std::vector<SceneObject*> to_destroy_;  // empty places where objects went early, with a parent
+  std::size_t destroys_pending_ = 0;      // objects in to_destroy_
   double physics_time_ = 0;
+  std::uint64_t world_changes_ = 0;
+  std::uint64_t frees_ = 0;                  // objects freed so far
+  mutable std::uint64_t singles_as_of_ = 0;  // world_changes_ when singles_ was last valid
+  mutable std::vector<std::pair<const ClassDescription*, Component*>> singles_;
+  // By pair of class ids (a component's, a class asked for): unknown (-1), no (0) or yes (1).
+  mutable std::vector<std::int8_t> derives_;
+  mutable std::size_t derives_side_ = 0;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
   bool press_on_ui_ = false;
 };

@@ -70,6 +70,11 @@ std::string SceneObject::path() const {
   return p;
 }
 
+void SceneObject::reserve(std::size_t components, std::size_t children) {
+  components_.reserve(components);
+  transform_.children_.reserve(children);
+}
+
 Component& SceneObject::add_component(const ClassDescription& description) {
   if (!description.create) {
     // Scene files are checked for this before they load; code that adds an abstract class is wrong.
@@ -80,6 +85,7 @@ Component& SceneObject::add_component(const ClassDescription& description) {
   Component& c = *components_.back();
   c.object_ = this;
   c.description_ = &description;
+  component_hooks_ |= description.hooks;
   if (engine_) engine_->component_added(c);
   return c;
 }

@@ -73,9 +73,14 @@ class SceneObject : public Trackable {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The hooks (ClassDescription::hooks) any of its components has, so that a call none would hear is
+  /// skipped.
+  unsigned component_hooks() const { return component_hooks_; }
 
   /// Adds a component; on a live, active object it is created and enabled at once.
   Component& add_component(const ClassDescription& description);
+  /// Makes room for this many components and children, for an object about to be given them.
+  void reserve(std::size_t components, std::size_t children);
   template <class T>
   T& add_component() {
     return static_cast<T&>(add_component(*ClassRegistry::instance().of<T>()));
@@ -109,9 +114,15 @@ class SceneObject : public Trackable {
   bool survives_loads_ = false;
   int scene_ = 0;
   Engine* engine_ = nullptr;
+  // Where the engine lists it, so that taking it off a list costs the same however long the list is: its
+  // place among all objects, among the roots (-1 when not a root) and among the destructions asked for.
+  std::size_t object_slot_ = 0;
+  std::ptrdiff_t root_slot_ = -1;
+  std::ptrdiff_t destroy_slot_ = -1;
   Transform transform_;
   std::optional<UiRect> rect_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned component_hooks_ = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ void Transform::mark_dirty() {
   // parent first), so an already dirty node needs no walk below it.
   if (dirty_) return;
   dirty_ = true;
+  for (PoseWatcher* w = watchers_; w; w = w->next_watcher_) w->pose_changed();
   for (Transform* c : children_) c->mark_dirty();
 }
 
@@ -21,6 +22,13 @@ void Transform::set_local_position(const Vec3& p) {
 
 void Transform::set_local_rotation(const Quat& q) {
   local_rotation_ = glm::normalize(q);
+  mark_dirty();
+}
+
+void Transform::copy_local_pose(const Transform& other) {
+  local_position_ = other.local_position_;
+  local_rotation_ = other.local_rotation_;
+  local_scale_ = other.local_scale_;
   mark_dirty();
 }
 
@@ -68,6 +76,23 @@ void Transform::rotate_about_up(float degrees) {
   set_local_rotation(local_rotation_ * glm::angleAxis(glm::radians(degrees), kUp));
 }
 
+void Transform::add_watcher(PoseWatcher& w) {
+  for (PoseWatcher* p = watchers_; p; p = p->next_watcher_)
+    if (p == &w) return;
+  w.next_watcher_ = watchers_;
+  watchers_ = &w;
+}
+
+void Transform::remove_watcher(PoseWatcher& w) {
+  for (PoseWatcher** p = &watchers_; *p; p = &(*p)->next_watcher_) {
+    if (*p == &w) {
+      *p = w.next_watcher_;
+      w.next_watcher_ = nullptr;
+      return;
+    }
+  }
+}
+
 bool Transform::is_descendant_of(const Transform& other) const {
   for (const Transform* p = this; p; p = p->parent_)
     if (p == &other) return true;
@@ -77,9 +102,13 @@ bool Transform::is_descendant_of(const Transform& other) const {
 void Transform::set_parent(Transform* parent, bool keep_world_pose) {
   if (parent == parent_) return;
   if (parent && parent->is_descendant_of(*this)) return;  // a cycle would detach the subtree from the world
-  const Vec3 world_pos = position();
-  const Quat world_rot = rotation();
-  const Vec3 world_scale = lossy_scale();
+  Vec3 world_pos{0, 0, 0}, world_scale{1, 1, 1};
+  Quat world_rot{1, 0, 0, 0};
+  if (keep_world_pose) {
+    world_pos = position();
+    world_rot = rotation();
+    world_scale = lossy_scale();
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -10,6 +10,23 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+/// Hears when a transform's world pose may have changed: once each time the pose goes from read to changed,
+/// its own or a parent's (a change to a pose not read since says nothing new). Physics watches the poses of
+/// its colliders this way, so that it never has to look at the ones that stay put.
+class PoseWatcher {
+ public:
+  virtual void pose_changed() = 0;
+
+ protected:
+  PoseWatcher() = default;
+  ~PoseWatcher() = default;
+
+ private:
+  friend class Transform;
+  PoseWatcher* next_watcher_ = nullptr;
+};
 
 class Transform {
  public:
@@ -27,6 +44,8 @@ class Transform {
   void set_local_rotation(const Quat& q);
   void set_local_scale(const Vec3& s);
   Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
+  /// Takes `other`'s local position, rotation and scale exactly as they are, as a copy of a scene does.
+  void copy_local_pose(const Transform& other);
   void set_local_euler_angles(const Vec3& degrees) { set_local_rotation(quat_from_euler(degrees)); }
 
   // World pose.
@@ -66,6 +85,10 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
   bool is_descendant_of(const Transform& other) const;
 
+  /// Starts and stops telling `w` of pose changes; a watcher must stop before it goes away.
+  void add_watcher(PoseWatcher& w);
+  void remove_watcher(PoseWatcher& w);
+
  private:
   friend class SceneObject;  // re-parenting goes through the object, which keeps activation in step
   friend class Engine;
@@ -77,6 +100,7 @@ class Transform {
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  PoseWatcher* watchers_ = nullptr;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1, 1, 1};

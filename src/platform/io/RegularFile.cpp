@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -29,6 +30,13 @@ std::string open_problem(int error) {
   return error == ENOENT ? "no such file" : "cannot read: " + describe(error);
 }
 
+FileStamp stamp_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 }  // namespace
 
 FileText read_regular_file(const std::filesystem::path& file, std::size_t max_bytes) {
@@ -48,6 +56,7 @@ FileText read_regular_file(const std::filesystem::path& file, std::size_t max_by
   } else if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
     result.error = "larger than " + std::to_string(max_bytes) + " bytes";
   } else {
+    result.stamp = stamp_of(info);
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     while (true) {
@@ -69,6 +78,19 @@ FileText read_regular_file(const std::filesystem::path& file, std::size_t max_by
   ::close(fd);
   if (!result.ok()) result.bytes.clear();
   return result;
+}
+
+bool stamp_regular_file(const std::filesystem::path& file, FileStamp& stamp) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  stamp = stamp_of(info);
+  return true;
+}
+
+std::int64_t system_clock_ns() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 std::string regular_file_problem(const std::filesystem::path& file) {

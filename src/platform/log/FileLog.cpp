@@ -128,7 +128,11 @@ void FileLog::say_once(const std::string& problem) {
 void FileLog::write(const LogRecord& record) {
   if (fd_ < 0) return;
   // Each line goes straight to the file: a crash or a kill must not lose the lines that explain it.
-  const std::string line = format_record(record) + '\n';
+  // Made in the sink's own buffer, which keeps its memory from line to line.
+  line_.clear();
+  append_record(record, line_);
+  line_ += '\n';
+  const std::string& line = line_;
   if (!room_for(line.size())) {
     ++dropped_;
     return;

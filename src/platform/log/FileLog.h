@@ -52,6 +52,7 @@ class FileLog : public LogSink {
 
   std::filesystem::path file_;
   Limits limits_;
+  std::string line_;  // the line being written
   int fd_ = -1;
   std::uintmax_t size_ = 0;
   std::uintmax_t since_check_ = 0;  // bytes written or dropped since the free space was last asked

@@ -18,20 +18,33 @@ std::string_view level_name(LogLevel level) {
 }
 
 std::string format_record(const LogRecord& r) {
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "[%8llu %10.4f] ", static_cast<unsigned long long>(r.frame), r.time);
-  std::string line = stamp;
-  if (r.level != LogLevel::Info) {
-    line += level_name(r.level);
-    line += ": ";
-  }
-  line += r.text;
+  std::string line;
+  append_record(r, line);
   return line;
 }
 
+void append_record(const LogRecord& r, std::string& out) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "[%8llu %10.4f] ", static_cast<unsigned long long>(r.frame), r.time);
+  out += stamp;
+  if (r.level != LogLevel::Info) {
+    out += level_name(r.level);
+    out += ": ";
+  }
+  out += r.text;
+}
+
+MemoryLog::MemoryLog(std::size_t capacity) : records_(capacity) {
+  records_.fill_slots();
+}
+
 void MemoryLog::write(const LogRecord& record) {
-  records_.push_back(record);
-  if (records_.size() > capacity_) records_.pop_front();
+  LogRecord& slot = records_.push_slot();
+  slot.sequence = record.sequence;
+  slot.frame = record.frame;
+  slot.time = record.time;
+  slot.level = record.level;
+  slot.text.assign(record.text);
 }
 
 bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) const {
@@ -49,9 +62,13 @@ Log::Log() = default;
 
 void Log::write(LogLevel level, std::string_view text) {
   if (!enabled_) return;
-  LogRecord record{sequence_++, frame_, time_, level, std::string(text)};
-  memory_.write(record);
-  for (auto& sink : sinks_) sink->write(record);
+  line_.sequence = sequence_++;
+  line_.frame = frame_;
+  line_.time = time_;
+  line_.level = level;
+  line_.text.assign(text);
+  memory_.write(line_);
+  for (auto& sink : sinks_) sink->write(line_);
 }
 
 }  // namespace engine

@@ -5,11 +5,12 @@
 // Lines carry the frame and game time, never the wall clock, so that two
 // reproducible runs write the same log.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/RingBuffer.h"
 
 namespace engine {
 
@@ -30,19 +31,20 @@ class LogSink {
   virtual void write(const LogRecord& record) = 0;
 };
 
-/// The last lines written, with their sequence numbers, for tests and scripts.
+/// The last lines written, with their sequence numbers, for tests and scripts. Its memory is taken whole
+/// when it is made, so that neither a long run nor a line written in a frame makes it grow.
 class MemoryLog : public LogSink {
  public:
-  explicit MemoryLog(std::size_t capacity = 20000) : capacity_(capacity) {}
+  explicit MemoryLog(std::size_t capacity = 20000);
   void write(const LogRecord& record) override;
-  const std::deque<LogRecord>& records() const { return records_; }
+  /// Oldest first.
+  const RingBuffer<LogRecord>& records() const { return records_; }
   /// True when a line with exactly this text was written at or after `from_sequence`.
   bool contains(std::string_view text, std::uint64_t from_sequence = 0) const;
   void clear() { records_.clear(); }
 
  private:
-  std::size_t capacity_;
-  std::deque<LogRecord> records_;
+  RingBuffer<LogRecord> records_;
 };
 
 /// Standard error: warnings and errors always stand out with their level. Lines below `minimum` are left
@@ -58,6 +60,8 @@ class TerminalLog : public LogSink {
 
 /// The formatted line the terminal and file sinks write.
 std::string format_record(const LogRecord& record);
+/// The same line added to `out`, whose memory is reused when it has room.
+void append_record(const LogRecord& record, std::string& out);
 
 class Log {
  public:
@@ -91,6 +95,7 @@ class Log {
   double time_ = 0;
   MemoryLog memory_;
   std::vector<std::unique_ptr<LogSink>> sinks_;
+  LogRecord line_{};  // the line being written, kept so that its text reuses its memory
 };
 
 }  // namespace engine

@@ -153,7 +153,7 @@ void FirstPersonController::walk(const Vec2& direction, float seconds) {
 
 const Collider* FirstPersonController::body() const {
   for (const Collider* c : object().get_components<Collider>())
-    if (!c->trigger && c->is_active_and_enabled()) return c;
+    if (!c->trigger() && c->is_active_and_enabled()) return c;
   return nullptr;
 }
 

@@ -12,21 +12,28 @@ BARBER_REGISTER(SphereCollider);
 BARBER_REGISTER(CapsuleCollider);
 
 void Collider::on_enable() {
+  transform().add_watcher(*this);
   engine().physics().add(*this);
 }
 
 void Collider::on_disable() {
   engine().physics().remove(*this);
+  transform().remove_watcher(*this);
+}
+
+void Collider::shape_changed() {
+  if (physics_slot_ >= 0) engine().physics().changed(*this);
 }
 
 const geometry::Shape& Collider::world_shape() const {
   const Transform& t = object().transform();
-  if (shape_built_ && matches(t, cache_->stamp)) return cache_->shape;
+  if (shape_built_ && matches(t, cache_.stamp)) return cache_.shape;
   const Mat4& world = t.world_matrix();
-  cache_->shape = build_shape(Vec3(world * glm::vec4(center, 1)), geometry::frame_of(world, t.rotation()));
-  cache_->stamp = stamp(t);
+  cache_.shape = build_shape(Vec3(world * glm::vec4(center_, 1)),
+                             geometry::frame_of(world, [&t] { return t.rotation(); }));
+  cache_.stamp = stamp(t);
   shape_built_ = true;
-  return cache_->shape;
+  return cache_.shape;
 }
 
 Collider::Bounds Collider::world_bounds() const {
@@ -47,17 +54,17 @@ geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::
   switch (kind_) {
     case geometry::ShapeKind::Box:
       return geometry::make_box(world_center, frame.axes,
-                                glm::abs(static_cast<const BoxCollider&>(*this).size) * frame.scale * 0.5f);
+                                glm::abs(static_cast<const BoxCollider&>(*this).size()) * frame.scale * 0.5f);
     case geometry::ShapeKind::Sphere: {
       const float scale = std::max({frame.scale.x, frame.scale.y, frame.scale.z});
       return geometry::make_sphere(world_center,
-                                   std::abs(static_cast<const SphereCollider&>(*this).radius) * scale);
+                                   std::abs(static_cast<const SphereCollider&>(*this).radius()) * scale);
     }
     case geometry::ShapeKind::Capsule:
       break;
   }
   const auto& capsule = static_cast<const CapsuleCollider&>(*this);
-  int axis = capsule.direction;
+  int axis = capsule.direction();
   if (axis < 0 || axis > 2) {
     if (!direction_reported_ && object().engine()) {
       object().engine()->log().error("CapsuleCollider on '" + object().name() + "': direction " +
@@ -67,8 +74,8 @@ geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::
     axis = 1;
   }
   const float r =
-      std::abs(capsule.radius) * std::max(frame.scale[(axis + 1) % 3], frame.scale[(axis + 2) % 3]);
-  const float half_segment = std::max(std::abs(capsule.height) * frame.scale[axis] * 0.5f - r, 0.0f);
+      std::abs(capsule.radius()) * std::max(frame.scale[(axis + 1) % 3], frame.scale[(axis + 2) % 3]);
+  const float half_segment = std::max(std::abs(capsule.height()) * frame.scale[axis] * 0.5f - r, 0.0f);
   const Vec3 along = frame.axes[axis] * half_segment;
   return geometry::make_capsule(world_center - along, world_center + along, r);
 }

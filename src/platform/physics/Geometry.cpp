@@ -282,8 +282,7 @@ Shape make_capsule(const Vec3& a, const Vec3& b, float radius) {
   return finish(s, true);
 }
 
-Frame frame_of(const Mat4& world, const Quat& rotation) {
-  Frame f;
+bool axes_of(const Mat4& world, Frame& f) {
   const Vec3 col[3] = {Vec3(world[0]), Vec3(world[1]), Vec3(world[2])};
   for (int i = 0; i < 3; ++i) f.scale[i] = std::sqrt(length_sq(col[i]));
   // The matrix columns carry mirroring by negative scales, which the rotation
@@ -301,13 +300,10 @@ Frame frame_of(const Mat4& world, const Quat& rotation) {
       f.axes[0] = a0;
       f.axes[1] = a1;
       f.axes[2] = a2;
-      return f;
+      return true;
     }
   }
-  f.axes[0] = rotation * kRight;
-  f.axes[1] = rotation * kUp;
-  f.axes[2] = rotation * kForward;
-  return f;
+  return false;
 }
 
 bool raycast(const Shape& shape, const Vec3& origin, const Vec3& direction, float max_distance,

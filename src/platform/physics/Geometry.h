@@ -43,8 +43,20 @@ struct Frame {
   Vec3 axes[3];
   Vec3 scale;
 };
-/// The frame of `world`; `rotation` orients axes whose scale is zero or sheared away.
-Frame frame_of(const Mat4& world, const Quat& rotation);
+/// The scale of `world` and its axes, squared up; false (with the scale set) when an axis' scale is zero or
+/// sheared away, so that the axes must come from the rotation instead.
+bool axes_of(const Mat4& world, Frame& f);
+/// The frame of `world`; `rotation()` (asked only then) orients axes whose scale is zero or sheared away.
+template <class Rotation>
+Frame frame_of(const Mat4& world, Rotation&& rotation) {
+  Frame f;
+  if (axes_of(world, f)) return f;
+  const Quat q = rotation();
+  f.axes[0] = q * kRight;
+  f.axes[1] = q * kUp;
+  f.axes[2] = q * kForward;
+  return f;
+}
 
 /// Where the ray (unit `direction`) enters the shape within `max_distance`, with the outward normal
 /// there; false when it misses or starts strictly inside.

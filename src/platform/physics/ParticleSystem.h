@@ -2,7 +2,10 @@
 // A particle system: sprays particles of its start colour in a cone along its
 // object's forward axis while playing, and reports the colliders the spray
 // reaches (on_particle_hit on both sides), once per physics step.
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -40,16 +43,39 @@ class ParticleSystem : public Component {
   void stop() { playing_ = false; }
   bool playing() const { return playing_; }
 
+  /// The rays of one step, held in place so that a step allocates nothing.
+  struct Rays {
+    using value_type = Vec3;
+    using iterator = const Vec3*;
+    using const_iterator = const Vec3*;
+    std::array<Vec3, kRayCount> directions{};
+    std::size_t count = 0;
+    const Vec3* begin() const { return directions.data(); }
+    const Vec3* end() const { return directions.data() + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    bool operator==(const Rays& other) const {
+      return std::equal(begin(), end(), other.begin(), other.end());
+    }
+  };
   /// World directions (unit length) of the rays the spray casts this step, the same pattern every step so
   /// that runs repeat; empty when the range is not positive or a field is not a finite number.
-  std::vector<Vec3> ray_directions() const;
+  Rays ray_directions() const;
 
   /// Registers with the physics while active and enabled.
   void on_enable() override;
   void on_disable() override;
 
  private:
+  friend class Physics;
+  Rays work_out_rays() const;
+  int physics_slot_ = -1;  // its place in the physics' list while live
   bool playing_ = false;
+  // The rays of the last call and what they were worked out from (the pose's version, the cone and the
+  // range, bit for bit): a spray that has not turned and whose fields are as they were casts them again.
+  mutable Rays rays_;
+  mutable std::uint64_t rays_pose_ = UINT64_MAX;
+  mutable std::uint32_t rays_cone_ = 0, rays_range_ = 0;
   mutable bool bad_fields_reported_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 #include "platform/core/SceneObject.h"
@@ -31,43 +30,53 @@ bool live(const ParticleSystem* p) {
   return p && p->is_active_and_enabled() && !p->object().is_destroyed();
 }
 
-/// Calls `call` on each live component of the object that `holder` sits on, in component order, while
-/// `still()` holds. Both are asked again before every call, since any call may change the world.
+/// Calls `call` on each live component of the object that `holder` sits on that hears `hook`, in component
+/// order, while `still()` holds. Both are asked again before every call, since any call may change the world.
 template <class T, class Still, class Call>
-void notify(const Ref<T>& holder, Still&& still, Call&& call) {
+void notify(const Ref<T>& holder, Hook hook, Still&& still, Call&& call, std::size_t first = 0,
+            std::size_t count = SIZE_MAX) {
   const T* h = holder.get();
-  if (!h) return;
-  const std::size_t count = h->object().components().size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (!h || !(h->object().component_hooks() & hook)) return;
+  count = std::min(count, h->object().components().size());
+  for (std::size_t i = first; i < count; ++i) {
     h = holder.get();
-    if (!h || !still()) return;
+    if (!h) return;
     const auto& components = h->object().components();
     if (i >= components.size()) return;
     Component& c = *components[i];
+    if (!(c.description().hooks & hook)) continue;  // a call it would not hear
+    if (!still()) return;
     if (c.is_active_and_enabled() && !c.is_destroyed()) call(c);
   }
 }
 
+/// A ray's way through boxes: where it enters one within a reach. The same arithmetic for the tree's boxes
+/// and for a collider's own bounds, so that a box that holds another is never missed where the other is hit.
+struct Slab {
+  Vec3 origin;
+  Vec3 inverse;
+  bool parallel[3];
+
+  /// Where the ray enters [lo, hi] within [0, reach]; infinity when it does not.
+  float entry(const Vec3& lo, const Vec3& hi, float reach) const {
+    float t0 = 0, t1 = reach;
+    for (int k = 0; k < 3; ++k) {
+      if (parallel[k]) {
+        if (!(origin[k] >= lo[k] && origin[k] <= hi[k])) return INFINITY;
+        continue;
+      }
+      float ta = (lo[k] - origin[k]) * inverse[k];
+      float tb = (hi[k] - origin[k]) * inverse[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (!(t0 <= t1)) return INFINITY;
+    }
+    return t0;
+  }
+};
+
 }  // namespace
-
-struct Physics::Entry {
-  Vec3 lo, hi;
-  bool usable;  // a finite shape; objects being destroyed are skipped where they would be hit
-  bool trigger;
-  bool ray_target;  // not on the ignore-raycast layer
-};
-
-struct Physics::SweepBox {
-  float lo_x, hi_x, lo_y, hi_y, lo_z, hi_z;
-  std::uint32_t index;
-  bool trigger;
-};
-
-struct Physics::Stamped {
-  const Collider* collider;
-  const Transform* pose;
-  Collider::Stamp stamp;
-};
 
 SceneObject& RaycastHit::object() const {
   return collider->object();
@@ -77,55 +86,164 @@ Physics::Physics() = default;
 Physics::~Physics() = default;
 
 void Physics::add(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
+  if (c.physics_slot_ >= 0) return;
+  const auto slot = static_cast<std::uint32_t>(colliders_.size());
+  c.physics_slot_ = static_cast<std::int32_t>(slot);
   colliders_.push_back(&c);
+  ++world_changes_;
+  bodies_.push_back({});
+  heads_.push_back({&c.object(), c.object().component_hooks()});
+  if (neighbours_.size() < colliders_.size()) neighbours_.emplace_back();
   ++registrations_;
-  sweep_order_stale_ = true;
+  c.physics_queued_ = true;
+  queue_.push_back(slot);
 }
 
 void Physics::remove(Collider& c) {
-  if (std::erase(colliders_, &c) == 0) return;
+  if (c.physics_slot_ < 0) return;
+  // The slot stays empty until the slots are closed up; queued work and pairs for it are dropped then.
+  const auto slot = static_cast<std::uint32_t>(c.physics_slot_);
+  Body& b = bodies_[slot];
+  if (b.leaf != BoundsTree::kNone) {
+    unlink(slot);
+    tree_.remove(b.leaf);
+  }
+  b = Body{};
+  heads_[slot] = Head{};
+  colliders_[slot] = nullptr;
+  ++world_changes_;
+  ++vacant_;
   ++registrations_;
-  sweep_order_stale_ = true;
+  c.physics_slot_ = -1;
+  c.physics_queued_ = false;
+}
+
+void Physics::changed(Collider& c) {
+  if (c.physics_slot_ < 0 || c.physics_queued_) return;
+  c.physics_queued_ = true;
+  queue_.push_back(static_cast<std::uint32_t>(c.physics_slot_));
+}
+
+void Physics::component_added(const SceneObject& object) {
+  ++world_changes_;
+  for (const auto& component : object.components())
+    if (const auto* c = dynamic_cast<const Collider*>(component.get()); c && c->physics_slot_ >= 0)
+      heads_[static_cast<std::size_t>(c->physics_slot_)].hooks = object.component_hooks();
 }
 
 void Physics::add(ParticleSystem& p) {
-  if (std::find(particles_.begin(), particles_.end(), &p) == particles_.end()) particles_.push_back(&p);
+  if (p.physics_slot_ >= 0) return;
+  p.physics_slot_ = static_cast<int>(particles_.size());
+  particles_.push_back(&p);
 }
 
 void Physics::remove(ParticleSystem& p) {
-  std::erase(particles_, &p);
+  if (p.physics_slot_ < 0) return;
+  particles_[static_cast<std::size_t>(p.physics_slot_)] = nullptr;
+  p.physics_slot_ = -1;
+  // Closed up once half the places are empty, keeping the order sprays are cast in.
+  if (++vacant_particles_ * 2 > particles_.size()) {
+    std::erase(particles_, nullptr);
+    for (std::size_t i = 0; i < particles_.size(); ++i) particles_[i]->physics_slot_ = static_cast<int>(i);
+    vacant_particles_ = 0;
+  }
+}
+
+// ---------------------------------------------------------------- bookkeeping
+
+void Physics::refresh() const {
+  for (const std::uint32_t slot : queue_)
+    if (Collider* c = colliders_[slot]) update(*c, slot);
+  queue_.clear();
+  // Closing up costs a pass over every slot: only once a quarter of them are empty.
+  if (vacant_ > 0 && vacant_ * 4 >= colliders_.size()) compact();
+}
+
+void Physics::update(Collider& c, std::uint32_t slot) const {
+  c.physics_queued_ = false;
+  Body& b = bodies_[slot];
+  Head& h = heads_[slot];
+  const geometry::Shape& s = c.world_shape();
+  h.trigger = c.trigger();
+  b.shape = s;
+  if (!s.valid) {
+    // A shape with non-finite numbers is never hit and touches nothing: it leaves the tree.
+    if (b.leaf != BoundsTree::kNone) {
+      unlink(slot);
+      tree_.remove(b.leaf);
+      b.leaf = BoundsTree::kNone;
+    }
+  } else if (b.leaf == BoundsTree::kNone) {
+    b.leaf = tree_.insert(s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin), slot);
+    link(slot);
+  } else if (!tree_.holds(b.leaf, s.lo, s.hi)) {
+    unlink(slot);
+    tree_.move(b.leaf, s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin));
+    link(slot);
+  }
+  if (!h.stale) {
+    h.stale = true;
+    stale_.push_back(slot);
+  }
+}
+
+void Physics::link(std::uint32_t slot) const {
+  const Body& b = bodies_[slot];
+  std::vector<std::uint32_t>& mine = neighbours_[slot];
+  tree_.query(b.shape.lo - Vec3(kLeafMargin), b.shape.hi + Vec3(kLeafMargin), [&](std::uint32_t other) {
+    if (other == slot) return;
+    mine.push_back(other);
+    neighbours_[other].push_back(slot);
+  });
+}
+
+void Physics::unlink(std::uint32_t slot) const {
+  for (const std::uint32_t other : neighbours_[slot]) {
+    std::vector<std::uint32_t>& theirs = neighbours_[other];
+    const auto it = std::find(theirs.begin(), theirs.end(), slot);
+    if (it != theirs.end()) {
+      *it = theirs.back();
+      theirs.pop_back();
+    }
+  }
+  neighbours_[slot].clear();
+}
+
+void Physics::compact() const {
+  constexpr std::uint32_t kVacant = UINT32_MAX;
+  remap_.assign(colliders_.size(), kVacant);
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i];
+    if (!c) continue;
+    remap_[i] = n;
+    c->physics_slot_ = static_cast<std::int32_t>(n);
+    if (bodies_[i].leaf != BoundsTree::kNone) tree_.set_payload(bodies_[i].leaf, n);
+    colliders_[n] = c;
+    bodies_[n] = bodies_[i];
+    heads_[n] = heads_[i];
+    std::swap(neighbours_[n], neighbours_[i]);  // the lists keep their memory for later colliders
+    ++n;
+  }
+  colliders_.resize(n);
+  bodies_.resize(n);
+  heads_.resize(n);
+  for (std::uint32_t i = 0; i < n; ++i)
+    for (std::uint32_t& other : neighbours_[i]) other = remap_[other];  // neighbours are always live
+  for (std::size_t i = n; i < neighbours_.size(); ++i) neighbours_[i].clear();
+  vacant_ = 0;
+  // Closing up keeps the order, so sorted pairs stay sorted.
+  std::erase_if(pairs_, [&](Pair& p) {
+    p = {remap_[p.first], remap_[p.second]};
+    return p.first == kVacant || p.second == kVacant;
+  });
+  std::erase_if(stale_, [&](std::uint32_t& slot) {
+    slot = remap_[slot];
+    return slot == kVacant;
+  });
 }
 
 // ---------------------------------------------------------------- casts
-
-void Physics::refresh() const {
-  const std::size_t n = colliders_.size();
-  entries_.resize(n);
-  stamps_.resize(n);
-  if (stamps_registrations_ != registrations_) {
-    // A new collider may sit where a freed one did, even with an equal stamp: check every one afresh.
-    for (Stamped& st : stamps_) st.collider = nullptr;
-    stamps_registrations_ = registrations_;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const Collider& c = *colliders_[i];
-    Entry& e = entries_[i];
-    Stamped& st = stamps_[i];
-    e.trigger = c.trigger;
-    e.ray_target = c.object().layer() != kIgnoreRaycastLayer;
-    const bool known = st.collider == &c;
-    if (!known) st = {&c, &c.object().transform(), {}};
-    // Most colliders did not change: the check reads only their fields and their pose's version.
-    if (known && c.matches(*st.pose, st.stamp)) continue;
-    const geometry::Shape& s = c.world_shape();
-    st.stamp = c.stamp(*st.pose);
-    e.usable = s.valid;
-    // Unusable entries get empty bounds far out on +x: the sweep finds them last and pairs them with nothing.
-    e.lo = e.usable ? s.lo : Vec3(INFINITY);
-    e.hi = e.usable ? s.hi : Vec3(INFINITY);
-  }
-}
 
 std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                            bool hit_triggers) const {
@@ -139,39 +257,111 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
   return cast(origin, scaled / std::sqrt(glm::dot(scaled, scaled)), max_distance, hit_triggers, nullptr);
 }
 
-std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& direction, float max_distance,
-                                        bool hit_triggers, const Transform* exclude) const {
-  const Vec3 inverse = 1.0f / direction;
-  const bool parallel[3] = {direction.x == 0, direction.y == 0, direction.z == 0};
+namespace {
+
+Slab slab_of(const Vec3& origin, const Vec3& direction) {
+  return {origin, 1.0f / direction, {direction.x == 0, direction.y == 0, direction.z == 0}};
+}
+
+/// Whether box arithmetic orders boxes safely for this ray: no inverse is infinite but those of axes the ray
+/// runs parallel to, which are tested by containment instead.
+bool orders_boxes(const Slab& slab) {
+  for (int k = 0; k < 3; ++k)
+    if (!slab.parallel[k] && !std::isfinite(slab.inverse[k])) return false;
+  return true;
+}
+
+/// The slots 0 to count - 1 in turn (std::views::iota, missing from the browser build's library).
+struct EverySlot {
+  struct Iterator {
+    std::uint32_t slot;
+    std::uint32_t operator*() const { return slot; }
+    Iterator& operator++() {
+      ++slot;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return slot != other.slot; }
+  };
+  std::uint32_t count;
+  Iterator begin() const { return {0}; }
+  Iterator end() const { return {count}; }
+};
+
+}  // namespace
+
+template <class Slots>
+std::optional<RaycastHit> Physics::nearest_among(const Slots& slots, const Vec3& origin,
+                                                 const Vec3& direction, float max_distance, bool hit_triggers,
+                                                 const Transform* exclude) const {
+  const Slab slab = slab_of(origin, direction);
   std::optional<RaycastHit> best;
   float reach = max_distance;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (!e.usable || !e.ray_target || (e.trigger && !hit_triggers)) continue;
+  for (const std::uint32_t slot : slots) {
+    Collider* c = colliders_[slot];
+    const Body& b = bodies_[slot];
+    if (!c || b.leaf == BoundsTree::kNone) continue;  // left, or a shape that is never hit
+    const Head& h = heads_[slot];
+    if ((h.trigger && !hit_triggers) || h.object->layer() == kIgnoreRaycastLayer) continue;
     // Slab test of the bounds over [0, reach]: most colliders stop here.
-    float t0 = 0, t1 = reach;
-    bool inside = true;
-    for (int k = 0; k < 3 && inside; ++k) {
-      if (parallel[k]) {
-        inside = origin[k] >= e.lo[k] && origin[k] <= e.hi[k];
-        continue;
-      }
-      float ta = (e.lo[k] - origin[k]) * inverse[k];
-      float tb = (e.hi[k] - origin[k]) * inverse[k];
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(t0, ta);
-      t1 = std::min(t1, tb);
-      inside = t0 <= t1;
-    }
-    if (!inside) continue;
-    Collider* c = colliders_[i];
-    if (c->object().is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude))) continue;
+    if (slab.entry(b.shape.lo, b.shape.hi, reach) == INFINITY) continue;
+    if (heads_[slot].object->is_destroyed() || (exclude && c->transform().is_descendant_of(*exclude)))
+      continue;
     float distance;
     Vec3 normal;
-    if (!c->raycast(origin, direction, reach, distance, normal)) continue;
+    if (!geometry::raycast(b.shape, origin, direction, reach, distance, normal)) continue;
     if (best && distance >= best->distance) continue;  // equal distances keep the earlier registration
     best = RaycastHit{c, origin + direction * distance, normal, distance};
     reach = distance;
+  }
+  return best;
+}
+
+std::optional<RaycastHit> Physics::cast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                        bool hit_triggers, const Transform* exclude) const {
+  const Slab slab = slab_of(origin, direction);
+  candidates_.clear();
+  auto consider = [&](std::uint32_t slot) -> float {
+    const Body& b = bodies_[slot];
+    const Head& h = heads_[slot];
+    if ((h.trigger && !hit_triggers) || h.object->layer() == kIgnoreRaycastLayer) return INFINITY;
+    if (slab.entry(b.shape.lo, b.shape.hi, max_distance) == INFINITY) return INFINITY;
+    if (h.object->is_destroyed() || (exclude && colliders_[slot]->transform().is_descendant_of(*exclude)))
+      return INFINITY;
+    float distance;
+    Vec3 normal;
+    if (!geometry::raycast(b.shape, origin, direction, max_distance, distance, normal)) return INFINITY;
+    candidates_.push_back({slot, distance, normal});
+    return distance;
+  };
+
+  if (!orders_boxes(slab) || colliders_.size() - vacant_ <= kSmallWorld) {
+    // A small world, or a direction component so small that its inverse is infinite (box arithmetic cannot
+    // order the tree's boxes safely): every collider is looked at in turn.
+    return nearest_among(EverySlot{static_cast<std::uint32_t>(colliders_.size())}, origin, direction,
+                         max_distance, hit_triggers, exclude);
+  }
+  // Through the tree, nearest boxes first, no further than a little beyond the nearest hit so far: every
+  // collider that could be the answer below is collected, and little else.
+  float loose = max_distance;
+  tree_.walk_nearest([&](const Vec3& lo, const Vec3& hi) { return slab.entry(lo, hi, loose); },
+                     [&](float entry) { return entry <= loose; },
+                     [&](std::int32_t leaf) {
+                       const float d = consider(tree_.payload(leaf));
+                       if (d != INFINITY) loose = std::min(loose, d + (d + 1) * 1e-3f);
+                     });
+
+  // The answer is the one the colliders give in registration order, each tested within the reach that the
+  // ones before it left: ties at equal distance keep the earlier registration.
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& x, const Candidate& y) { return x.slot < y.slot; });
+  std::optional<RaycastHit> best;
+  float reach = max_distance;
+  for (const Candidate& k : candidates_) {
+    const geometry::Shape& s = bodies_[k.slot].shape;
+    if (slab.entry(s.lo, s.hi, reach) == INFINITY || k.distance > reach) continue;
+    if (best && k.distance >= best->distance) continue;
+    best = RaycastHit{colliders_[k.slot], origin + direction * k.distance, k.normal, k.distance};
+    reach = k.distance;
   }
   return best;
 }
@@ -181,15 +371,17 @@ std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const
   const geometry::Shape& shape = body.world_shape();
   if (!shape.valid) return out;
   refresh();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (!e.usable || e.trigger) continue;
-    if (e.hi.x < shape.lo.x || e.lo.x > shape.hi.x || e.hi.y < shape.lo.y || e.lo.y > shape.hi.y ||
-        e.hi.z < shape.lo.z || e.lo.z > shape.hi.z)
-      continue;
-    const Collider* c = colliders_[i];
-    if (&c->object() == &body.object() || c->object().is_destroyed()) continue;
-    if (body.overlaps(*c)) out.push_back(c);
+  // The tree's boxes hold their shapes' bounds: those the body's bounds touch, then the exact test, in the
+  // registration order.
+  near_solids_.clear();
+  tree_.query(shape.lo, shape.hi, [&](std::uint32_t slot) { near_solids_.push_back(slot); });
+  std::sort(near_solids_.begin(), near_solids_.end());
+  for (const std::uint32_t slot : near_solids_) {
+    const Head& h = heads_[slot];
+    const geometry::Shape& s = bodies_[slot].shape;
+    if (h.trigger || h.object == &body.object() || h.object->is_destroyed()) continue;
+    if (!BoundsTree::touches(s.lo, s.hi, shape.lo, shape.hi)) continue;
+    if (body.overlaps(*colliders_[slot])) out.push_back(colliders_[slot]);
   }
   return out;
 }
@@ -198,67 +390,53 @@ std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const
 
 void Physics::find_pairs() {
   refresh();
-  const std::size_t n = entries_.size();
-  if (sweep_order_stale_ || sweep_order_.size() != n) {
-    sweep_order_.resize(n);
-    std::iota(sweep_order_.begin(), sweep_order_.end(), 0u);
-    sweep_order_stale_ = false;
-  }
-  // Insertion sort: poses change little between steps, so the previous order is nearly sorted already.
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::uint32_t moving = sweep_order_[k];
-    const float x = entries_[moving].lo.x;
-    std::size_t m = k;
-    for (; m > 0 && entries_[sweep_order_[m - 1]].lo.x > x; --m) sweep_order_[m] = sweep_order_[m - 1];
-    sweep_order_[m] = moving;
-  }
-  sweep_.clear();
-  triggers_in_sweep_.clear();
-  for (const std::uint32_t i : sweep_order_) {
-    const Entry& e = entries_[i];
-    if (!e.usable) break;  // unusable entries sort last
-    if (e.trigger) triggers_in_sweep_.push_back(static_cast<std::uint32_t>(sweep_.size()));
-    sweep_.push_back({e.lo.x, e.hi.x, e.lo.y, e.hi.y, e.lo.z, e.hi.z, i, e.trigger});
-  }
-
-  pairs_.clear();
-  auto consider = [&](const SweepBox& a, const SweepBox& b) {
-    if (a.lo_y > b.hi_y || b.lo_y > a.hi_y || a.lo_z > b.hi_z || b.lo_z > a.hi_z) return;
-    const Collider& ca = *colliders_[a.index];
-    const Collider& cb = *colliders_[b.index];
-    // Shapes on one object make one body: they do not touch each other.
-    if (&ca.object() == &cb.object() || ca.object().is_destroyed() || cb.object().is_destroyed()) return;
-    if (ca.overlaps(cb)) pairs_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
-  };
-  // Each pair is found from the one of its two that comes first along x, while the other one starts before
-  // the first one ends: a trigger looks at everything after it, anything else only at the triggers after it.
-  const std::size_t count = sweep_.size();
-  std::size_t next_trigger = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const SweepBox& a = sweep_[k];
-    while (next_trigger < triggers_in_sweep_.size() && triggers_in_sweep_[next_trigger] <= k) ++next_trigger;
-    if (a.trigger) {
-      for (std::size_t m = k + 1; m < count && sweep_[m].lo_x <= a.hi_x; ++m) consider(a, sweep_[m]);
-    } else {
-      for (std::size_t t = next_trigger; t < triggers_in_sweep_.size(); ++t) {
-        const SweepBox& b = sweep_[triggers_in_sweep_[t]];
-        if (b.lo_x > a.hi_x) break;
-        consider(a, b);
-      }
+  // Pairs of colliders that left or changed go; those of the changed ones are found again below.
+  std::erase_if(pairs_, [&](const Pair& p) {
+    return !colliders_[p.first] || !colliders_[p.second] || heads_[p.first].stale || heads_[p.second].stale;
+  });
+  found_.clear();
+  for (const std::uint32_t s : stale_) {
+    if (!colliders_[s] || bodies_[s].leaf == BoundsTree::kNone) continue;
+    const Head& hs = heads_[s];
+    for (const std::uint32_t t : neighbours_[s]) {
+      const Head& ht = heads_[t];
+      if (ht.stale && t < s) continue;  // found from its own side
+      if (!hs.trigger && !ht.trigger) continue;
+      // Shapes on one object make one body: they do not touch each other.
+      if (hs.object == ht.object) continue;
+      const geometry::Shape& a = bodies_[s].shape;
+      const geometry::Shape& b = bodies_[t].shape;
+      if (!BoundsTree::touches(a.lo, a.hi, b.lo, b.hi)) continue;
+      // Tested from the side whose bounds start first along x, as a sweep along x meets them.
+      const bool s_first = a.lo.x < b.lo.x || (a.lo.x == b.lo.x && s < t);
+      if (s_first ? geometry::overlap(a, b) : geometry::overlap(b, a))
+        found_.emplace_back(std::min(s, t), std::max(s, t));
     }
   }
-  std::sort(pairs_.begin(), pairs_.end());
+  for (const std::uint32_t s : stale_) heads_[s].stale = false;
+  stale_.clear();
+  if (!found_.empty()) {
+    std::sort(found_.begin(), found_.end());
+    merged_.clear();
+    std::merge(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged_));
+    std::swap(pairs_, merged_);
+  }
+  // An object whose destruction was asked for is out of the world, although its colliders are still live.
+  step_pairs_.clear();
+  for (const Pair& p : pairs_)
+    if (!destruction_pending_ ||
+        (!heads_[p.first].object->is_destroyed() && !heads_[p.second].object->is_destroyed()))
+      step_pairs_.push_back(p);
 }
 
 void Physics::reindex(std::vector<Contact>& contacts) const {
   constexpr std::uint32_t kGone = UINT32_MAX;  // sorts last and matches no pair
-  auto index_of = [&](const Collider* c) {
-    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    return c && it != colliders_.end() ? static_cast<std::uint32_t>(it - colliders_.begin()) : kGone;
+  auto slot_of = [](const Collider* c) {
+    return c && c->physics_slot_ >= 0 ? static_cast<std::uint32_t>(c->physics_slot_) : kGone;
   };
   for (Contact& c : contacts) {
-    c.ia = index_of(c.a.get());
-    c.ib = index_of(c.b.get());
+    c.ia = slot_of(c.a.get());
+    c.ib = slot_of(c.b.get());
     if (c.ia == kGone || c.ib == kGone) {
       c.ia = c.ib = kGone;
     } else if (c.ia > c.ib) {
@@ -274,71 +452,110 @@ void Physics::reindex(std::vector<Contact>& contacts) const {
 void Physics::send_exit(const Contact& p) {
   // Each side hears of the end while it is live itself, and only about a collider that still exists.
   notify(
-      p.a, [&] { return live(p.a.get()) && exists(p.b.get()); },
+      p.a, kHookTriggerExit, [&] { return live(p.a.get()) && exists(p.b.get()); },
       [&](Component& c) { c.on_trigger_exit(*p.b.get()); });
   notify(
-      p.b, [&] { return live(p.b.get()) && exists(p.a.get()); },
+      p.b, kHookTriggerExit, [&] { return live(p.b.get()) && exists(p.a.get()); },
       [&](Component& c) { c.on_trigger_exit(*p.a.get()); });
 }
 
-void Physics::send_stay(const Contact& p) {
-  auto both_live = [&] { return live(p.a.get()) && live(p.b.get()); };
-  notify(p.a, both_live, [&](Component& c) { c.on_trigger_stay(*p.b.get()); });
-  notify(p.b, both_live, [&](Component& c) { c.on_trigger_stay(*p.a.get()); });
+void Physics::send_stay(const Contact& p, std::uint64_t settled) {
+  stay_side(p.a, *p.a_object, p.a_hears, p.b, p.ib, settled);
+  stay_side(p.b, *p.b_object, p.b_hears, p.a, p.ia, settled);
+}
+
+void Physics::stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
+                        const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled) {
+  auto both_live = [&] { return live(holder.get()) && live(other.get()); };
+  auto call = [&](Component& c) { c.on_trigger_stay(*other.get()); };
+  // Both sides were live when the pairs were found, and that holds for as long as nothing has come into or
+  // left the world since: until then neither the references nor the liveness need asking.
+  if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call);
+  if (!hears) return;
+  const auto& components = object.components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call, i, count);
+    Component& c = *components[i];
+    if (!(c.description().hooks & kHookTriggerStay)) continue;
+    if (c.is_active_and_enabled() && !c.is_destroyed()) c.on_trigger_stay(*colliders_[other_slot]);
+  }
 }
 
 void Physics::step() {
   find_pairs();
   const std::uint64_t registrations = registrations_;
+  const std::uint64_t settled = world_changes_;
 
   // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
-  // lists are sorted by registration indices, so one walk matches them.
-  std::vector<Contact> previous = std::move(overlapping_);
+  // lists are sorted by registration slots, so one walk matches them. Contact calls cannot reach either
+  // list: only a step changes them.
+  std::swap(previous_, overlapping_);
   overlapping_.clear();
-  if (contacts_registrations_ != registrations) reindex(previous);
-  std::vector<bool> lasting(previous.size(), false);
-  std::vector<Contact> current;
-  current.reserve(pairs_.size());
+  if (contacts_registrations_ != registrations) reindex(previous_);
+  lasting_.assign(previous_.size(), 0);
   std::size_t p = 0;
-  for (const auto& [i, j] : pairs_) {
-    while (p < previous.size() && std::pair{previous[p].ia, previous[p].ib} < std::pair{i, j}) ++p;
-    if (p < previous.size() && previous[p].ia == i && previous[p].ib == j) {
-      lasting[p] = true;
-      current.push_back(std::move(previous[p++]));
+  for (const auto& [i, j] : step_pairs_) {
+    while (p < previous_.size() && std::pair{previous_[p].ia, previous_[p].ib} < std::pair{i, j}) ++p;
+    if (p < previous_.size() && previous_[p].ia == i && previous_[p].ib == j) {
+      lasting_[p] = 1;
+      overlapping_.push_back(std::move(previous_[p++]));
     } else {
-      current.push_back({colliders_[i], colliders_[j], i, j});
+      overlapping_.push_back({colliders_[i], colliders_[j], i, j});
     }
+    Contact& c = overlapping_.back();
+    c.a_object = heads_[i].object;
+    c.b_object = heads_[j].object;
+    c.a_hears = heads_[i].hooks & kHookTriggerStay;
+    c.b_hears = heads_[j].hooks & kHookTriggerStay;
   }
-
-  for (std::size_t k = 0; k < previous.size(); ++k)
-    if (!lasting[k]) send_exit(previous[k]);
-  for (const Contact& c : current) send_stay(c);
-  overlapping_ = std::move(current);
   contacts_registrations_ = registrations;
+
+  for (std::size_t k = 0; k < previous_.size(); ++k)
+    if (!lasting_[k]) send_exit(previous_[k]);
+  for (const Contact& c : overlapping_) send_stay(c, settled);
+  previous_.clear();
   spray_particles();
 }
 
 // ---------------------------------------------------------------- particles
 
 void Physics::spray_particles() {
-  const std::vector<Ref<ParticleSystem>> systems(particles_.begin(), particles_.end());
-  for (const Ref<ParticleSystem>& system : systems) {
+  // Hit calls may switch systems and colliders on and off: the step works on references of its own.
+  sprays_.clear();
+  for (ParticleSystem* p : particles_)
+    if (p) sprays_.emplace_back(p);
+  for (const Ref<ParticleSystem>& system : sprays_) {
     const ParticleSystem* p = system.get();
     if (!live(p) || !p->playing()) continue;
-    const std::vector<Vec3> directions = p->ray_directions();
+    const ParticleSystem::Rays directions = p->ray_directions();
     if (directions.empty()) continue;
     refresh();  // earlier calls of this step may have moved things
     const Vec3 origin = p->transform().position();
-    std::vector<Ref<Collider>> hits;
+    // Every ray of the spray stays within its range of the nozzle: the colliders whose bounds come that near
+    // are found once, without those no ray of a spray hits (triggers, the ignore-raycast layer, objects on
+    // their way out, the spray's own object and what it carries), and each ray tests the rest in
+    // registration order.
+    const float near = p->range * (1 + 1e-3f) + 1e-3f;
+    near_.clear();
+    tree_.query(origin - Vec3(near), origin + Vec3(near), [&](std::uint32_t slot) {
+      const Head& h = heads_[slot];
+      if (h.trigger || h.object->layer() == kIgnoreRaycastLayer || h.object->is_destroyed() ||
+          colliders_[slot]->transform().is_descendant_of(p->transform()))
+        return;
+      near_.push_back(slot);
+    });
+    std::sort(near_.begin(), near_.end());
+    hits_.clear();
     for (const Vec3& d : directions) {
-      const auto hit = cast(origin, d, p->range, false, &p->transform());
-      if (hit && std::find(hits.begin(), hits.end(), hit->collider) == hits.end())
-        hits.emplace_back(hit->collider);
+      const auto hit = nearest_among(near_, origin, d, p->range, true, nullptr);
+      if (hit && std::find(hits_.begin(), hits_.end(), hit->collider) == hits_.end())
+        hits_.emplace_back(hit->collider);
     }
-    for (const Ref<Collider>& hit : hits) {
+    for (const Ref<Collider>& hit : hits_) {
       auto both_live = [&] { return live(system.get()) && live(hit.get()); };
-      notify(hit, both_live, [&](Component& c) { c.on_particle_hit(system->object()); });
-      notify(system, both_live, [&](Component& c) { c.on_particle_hit(hit->object()); });
+      notify(hit, kHookParticleHit, both_live, [&](Component& c) { c.on_particle_hit(system->object()); });
+      notify(system, kHookParticleHit, both_live, [&](Component& c) { c.on_particle_hit(hit->object()); });
     }
   }
 }

@@ -57,6 +57,10 @@ unsigned hooks_of() {
   if (!std::is_same_v<decltype(&T::on_first_frame), void (Component::*)()>) h |= kHookFirstFrame;
   if (!std::is_same_v<decltype(&T::on_update), void (Component::*)()>) h |= kHookUpdate;
   if (!std::is_same_v<decltype(&T::on_late_update), void (Component::*)()>) h |= kHookLateUpdate;
+  if (!std::is_same_v<decltype(&T::on_trigger_stay), void (Component::*)(Collider&)>) h |= kHookTriggerStay;
+  if (!std::is_same_v<decltype(&T::on_trigger_exit), void (Component::*)(Collider&)>) h |= kHookTriggerExit;
+  if (!std::is_same_v<decltype(&T::on_particle_hit), void (Component::*)(SceneObject&)>)
+    h |= kHookParticleHit;
   return h;
 }
 }  // namespace detail

@@ -23,11 +23,15 @@ struct OperationInfo {
 };
 
 /// Which lifecycle hooks a class overrides; the engine keeps per-hook lists so
-/// that classes without a per-frame update cost nothing per frame.
+/// that classes without a per-frame update cost nothing per frame, and contact
+/// calls skip components that would not hear them.
 enum Hook : unsigned {
   kHookFirstFrame = 1u << 0,
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
+  kHookTriggerStay = 1u << 3,
+  kHookTriggerExit = 1u << 4,
+  kHookParticleHit = 1u << 5,
 };
 
 class ClassDescription {
@@ -41,6 +45,8 @@ class ClassDescription {
   std::function<std::unique_ptr<Component>()> create;
   /// True when a component is of this class or derives from it.
   std::function<bool(const Component&)> is_instance;
+  /// Its place in the order classes were registered in: 0, 1, 2...
+  std::size_t id = 0;
 
   const FieldInfo* field(std::string_view n) const { return fields.find(n); }
   const OperationInfo* operation(std::string_view n) const {
@@ -72,6 +78,7 @@ class ClassRegistry {
  private:
   std::map<std::string, std::unique_ptr<ClassDescription>, std::less<>> by_name_;
   std::map<std::type_index, const ClassDescription*> by_type_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ const ClassDescription& ClassRegistry::add(std::unique_ptr<ClassDescription> des
     std::fprintf(stderr, "class '%s' is registered twice\n", description->name.c_str());
     std::abort();
   }
+  description->id = count_++;
   const ClassDescription& d = *description;
   by_type_[d.type] = &d;
   by_name_[d.name] = std::move(description);

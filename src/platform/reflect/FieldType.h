@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/scene/JsonValue.h"
+
 namespace engine {
 
 class SceneObject;
@@ -43,10 +45,21 @@ class LoadContext {
   virtual void error(const std::string& path, const std::string& message) = 0;
   /// Resolves an object reference (an id, or a path "/A/B") once every object of the scene exists.
   /// `assign` runs with the object found; when nothing is found the loader reports it itself.
-  virtual void resolve_object(const nlohmann::json& reference, const std::string& path,
+  virtual void resolve_object(const JsonValue& reference, const std::string& path,
                               std::function<void(SceneObject&)> assign) = 0;
   /// The scene's material of that name, or nullptr after reporting the error.
   virtual Material* material(const std::string& name, const std::string& path) = 0;
+};
+
+/// Where the objects, components and materials of a scene went in a copy of it, for the fields that refer
+/// to them (see SceneCache.h).
+class CloneMap {
+ public:
+  virtual ~CloneMap() = default;
+  /// What the original became in the copy; nullptr for nullptr.
+  virtual SceneObject* object(const SceneObject* original) const = 0;
+  virtual Component* component(const Component* original) const = 0;
+  virtual Material* material(const Material* original) const = 0;
 };
 
 class FieldType {
@@ -56,8 +69,10 @@ class FieldType {
   /// What scene data must hold, for error messages ("a number", "an array of object references").
   virtual std::string describe() const = 0;
   /// Fills `dst` from scene data; problems go to `ctx` under `path`.
-  virtual void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
-                    const std::string& path) const = 0;
+  virtual void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const = 0;
+  /// Copies `src` into `dst`, a field of a copy of the scene `src` belongs to: references go to what `map`
+  /// says their targets became.
+  virtual void copy(const void* src, void* dst, const CloneMap& map) const = 0;
   /// The current value, for scripts and debugging views (references read as object paths).
   virtual nlohmann::json to_json(const void* src) const = 0;
   /// For object and component references: the object referred to, or nullptr.

@@ -58,7 +58,10 @@ class EnumType : public FieldType {
       : name_(name), entries_(entries), count_(count) {}
   FieldKind kind() const override { return FieldKind::Enum; }
   std::string describe() const override;
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const override;
+  void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override;
+  void copy(const void* src, void* dst, const CloneMap&) const override {
+    *static_cast<std::int32_t*>(dst) = *static_cast<const std::int32_t*>(src);
+  }
   nlohmann::json to_json(const void* src) const override;
   bool enum_value(const std::string& name, int& value) const override;
   /// The name of a value, or empty when the value has none.
@@ -86,15 +89,17 @@ class AssetType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::Asset; }
   std::string describe() const override { return "the name of a " + std::string(A::kAssetKind); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
-            const std::string& path) const override {
+  void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override {
     if (value.is_null()) {
       *static_cast<A*>(dst) = A{};
     } else if (value.is_string()) {
-      static_cast<A*>(dst)->name = value.get<std::string>();
+      static_cast<A*>(dst)->name = std::string(value.string());
     } else {
       ctx.error(path, "expected " + describe());
     }
+  }
+  void copy(const void* src, void* dst, const CloneMap&) const override {
+    *static_cast<A*>(dst) = *static_cast<const A*>(src);
   }
   nlohmann::json to_json(const void* src) const override { return static_cast<const A*>(src)->name; }
 };
@@ -119,8 +124,7 @@ class ComponentRefType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::ComponentRef; }
   std::string describe() const override { return "a reference to an object with a " + class_name(); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
-            const std::string& path) const override {
+  void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override {
     auto* ref = static_cast<Ref<T>*>(dst);
     ref->reset();
     if (value.is_null()) return;
@@ -135,6 +139,9 @@ class ComponentRefType : public FieldType {
         ctx.error(path, "object '" + o.name() + "' has no " + class_name());
       }
     });
+  }
+  void copy(const void* src, void* dst, const CloneMap& map) const override {
+    *static_cast<Ref<T>*>(dst) = static_cast<T*>(map.component(static_cast<const Ref<T>*>(src)->get()));
   }
   nlohmann::json to_json(const void* src) const override {
     const T* c = static_cast<const Ref<T>*>(src)->get();
@@ -163,8 +170,7 @@ class ArrayType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::Array; }
   std::string describe() const override { return "an array of " + element_type()->describe(); }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx,
-            const std::string& path) const override {
+  void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override {
     auto* v = static_cast<std::vector<T>*>(dst);
     if (!value.is_array()) {
       ctx.error(path, "expected " + describe());
@@ -174,6 +180,13 @@ class ArrayType : public FieldType {
     v->resize(value.size());
     for (std::size_t i = 0; i < value.size(); ++i)
       element_type()->load(value[i], &(*v)[i], ctx, path + "[" + std::to_string(i) + "]");
+  }
+  void copy(const void* src, void* dst, const CloneMap& map) const override {
+    const auto& from = *static_cast<const std::vector<T>*>(src);
+    auto& to = *static_cast<std::vector<T>*>(dst);
+    to.clear();
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) element_type()->copy(&from[i], &to[i], map);
   }
   nlohmann::json to_json(const void* src) const override {
     nlohmann::json out = nlohmann::json::array();
@@ -203,7 +216,8 @@ class StructType : public FieldType {
   StructType(std::string name, FieldList fields) : name_(std::move(name)), fields_(std::move(fields)) {}
   FieldKind kind() const override { return FieldKind::Struct; }
   std::string describe() const override { return "a " + name_ + " object"; }
-  void load(const nlohmann::json& value, void* dst, LoadContext& ctx, const std::string& path) const override;
+  void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override;
+  void copy(const void* src, void* dst, const CloneMap& map) const override;
   nlohmann::json to_json(const void* src) const override;
   const FieldList* struct_fields() const override { return &fields_; }
 

@@ -3,9 +3,13 @@
 namespace engine {
 
 bool IdScope::add(const std::string& id, SceneObject& object, const IdScope* instance,
-                  const std::string& path, std::string& first_path) {
-  const auto [it, added] = ids_.try_emplace(id, Entry{&object, instance, path});
-  if (!added) first_path = it->second.path;
+                  const std::string& file, const std::string& path, std::string& first_file,
+                  std::string& first_path) {
+  const auto [it, added] = ids_.try_emplace(id, Entry{&object, instance, file, path});
+  if (!added) {
+    first_file = it->second.file;
+    first_path = it->second.path;
+  }
   return added;
 }
 

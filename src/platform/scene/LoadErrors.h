@@ -1,9 +1,11 @@
 #pragma once
-// The errors of one scene load, as "file: path: message" lines. The count kept
-// is capped so that a file with millions of faults cannot exhaust memory; the
-// last line then says how many more there were.
+// The errors of one scene load, as "file: path: message" lines, each once (a
+// prefab built for several instances finds its faults again in each). The
+// count kept is capped so that a file with millions of faults cannot exhaust
+// memory; the last line then says how many more there were.
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,7 @@ class LoadErrors {
 
  private:
   std::vector<std::string> lines_;
+  std::unordered_set<std::string> seen_;
   std::size_t dropped_ = 0;
   std::string dropped_file_;
 };

@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
 /// Material tables hold colours only: any reference met there is an error of the data.
 class TableContext : public LoadContext {
  public:
@@ -17,7 +15,7 @@ class TableContext : public LoadContext {
   void error(const std::string& path, const std::string& message) override {
     errors_.add(file_, path, message);
   }
-  void resolve_object(const json&, const std::string& path, std::function<void(SceneObject&)>) override {
+  void resolve_object(const JsonValue&, const std::string& path, std::function<void(SceneObject&)>) override {
     error(path, "a material cannot refer to objects");
   }
   Material* material(const std::string&, const std::string& path) override {
@@ -32,7 +30,7 @@ class TableContext : public LoadContext {
 
 }  // namespace
 
-void PrefabLibrary::read(const json& top, const std::filesystem::path& file) {
+void PrefabLibrary::read(const JsonValue& top, const std::filesystem::path& file) {
   read_tables(top, file);
   // Files found while reading files join the end of the list.
   for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -42,7 +40,7 @@ void PrefabLibrary::read(const json& top, const std::filesystem::path& file) {
   for (PrefabDef& def : prefabs_) {
     if (def.source.empty()) continue;
     const auto it = files_.find(def.source);
-    if (it != files_.end()) def.object = it->second.get();
+    if (it != files_.end()) def.object = it->second;
   }
 }
 
@@ -51,27 +49,31 @@ PrefabDef* PrefabLibrary::find(std::string_view name) {
   return it == by_name_.end() ? nullptr : it->second;
 }
 
-void PrefabLibrary::read_tables(const json& tables, const std::filesystem::path& file) {
+void PrefabLibrary::read_tables(const JsonValue& tables, const std::filesystem::path& file) {
   const std::string file_name = file.string();
-  if (const auto m = tables.find("materials"); m != tables.end()) {
+  if (const JsonValue* m = tables.find("materials")) {
     if (!m->is_object()) {
       errors_.add(file_name, "materials", "expected an object of materials by name");
     } else {
-      for (auto it = m->begin(); it != m->end(); ++it)
-        add_material(it.key(), it.value(), file_name, "materials." + it.key());
+      for (const JsonValue::Member& e : m->members()) {
+        const std::string name(e.key);
+        add_material(name, e.value, file_name, "materials." + name);
+      }
     }
   }
-  if (const auto p = tables.find("prefabs"); p != tables.end()) {
+  if (const JsonValue* p = tables.find("prefabs")) {
     if (!p->is_object()) {
       errors_.add(file_name, "prefabs", "expected an object of prefabs by name");
     } else {
-      for (auto it = p->begin(); it != p->end(); ++it)
-        add_prefab(it.key(), it.value(), file, "prefabs." + it.key());
+      for (const JsonValue::Member& e : p->members()) {
+        const std::string name(e.key);
+        add_prefab(name, e.value, file, "prefabs." + name);
+      }
     }
   }
 }
 
-void PrefabLibrary::add_material(const std::string& name, const json& value, const std::string& file,
+void PrefabLibrary::add_material(const std::string& name, const JsonValue& value, const std::string& file,
                                  const std::string& path) {
   if (!value.is_object()) {
     errors_.add(file, path, "expected a material {\"colour\": ...}");
@@ -79,11 +81,12 @@ void PrefabLibrary::add_material(const std::string& name, const json& value, con
   }
   TableContext ctx(errors_, file);
   MaterialDef def{name, Colour{}, file, path};
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    if (it.key() == "colour") {
-      colour_type().load(it.value(), &def.colour, ctx, path + ".colour");
+  for (const JsonValue::Member& m : value.members()) {
+    if (m.key == "colour") {
+      colour_type().load(m.value, &def.colour, ctx, path + ".colour");
     } else {
-      errors_.add(file, path + "." + it.key(), "unknown key '" + it.key() + "'");
+      const std::string key(m.key);
+      errors_.add(file, path + "." + key, "unknown key '" + key + "'");
     }
   }
   const auto [at, added] = material_index_.try_emplace(name, materials_.size());
@@ -98,8 +101,8 @@ void PrefabLibrary::add_material(const std::string& name, const json& value, con
                     ": " + first.path + ")");
 }
 
-void PrefabLibrary::add_prefab(const std::string& name, const json& value, const std::filesystem::path& file,
-                               const std::string& path) {
+void PrefabLibrary::add_prefab(const std::string& name, const JsonValue& value,
+                               const std::filesystem::path& file, const std::string& path) {
   const std::string file_name = file.string();
   PrefabDef def;
   def.name = name;
@@ -110,7 +113,8 @@ void PrefabLibrary::add_prefab(const std::string& name, const json& value, const
     def.file = file_name;
     def.path = path;
   } else if (value.is_string()) {
-    const std::filesystem::path target = (file.parent_path() / value.get<std::string>()).lexically_normal();
+    const std::filesystem::path target =
+        (file.parent_path() / std::string(value.string())).lexically_normal();
     def.source = target.string();
     def.file = def.source;
   } else {
@@ -133,34 +137,27 @@ void PrefabLibrary::add_prefab(const std::string& name, const json& value, const
 
 void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
   const std::string file_name = pending.file.string();
-  const FileText read = read_regular_file(pending.file);
+  const std::int64_t read_ns = system_clock_ns();
+  FileText read = read_regular_file(pending.file);
   if (!read.ok()) {
     errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "': " + read.error);
     return;
   }
-  const std::string& text = read.bytes;
-  auto doc = std::make_unique<json>();
+  std::string& text = read.bytes;
+  JsonDocument& doc = documents_.emplace_back();
   std::string fault;
-  if (!parse_json(text, *doc, fault)) {
+  if (!doc.parse(text, fault)) {
     errors_.add(file_name, "", fault);
     return;
   }
-  if (!doc->is_object()) {
+  if (!doc.root().is_object()) {
     errors_.add(file_name, "", "expected one object at the top of a prefab file");
     return;
   }
-  // The file's own tables are not keys of its object: take them out before anything points into it.
-  auto tables = std::make_unique<json>(json::object());
-  for (const char* key : {"materials", "prefabs"}) {
-    if (const auto it = doc->find(key); it != doc->end()) {
-      (*tables)[key] = std::move(*it);
-      doc->erase(key);
-    }
-  }
-  files_[file_name] = std::move(doc);
-  // Inline prefabs of the tables are pointed at until the load ends.
-  tables_.push_back(std::move(tables));
-  read_tables(*tables_.back(), pending.file);
+  files_read_.push_back({file_name, std::move(text), read.stamp, read_ns});
+  // The file's own tables are not keys of its object.
+  files_[file_name] = &doc.without(doc.root(), {"materials", "prefabs"});
+  read_tables(doc.root(), pending.file);
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Math.h"
+#include "platform/scene/JsonDocument.h"
+#include "platform/io/RegularFile.h"
 #include "platform/scene/LoadErrors.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ namespace engine {
 struct PrefabDef {
   std::string name;
   /// The prefab's object; null when its file could not be read (that error is reported already).
-  const nlohmann::json* object = nullptr;
+  const JsonValue* object = nullptr;
   /// Where the object is written: the prefab file with an empty path, or a table entry.
   std::string file;
   std::string path;
@@ -49,7 +49,7 @@ class PrefabLibrary {
 
   /// Reads the "materials" and "prefabs" of a scene's top object (either may be absent),
   /// then every prefab file they reach; `file` is the scene file.
-  void read(const nlohmann::json& top, const std::filesystem::path& file);
+  void read(const JsonValue& top, const std::filesystem::path& file);
 
   /// The prefab of that name, or nullptr.
   PrefabDef* find(std::string_view name);
@@ -58,16 +58,27 @@ class PrefabLibrary {
   /// Every material, in the order of definition.
   const std::vector<MaterialDef>& materials() const { return materials_; }
 
+  /// A file read for the load, with its text and stamp as read, and when that was (nanoseconds of the system
+  /// clock, taken just before the read).
+  struct FileRead {
+    std::string path;
+    std::string text;
+    FileStamp stamp;
+    std::int64_t read_ns = 0;
+  };
+  /// Every prefab file read, in the order read (a file that could not be read is not among them).
+  std::vector<FileRead>& files_read() { return files_read_; }
+
  private:
   struct PendingFile {
     std::filesystem::path file;
     std::string named_in;
     std::string named_at;
   };
-  void read_tables(const nlohmann::json& tables, const std::filesystem::path& file);
-  void add_material(const std::string& name, const nlohmann::json& value, const std::string& file,
+  void read_tables(const JsonValue& tables, const std::filesystem::path& file);
+  void add_material(const std::string& name, const JsonValue& value, const std::string& file,
                     const std::string& path);
-  void add_prefab(const std::string& name, const nlohmann::json& value, const std::filesystem::path& file,
+  void add_prefab(const std::string& name, const JsonValue& value, const std::filesystem::path& file,
                   const std::string& path);
   void read_prefab_file(const PendingFile& pending);
 
@@ -76,10 +87,11 @@ class PrefabLibrary {
   std::map<std::string, PrefabDef*, std::less<>> by_name_;
   std::vector<MaterialDef> materials_;
   std::map<std::string, std::size_t, std::less<>> material_index_;
-  /// Parsed prefab files by normalised path; null for one that could not be read.
-  std::map<std::string, std::unique_ptr<nlohmann::json>> files_;
-  /// The "materials" and "prefabs" tables taken out of prefab files.
-  std::vector<std::unique_ptr<nlohmann::json>> tables_;
+  /// Parsed prefab files by normalised path: the object each file holds, without its own tables; null for a
+  /// file that could not be read.
+  std::map<std::string, const JsonValue*> files_;
+  std::deque<JsonDocument> documents_;
+  std::vector<FileRead> files_read_;
   std::vector<PendingFile> pending_;
 };
 

@@ -11,18 +11,16 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
-std::string join(const std::string& path, const std::string& key) {
-  return path.empty() ? key : path + "." + key;
+std::string join(const std::string& path, std::string_view key) {
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
 std::string indexed(const std::string& path, std::size_t i) {
   return path + "[" + std::to_string(i) + "]";
 }
 
-std::string unknown_key(const std::string& key) {
-  return "unknown key '" + key + "'";
+std::string unknown_key(std::string_view key) {
+  return "unknown key '" + std::string(key) + "'";
 }
 
 constexpr std::array<std::pair<std::string_view, UiRect::Anchor>, 9> kAnchors{{
@@ -37,12 +35,12 @@ constexpr std::array<std::pair<std::string_view, UiRect::Anchor>, 9> kAnchors{{
     {"bottom-right", UiRect::Anchor::BottomRight},
 }};
 
-bool is_instance_key(const std::string& key) {
+bool is_instance_key(std::string_view key) {
   return key == "prefab" || key == "id" || key == "overrides" || key == "add_components";
 }
 
 /// The keys that apply_property takes: objects, instances and overrides share them.
-bool is_property_key(const std::string& key) {
+bool is_property_key(std::string_view key) {
   return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "position" ||
          key == "rotation" || key == "scale" || key == "rect";
 }
@@ -68,7 +66,8 @@ void SceneBuilder::error(const std::string& path, const std::string& message) {
   errors_.add(*current_file_, path, message);
 }
 
-bool SceneBuilder::load_value(const FieldType& type, const json& value, void* dst, const std::string& path) {
+bool SceneBuilder::load_value(const FieldType& type, const JsonValue& value, void* dst,
+                              const std::string& path) {
   const std::size_t before = error_count_;
   type.load(value, dst, *this, path);
   return error_count_ == before;
@@ -76,7 +75,7 @@ bool SceneBuilder::load_value(const FieldType& type, const json& value, void* ds
 
 // ---------------------------------------------------------------- objects
 
-void SceneBuilder::build_scene(const json& objects, const std::string& path) {
+void SceneBuilder::build_scene(const JsonValue& objects, const std::string& path) {
   if (!objects.is_array()) {
     error(path, "expected an array of objects");
     return;
@@ -86,7 +85,7 @@ void SceneBuilder::build_scene(const json& objects, const std::string& path) {
       roots_.push_back(o);
 }
 
-SceneObject* SceneBuilder::build_object(const json& data, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_object(const JsonValue& data, const std::string& path, IdScope& scope,
                                         SceneObject* parent, int depth) {
   if (too_many_objects_) return nullptr;
   if (!data.is_object()) {
@@ -101,7 +100,7 @@ SceneObject* SceneBuilder::build_object(const json& data, const std::string& pat
                                  : build_plain(data, path, scope, parent, depth);
 }
 
-SceneObject* SceneBuilder::build_plain(const json& data, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_plain(const JsonValue& data, const std::string& path, IdScope& scope,
                                        SceneObject* parent, int depth) {
   if (object_count_ >= kMaxObjects) {
     too_many_objects_ = true;
@@ -113,20 +112,20 @@ SceneObject* SceneBuilder::build_plain(const json& data, const std::string& path
   SceneObject& object = *sink_->back();
   if (parent) object.set_parent(parent, false);
 
-  const json* components = nullptr;
-  const json* children = nullptr;
+  const JsonValue* components = nullptr;
+  const JsonValue* children = nullptr;
   std::string id;
   bool has_id = false;
-  for (auto it = data.begin(); it != data.end(); ++it) {
-    const std::string& key = it.key();
+  for (const JsonValue::Member& m : data.members()) {
+    const std::string_view key = m.key;
     const std::string key_path = join(path, key);
     if (key == "id") {
-      has_id = read_id(it.value(), key_path, id);
+      has_id = read_id(m.value, key_path, id);
     } else if (key == "components") {
-      components = &it.value();
+      components = &m.value;
     } else if (key == "children") {
-      children = &it.value();
-    } else if (!apply_property(object, key, it.value(), key_path)) {
+      children = &m.value;
+    } else if (!apply_property(object, key, m.value, key_path)) {
       error(key_path, unknown_key(key));
     }
   }
@@ -139,15 +138,15 @@ SceneObject* SceneBuilder::build_plain(const json& data, const std::string& path
   return &object;
 }
 
-SceneObject* SceneBuilder::build_instance(const json& data, const std::string& path, IdScope& scope,
+SceneObject* SceneBuilder::build_instance(const JsonValue& data, const std::string& path, IdScope& scope,
                                           SceneObject* parent, int depth) {
-  const json& prefab = data["prefab"];
+  const JsonValue& prefab = *data.find("prefab");
   const std::string prefab_path = join(path, "prefab");
   if (!prefab.is_string()) {
     error(prefab_path, "expected the name of a prefab");
     return nullptr;
   }
-  const std::string& name = prefab.get_ref<const std::string&>();
+  const std::string name(prefab.string());
   PrefabDef* def = prefabs_.find(name);
   if (!def) {
     error(prefab_path, "unknown prefab '" + name + "'");
@@ -165,10 +164,10 @@ SceneObject* SceneBuilder::build_instance(const json& data, const std::string& p
 
   std::string id;
   bool has_id = false;
-  for (auto it = data.begin(); it != data.end(); ++it) {
-    const std::string& key = it.key();
+  for (const JsonValue::Member& m : data.members()) {
+    const std::string_view key = m.key;
     if (key == "id") {
-      has_id = read_id(it.value(), join(path, key), id);
+      has_id = read_id(m.value, join(path, key), id);
     } else if (key == "components" || key == "children") {
       error(join(path, key), unknown_key(key) + " for a prefab instance (use add_components or overrides)");
     } else if (!is_instance_key(key) && !is_property_key(key)) {
@@ -179,24 +178,29 @@ SceneObject* SceneBuilder::build_instance(const json& data, const std::string& p
   scopes_.emplace_back(&scope);
   IdScope& inner = scopes_.back();
   instantiating_.push_back(name);
-  SceneObject* root = build_object(*def->object, path + "(prefab " + name + ")", inner, parent, depth + 1);
+  // The prefab's content is written where the prefab is defined: its faults name that file and the path
+  // there, once however many instances there are.
+  const std::string* instance_file = current_file_;
+  current_file_ = &def->file;
+  SceneObject* root = build_object(*def->object, def->path, inner, parent, depth + 1);
+  current_file_ = instance_file;
   instantiating_.pop_back();
   if (!root) return nullptr;
 
-  for (auto it = data.begin(); it != data.end(); ++it)
-    if (is_property_key(it.key())) apply_property(*root, it.key(), it.value(), join(path, it.key()));
+  for (const JsonValue::Member& m : data.members())
+    if (is_property_key(m.key)) apply_property(*root, m.key, m.value, join(path, m.key));
   if (has_id) {
     if (!data.contains("name") && !def->object->contains("name")) root->set_name(id);
     name_object(id, *root, &inner, join(path, "id"), scope);
   }
-  if (const auto o = data.find("overrides"); o != data.end())
+  if (const JsonValue* o = data.find("overrides"))
     apply_overrides(*root, *o, join(path, "overrides"), inner, depth);
-  if (const auto a = data.find("add_components"); a != data.end())
+  if (const JsonValue* a = data.find("add_components"))
     add_components(*root, *a, join(path, "add_components"), inner);
   return root;
 }
 
-void SceneBuilder::build_children(SceneObject& parent, const json& list, const std::string& path,
+void SceneBuilder::build_children(SceneObject& parent, const JsonValue& list, const std::string& path,
                                   IdScope& scope, int depth) {
   if (!list.is_array()) {
     error(path, "expected an array of objects");
@@ -206,12 +210,12 @@ void SceneBuilder::build_children(SceneObject& parent, const json& list, const s
     build_object(list[i], indexed(path, i), scope, &parent, depth + 1);
 }
 
-bool SceneBuilder::read_id(const json& value, const std::string& path, std::string& id) {
-  if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+bool SceneBuilder::read_id(const JsonValue& value, const std::string& path, std::string& id) {
+  if (!value.is_string() || value.string().empty()) {
     error(path, "expected an id (a non-empty string)");
     return false;
   }
-  id = value.get<std::string>();
+  id = std::string(value.string());
   if (id.find('/') != std::string::npos) {
     error(path, "an id cannot contain '/'");
     return false;
@@ -221,12 +225,13 @@ bool SceneBuilder::read_id(const json& value, const std::string& path, std::stri
 
 void SceneBuilder::name_object(const std::string& id, SceneObject& object, const IdScope* instance,
                                const std::string& path, IdScope& scope) {
-  std::string first;
-  if (!scope.add(id, object, instance, path, first))
-    error(path, "duplicate id '" + id + "' (first at " + first + ")");
+  std::string first_file, first_path;
+  if (!scope.add(id, object, instance, *current_file_, path, first_file, first_path))
+    error(path, "duplicate id '" + id + "' (first at " +
+                    (first_file == *current_file_ ? first_path : first_file + ": " + first_path) + ")");
 }
 
-bool SceneBuilder::apply_property(SceneObject& object, const std::string& key, const json& value,
+bool SceneBuilder::apply_property(SceneObject& object, std::string_view key, const JsonValue& value,
                                   const std::string& path) {
   if (key == "name" || key == "tag") {
     std::string s;
@@ -238,9 +243,9 @@ bool SceneBuilder::apply_property(SceneObject& object, const std::string& key, c
     }
   } else if (key == "layer") {
     // Scene data writes layers as plain numbers, which parse as unsigned; a negative one is refused too.
-    const bool in_range = value.is_number_unsigned() && value.get<std::uint64_t>() <= 31;
+    const bool in_range = value.is_number_unsigned() && value.get_uint64() <= 31;
     if (in_range) {
-      object.set_layer(value.get<int>());
+      object.set_layer(static_cast<int>(value.get_uint64()));
     } else {
       error(path, "expected a layer, an integer from 0 to 31");
     }
@@ -265,20 +270,20 @@ bool SceneBuilder::apply_property(SceneObject& object, const std::string& key, c
   return true;
 }
 
-void SceneBuilder::apply_rect(SceneObject& object, const json& value, const std::string& path) {
+void SceneBuilder::apply_rect(SceneObject& object, const JsonValue& value, const std::string& path) {
   if (!value.is_object()) {
     error(path, "expected a rect {\"anchor\", \"offset\", \"size\"}");
     return;
   }
   UiRect rect;
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    const std::string& key = it.key();
+  for (const JsonValue::Member& m : value.members()) {
+    const std::string_view key = m.key;
     const std::string key_path = join(path, key);
     if (key == "anchor") {
       bool found = false;
-      if (it->is_string())
+      if (m.value.is_string())
         for (const auto& [name, anchor] : kAnchors)
-          if (name == it->get_ref<const std::string&>()) {
+          if (name == m.value.string()) {
             rect.anchor = anchor;
             found = true;
           }
@@ -287,9 +292,9 @@ void SceneBuilder::apply_rect(SceneObject& object, const json& value, const std:
               "expected an anchor (top-left, top, top-right, left, centre, right, bottom-left, bottom, "
               "bottom-right)");
     } else if (key == "offset") {
-      load_value(vec2_type(), it.value(), &rect.offset, key_path);
+      load_value(vec2_type(), m.value, &rect.offset, key_path);
     } else if (key == "size") {
-      load_value(vec2_type(), it.value(), &rect.size, key_path);
+      load_value(vec2_type(), m.value, &rect.size, key_path);
     } else {
       error(key_path, unknown_key(key));
     }
@@ -299,25 +304,25 @@ void SceneBuilder::apply_rect(SceneObject& object, const json& value, const std:
 
 // ---------------------------------------------------------------- components
 
-void SceneBuilder::add_components(SceneObject& object, const json& list, const std::string& path,
+void SceneBuilder::add_components(SceneObject& object, const JsonValue& list, const std::string& path,
                                   const IdScope& scope) {
   if (!list.is_array()) {
     error(path, "expected an array of components");
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& data = list[i];
+    const JsonValue& data = list[i];
     const std::string item_path = indexed(path, i);
     if (!data.is_object()) {
       error(item_path, "expected a component {\"class\": ...}");
       continue;
     }
-    const auto cls = data.find("class");
-    if (cls == data.end() || !cls->is_string()) {
+    const JsonValue* cls = data.find("class");
+    if (!cls || !cls->is_string()) {
       error(join(item_path, "class"), "a component needs a \"class\" name");
       continue;
     }
-    const std::string& class_name = cls->get_ref<const std::string&>();
+    const std::string class_name(cls->string());
     const ClassDescription* d = ClassRegistry::instance().find(class_name);
     if (!d) {
       error(join(item_path, "class"), "unknown class '" + class_name + "'");
@@ -334,26 +339,26 @@ void SceneBuilder::add_components(SceneObject& object, const json& list, const s
   }
 }
 
-void SceneBuilder::set_fields(StagedComponent& staged, const json& fields, const std::string& path,
+void SceneBuilder::set_fields(StagedComponent& staged, const JsonValue& fields, const std::string& path,
                               const IdScope& scope, bool skip_class) {
   const ClassDescription& d = staged.component->description();
-  for (auto it = fields.begin(); it != fields.end(); ++it) {
-    const std::string& key = it.key();
+  for (const JsonValue::Member& m : fields.members()) {
+    const std::string_view key = m.key;
     if (skip_class && key == "class") continue;
     const std::string field_path = join(path, key);
     const FieldInfo* f = d.field(key);
     if (!f && key == "enabled") {
       // Every component's own switch: a component may start switched off (a tool's working sound).
-      if (it.value().is_boolean())
-        staged.component->set_enabled(it.value().get<bool>());
+      if (m.value.is_boolean())
+        staged.component->set_enabled(m.value.get_bool());
       else
         error(field_path, "expected true or false");
     } else if (!f) {
-      error(field_path, d.name + " has no field '" + key + "'");
+      error(field_path, d.name + " has no field '" + std::string(key) + "'");
     } else if (!f->scene_data) {
-      error(field_path, d.name + "." + key + " is run-time state, not scene data");
+      error(field_path, d.name + "." + std::string(key) + " is run-time state, not scene data");
     } else {
-      FieldSource source{f, &it.value(), field_path, &scope, current_file_};
+      FieldSource source{f, &m.value, field_path, &scope, current_file_};
       bool replaced = false;
       for (FieldSource& s : staged.fields)
         if (s.field == f) {
@@ -387,57 +392,58 @@ SceneObject* SceneBuilder::find_below(SceneObject& root, const std::string& chil
   return current;
 }
 
-void SceneBuilder::apply_overrides(SceneObject& root, const json& overrides, const std::string& path,
+void SceneBuilder::apply_overrides(SceneObject& root, const JsonValue& overrides, const std::string& path,
                                    IdScope& scope, int depth) {
   if (!overrides.is_object()) {
     error(path, "expected an object of overrides by child path");
     return;
   }
   // Every target is found before any override renames something.
-  std::vector<std::tuple<SceneObject*, const json*, std::string>> targets;
-  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    const std::string key_path = path + "[\"" + it.key() + "\"]";
-    if (SceneObject* target = find_below(root, it.key(), key_path))
-      targets.emplace_back(target, &it.value(), key_path);
+  std::vector<std::tuple<SceneObject*, const JsonValue*, std::string>> targets;
+  for (const JsonValue::Member& m : overrides.members()) {
+    const std::string key(m.key);
+    const std::string key_path = path + "[\"" + key + "\"]";
+    if (SceneObject* target = find_below(root, key, key_path))
+      targets.emplace_back(target, &m.value, key_path);
   }
   for (const auto& [target, partial, key_path] : targets)
     apply_partial(*target, *partial, key_path, scope, depth);
 }
 
-void SceneBuilder::apply_partial(SceneObject& target, const json& partial, const std::string& path,
+void SceneBuilder::apply_partial(SceneObject& target, const JsonValue& partial, const std::string& path,
                                  IdScope& scope, int depth) {
   if (!partial.is_object()) {
     error(path, "expected an object of changes");
     return;
   }
-  for (auto it = partial.begin(); it != partial.end(); ++it) {
-    const std::string& key = it.key();
+  for (const JsonValue::Member& m : partial.members()) {
+    const std::string_view key = m.key;
     const std::string key_path = join(path, key);
     if (key == "components") {
-      override_components(target, it.value(), key_path, scope);
+      override_components(target, m.value, key_path, scope);
     } else if (key == "children") {
-      build_children(target, it.value(), key_path, scope, depth + 1);
-    } else if (!apply_property(target, key, it.value(), key_path)) {
+      build_children(target, m.value, key_path, scope, depth + 1);
+    } else if (!apply_property(target, key, m.value, key_path)) {
       error(key_path, unknown_key(key));
     }
   }
 }
 
-void SceneBuilder::override_components(SceneObject& target, const json& classes, const std::string& path,
+void SceneBuilder::override_components(SceneObject& target, const JsonValue& classes, const std::string& path,
                                        const IdScope& scope) {
   if (!classes.is_object()) {
     error(path, "expected an object of field changes by class name");
     return;
   }
-  for (auto it = classes.begin(); it != classes.end(); ++it) {
-    const std::string& class_name = it.key();
+  for (const JsonValue::Member& m : classes.members()) {
+    const std::string class_name(m.key);
     const std::string class_path = join(path, class_name);
     const ClassDescription* d = ClassRegistry::instance().find(class_name);
     if (!d) {
       error(class_path, "unknown class '" + class_name + "'");
       continue;
     }
-    if (!it->is_object()) {
+    if (!m.value.is_object()) {
       error(class_path, "expected an object of fields");
       continue;
     }
@@ -451,7 +457,7 @@ void SceneBuilder::override_components(SceneObject& target, const json& classes,
       error(class_path, "object '" + target.name() + "' has no " + class_name + " to override");
       continue;
     }
-    set_fields(*staged_of_.at(found), it.value(), class_path, scope, false);
+    set_fields(*staged_of_.at(found), m.value, class_path, scope, false);
   }
 }
 
@@ -496,17 +502,18 @@ void SceneBuilder::finish() {
   current_scope_ = nullptr;
 }
 
-void SceneBuilder::resolve_object(const json& reference, const std::string& path,
+void SceneBuilder::resolve_object(const JsonValue& reference, const std::string& path,
                                   std::function<void(SceneObject&)> assign) {
   if (!reference.is_string() || !current_scope_) {
     error(path, "expected an object reference (an id or a path)");
     return;
   }
-  if (reference.get_ref<const std::string&>().empty()) {
+  if (reference.string().empty()) {
     error(path, "an empty reference (write null for no object)");
     return;
   }
-  pending_.push_back({reference.get<std::string>(), path, current_scope_, current_file_, std::move(assign)});
+  pending_.push_back(
+      {std::string(reference.string()), path, current_scope_, current_file_, std::move(assign)});
 }
 
 Material* SceneBuilder::material(const std::string& name, const std::string& path) {

@@ -12,10 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/reflect/FieldType.h"
 #include "platform/scene/IdScope.h"
+#include "platform/scene/JsonValue.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/StagedScene.h"
@@ -33,7 +32,7 @@ class SceneBuilder : public LoadContext {
   SceneBuilder(std::string file, LoadErrors& errors, PrefabLibrary& prefabs, StagedScene& scene);
 
   /// Builds the scene's "objects" array found at `path`.
-  void build_scene(const nlohmann::json& objects, const std::string& path);
+  void build_scene(const JsonValue& objects, const std::string& path);
   /// Builds, apart from the scene, each prefab that nothing instantiated, so that its errors show.
   void check_unused_prefabs();
   /// Fills every field, then resolves every reference.
@@ -41,7 +40,7 @@ class SceneBuilder : public LoadContext {
 
   // LoadContext, for the field types while they read scene data.
   void error(const std::string& path, const std::string& message) override;
-  void resolve_object(const nlohmann::json& reference, const std::string& path,
+  void resolve_object(const JsonValue& reference, const std::string& path,
                       std::function<void(SceneObject&)> assign) override;
   Material* material(const std::string& name, const std::string& path) override;
 
@@ -49,7 +48,7 @@ class SceneBuilder : public LoadContext {
   /// Scene data for one field, kept until every object exists so that an override replaces it unread.
   struct FieldSource {
     const FieldInfo* field;
-    const nlohmann::json* value;
+    const JsonValue* value;
     std::string path;
     const IdScope* scope;
     const std::string* file;
@@ -66,31 +65,31 @@ class SceneBuilder : public LoadContext {
     std::function<void(SceneObject&)> assign;
   };
 
-  SceneObject* build_object(const nlohmann::json& data, const std::string& path, IdScope& scope,
+  SceneObject* build_object(const JsonValue& data, const std::string& path, IdScope& scope,
                             SceneObject* parent, int depth);
-  SceneObject* build_plain(const nlohmann::json& data, const std::string& path, IdScope& scope,
+  SceneObject* build_plain(const JsonValue& data, const std::string& path, IdScope& scope,
                            SceneObject* parent, int depth);
-  SceneObject* build_instance(const nlohmann::json& data, const std::string& path, IdScope& scope,
+  SceneObject* build_instance(const JsonValue& data, const std::string& path, IdScope& scope,
                               SceneObject* parent, int depth);
-  void build_children(SceneObject& parent, const nlohmann::json& list, const std::string& path,
-                      IdScope& scope, int depth);
-  void add_components(SceneObject& object, const nlohmann::json& list, const std::string& path,
+  void build_children(SceneObject& parent, const JsonValue& list, const std::string& path, IdScope& scope,
+                      int depth);
+  void add_components(SceneObject& object, const JsonValue& list, const std::string& path,
                       const IdScope& scope);
-  void set_fields(StagedComponent& staged, const nlohmann::json& fields, const std::string& path,
+  void set_fields(StagedComponent& staged, const JsonValue& fields, const std::string& path,
                   const IdScope& scope, bool skip_class);
   /// Applies one of the keys that objects, instances and overrides share; false for any other key.
-  bool apply_property(SceneObject& object, const std::string& key, const nlohmann::json& value,
+  bool apply_property(SceneObject& object, std::string_view key, const JsonValue& value,
                       const std::string& path);
-  void apply_rect(SceneObject& object, const nlohmann::json& value, const std::string& path);
+  void apply_rect(SceneObject& object, const JsonValue& value, const std::string& path);
   /// A valid id from scene data, or false after reporting why not.
-  bool read_id(const nlohmann::json& value, const std::string& path, std::string& id);
+  bool read_id(const JsonValue& value, const std::string& path, std::string& id);
   void name_object(const std::string& id, SceneObject& object, const IdScope* instance,
                    const std::string& path, IdScope& scope);
-  void apply_overrides(SceneObject& root, const nlohmann::json& overrides, const std::string& path,
-                       IdScope& scope, int depth);
-  void apply_partial(SceneObject& target, const nlohmann::json& partial, const std::string& path,
-                     IdScope& scope, int depth);
-  void override_components(SceneObject& target, const nlohmann::json& classes, const std::string& path,
+  void apply_overrides(SceneObject& root, const JsonValue& overrides, const std::string& path, IdScope& scope,
+                       int depth);
+  void apply_partial(SceneObject& target, const JsonValue& partial, const std::string& path, IdScope& scope,
+                     int depth);
+  void override_components(SceneObject& target, const JsonValue& classes, const std::string& path,
                            const IdScope& scope);
   /// The object `child_path` ("A/B", or "" for the root itself) names below `root`, or nullptr after an
   /// error.
@@ -98,7 +97,7 @@ class SceneBuilder : public LoadContext {
   /// The object at a path of names from the scene's roots ("/Canvas/Pick"), or nullptr.
   SceneObject* find_path(std::string_view path) const;
   /// Loads a value through a field type; true when it raised no error.
-  bool load_value(const FieldType& type, const nlohmann::json& value, void* dst, const std::string& path);
+  bool load_value(const FieldType& type, const JsonValue& value, void* dst, const std::string& path);
 
   const std::string file_;
   LoadErrors& errors_;

@@ -3,41 +3,46 @@
 #include <new>
 
 #include "platform/io/RegularFile.h"
+#include "platform/scene/JsonDocument.h"
 #include "platform/scene/JsonText.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneCache.h"
 
 namespace engine {
 
 namespace {
 
-SceneLoadResult build(const std::string& text, const std::filesystem::path& file) {
+SceneLoadResult build(const std::string& text, const std::filesystem::path& file,
+                      std::vector<PrefabLibrary::FileRead>* prefab_files) {
   const std::string file_name = file.string();
   LoadErrors errors;
   SceneLoadResult result;
-  nlohmann::json doc;
+  JsonDocument doc;
   std::string fault;
-  if (!parse_json(text, doc, fault)) {
+  if (!doc.parse(text, fault)) {
     errors.add(file_name, "", fault);
-  } else if (!doc.is_object()) {
+  } else if (!doc.root().is_object()) {
     errors.add(file_name, "", "expected one object {\"materials\", \"prefabs\", \"objects\"} at the top");
   } else {
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "materials" && it.key() != "prefabs" && it.key() != "objects")
-        errors.add(file_name, it.key(), "unknown key '" + it.key() + "'");
+    for (const JsonValue::Member& m : doc.root().members())
+      if (m.key != "materials" && m.key != "prefabs" && m.key != "objects") {
+        const std::string key(m.key);
+        errors.add(file_name, key, "unknown key '" + key + "'");
+      }
     PrefabLibrary prefabs(errors);
-    prefabs.read(doc, file);
+    prefabs.read(doc.root(), file);
     auto scene = std::make_unique<StagedScene>();
     scene->name = file.stem().string();
     scene->file = file_name;
     {
       SceneBuilder builder(file_name, errors, prefabs, *scene);
-      if (const auto objects = doc.find("objects"); objects != doc.end())
-        builder.build_scene(*objects, "objects");
+      if (const JsonValue* objects = doc.root().find("objects")) builder.build_scene(*objects, "objects");
       builder.check_unused_prefabs();
       builder.finish();
     }
+    if (prefab_files) *prefab_files = std::move(prefabs.files_read());
     if (errors.empty()) result.scene = std::move(scene);
   }
   result.errors = errors.take();
@@ -59,15 +64,12 @@ SceneLoadResult guarded(const std::filesystem::path& file, Load&& load) {
 }  // namespace
 
 SceneLoadResult SceneLoader::load_file(const std::filesystem::path& file) {
-  return guarded(file, [&file] {
-    const FileText read = read_regular_file(file);
-    if (!read.ok()) return SceneLoadResult{nullptr, {file.string() + ": cannot read the file: " + read.error}};
-    return build(read.bytes, file);
-  });
+  return guarded(file, [&file] { return SceneCache::instance().load(file); });
 }
 
-SceneLoadResult SceneLoader::load_text(const std::string& text, const std::filesystem::path& file) {
-  return guarded(file, [&] { return build(text, file); });
+SceneLoadResult SceneLoader::load_text(const std::string& text, const std::filesystem::path& file,
+                                       std::vector<PrefabLibrary::FileRead>* prefab_files) {
+  return guarded(file, [&] { return build(text, file, prefab_files); });
 }
 
 }  // namespace engine

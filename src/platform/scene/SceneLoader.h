@@ -64,6 +64,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/StagedScene.h"
 
 namespace engine {
@@ -76,10 +77,13 @@ struct SceneLoadResult {
 
 class SceneLoader {
  public:
-  /// Reads and builds a scene file; prefab files it names are read relative to it.
+  /// Reads and builds a scene file; prefab files it names are read relative to it. A file loaded before
+  /// and unchanged since (prefab files included) is copied from its first build (see SceneCache.h).
   static SceneLoadResult load_file(const std::filesystem::path& file);
-  /// The same from text; `file` names it in messages and is the base for prefab paths.
-  static SceneLoadResult load_text(const std::string& text, const std::filesystem::path& file);
+  /// The same from text, read and checked every time; `file` names it in messages and is the base for
+  /// prefab paths. `prefab_files`, when given, receives every prefab file read, with its text.
+  static SceneLoadResult load_text(const std::string& text, const std::filesystem::path& file,
+                                   std::vector<PrefabLibrary::FileRead>* prefab_files = nullptr);
 };
 
 }  // namespace engine

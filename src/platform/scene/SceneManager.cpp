@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/io/RegularFile.h"
+#include "platform/scene/SceneCache.h"
 
 namespace engine {
 
@@ -115,7 +116,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(std::string_view na
     return op;
   }
   const std::filesystem::path file = build_list_[static_cast<std::size_t>(op->build_index_)];
-  op->reading_ = std::async(kReadPolicy, [file] { return SceneLoader::load_file(file); });
+  // A scene kept from an earlier load is a copy made in a fraction of a millisecond: made on this thread
+  // when the operation is next looked at, with no thread started for it.
+  const auto policy = SceneCache::instance().holds(file) ? std::launch::deferred : kReadPolicy;
+  op->reading_ = std::async(policy, [file] { return SceneLoader::load_file(file); });
   async_.push_back(op);
   return op;
 }
@@ -132,7 +136,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
   // Asynchronous loads: collect what the background reader produced.
   for (auto& op : async_) {
     if (!op->reading_.valid()) continue;
-    // A deferred read (the browser's) is not started yet: it runs in get() below.
+    // A deferred read (a kept scene's, or any in a page) is not started yet: it runs in get() below.
     if (!deterministic && op->reading_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
       continue;
     SceneLoadResult result = op->reading_.get();

@@ -59,16 +59,24 @@ void Scheduler::start(Component& owner, Routine routine) {
   if (!routine.valid()) return;
   routine.handle().promise().scheduler = this;
   routines_.push_back({Ref<Component>(&owner), &owner, std::move(routine)});
+  ++owner.running_routines_;
   // The first step runs now, as part of the call that started the routine.
   std::size_t index = routines_.size() - 1;
-  if (!resume(routines_[index])) routines_[index].owner_key = nullptr;
+  if (!resume(routines_[index])) drop(routines_[index]);
+}
+
+void Scheduler::drop(Running& r) {
+  if (!r.owner_key) return;
+  if (Component* owner = r.owner.get()) --owner->running_routines_;
+  r.owner_key = nullptr;
 }
 
 void Scheduler::stop_routines(const Component& owner) {
   // Only marked here: the routine being stopped may be the one running now,
   // and a running coroutine must not be destroyed. run_due() frees them.
+  if (owner.running_routines_ == 0) return;  // most components run none: no walk over everyone's
   for (Running& r : routines_)
-    if (r.owner_key == &owner) r.owner_key = nullptr;
+    if (r.owner_key == &owner) drop(r);
 }
 
 std::size_t Scheduler::running_routines(const Component& owner) const {
@@ -78,9 +86,11 @@ std::size_t Scheduler::running_routines(const Component& owner) const {
 
 bool Scheduler::resume(Running& r) {
   Routine::Handle h = r.routine.handle();
-  const std::string owner_name = r.owner ? r.owner->description().name : std::string();
+  // The class is named only if the routine fails; descriptions outlive every component.
+  const ClassDescription* owner_class = r.owner ? &r.owner->description() : nullptr;
   h.resume();  // may start or stop routines: `r` must not be used after this line
   if (h.promise().failure) {
+    const std::string owner_name = owner_class ? owner_class->name : std::string();
     try {
       std::rethrow_exception(h.promise().failure);
     } catch (const std::exception& e) {
@@ -104,7 +114,7 @@ void Scheduler::run_due() {
     }
     const auto& p = routines_[i].routine.handle().promise();
     if (!due(time_, p.wake_time, p.wake_frame)) continue;
-    if (!resume(routines_[i])) routines_[i].owner_key = nullptr;
+    if (!resume(routines_[i])) drop(routines_[i]);
   }
   std::erase_if(routines_, [](const Running& r) { return r.owner_key == nullptr; });
 

@@ -51,6 +51,8 @@ class Scheduler {
     Routine routine;
   };
   bool resume(Running& r);  // false when the routine has ended
+  /// The routine no longer counts as running (it ended or was stopped); freed by run_due().
+  void drop(Running& r);
 
   const GameTime& time_;
   Log& log_;

@@ -38,6 +38,10 @@ class UiElement : public Component {
   virtual void pointer_up(const Vec2& /*position*/, bool /*over*/) {}
   /// The pointer came over this control or left it.
   virtual void pointer_hover(bool /*over*/) {}
+
+ private:
+  friend class UiSystem;
+  int ui_slot_ = -1;  // its place in the UiSystem's list while live
 };
 
 }  // namespace engine

@@ -84,11 +84,18 @@ Vec2 UiSystem::canvas_size() const {
 }
 
 void UiSystem::add(UiElement& e) {
-  if (std::find(elements_.begin(), elements_.end(), &e) == elements_.end()) elements_.push_back(&e);
+  if (e.ui_slot_ >= 0) return;
+  e.ui_slot_ = static_cast<int>(elements_.size());
+  elements_.push_back(&e);
+  order_stale_ = true;
 }
 
 void UiSystem::remove(UiElement& e) {
-  std::erase(elements_, &e);
+  if (e.ui_slot_ >= 0) {
+    elements_[static_cast<std::size_t>(e.ui_slot_)] = nullptr;
+    e.ui_slot_ = -1;
+    ++vacant_;
+  }
   // A control that goes away mid-press or mid-hover hears the end of it, so it never stays held.
   const auto held = [&e](const auto& c) { return c.second == &e; };
   if (std::any_of(captured_.begin(), captured_.end(), held)) {
@@ -103,11 +110,22 @@ void UiSystem::remove(UiElement& e) {
 }
 
 const std::vector<UiElement*>& UiSystem::elements() const {
+  if (vacant_ > 0) {
+    std::erase(elements_, nullptr);
+    vacant_ = 0;
+    if (!order_stale_)
+      for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]->ui_slot_ = static_cast<int>(i);
+  }
+  if (!order_stale_) return elements_;
+  order_stale_ = false;
   std::vector<std::pair<HierarchyKey, UiElement*>> keyed;
   keyed.reserve(elements_.size());
   for (UiElement* e : elements_) keyed.emplace_back(key_of(*e), e);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) elements_[i] = keyed[i].second;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    elements_[i] = keyed[i].second;
+    elements_[i]->ui_slot_ = static_cast<int>(i);
+  }
   return elements_;
 }
 

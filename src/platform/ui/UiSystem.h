@@ -55,9 +55,11 @@ class UiSystem {
   // Live UI elements register themselves while active and enabled.
   void add(UiElement& e);
   void remove(UiElement& e);
-  /// Live elements in drawing order (hierarchy order, parents before children);
-  /// re-sorted on each call because re-parenting can move objects at any time.
+  /// Live elements in drawing order (hierarchy order, parents before children).
   const std::vector<UiElement*>& elements() const;
+  /// Objects moved in the hierarchy (re-parented, roots added or removed): the drawing order is sorted
+  /// again when next read. The engine calls this; an element going live or away updates the order itself.
+  void hierarchy_changed() { order_stale_ = true; }
 
   /// Screen rectangle (pixels, top-left origin) of a UI object: {min corner, size}.
   struct ScreenRect {
@@ -88,14 +90,19 @@ class UiSystem {
   /// The control that handles a press at `position`: the first control up the chain from the element hit.
   UiElement* control_at(const Vec2& position) const;
   void set_hovered(UiElement* control);
-
-  Vec2 screen_{1280, 720};
-  mutable std::vector<UiElement*> elements_;
   /// The control pointer `key` holds, or nullptr.
   UiElement* captured(int key) const;
   /// Lets pointer `key` go of what it holds, which hears nothing; returns it.
   UiElement* release(int key);
 
+  Vec2 screen_{1280, 720};
+  // Kept in drawing order between changes. What changes the order: an element going live (add), one
+  // going away (remove, which keeps the others in order) and any move in the hierarchy (hierarchy_changed).
+  // Components are only ever appended to an object, so their order on it never changes. An element that
+  // goes away leaves an empty place, closed up when the list is next read.
+  mutable std::vector<UiElement*> elements_;
+  mutable std::size_t vacant_ = 0;
+  mutable bool order_stale_ = false;
   std::vector<std::pair<int, UiElement*>> captured_;  // what each pointer's press took, until its release
   std::vector<Ref<UiButton>> key_holders_;            // buttons whose shortcut is held
   UiElement* hovered_ = nullptr;                      // the control under the pointer

@@ -3,11 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <deque>
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/JsonDocument.h"
 
 namespace engine {
 namespace {
@@ -204,14 +205,21 @@ TEST_F(AnimationControllerTest, RecordKeepsTheNewestEntriesWithTheirFrames) {
   EXPECT_EQ(anim->last_bool("isWalking"), std::nullopt);
 }
 
+// Scene data as the loader reads it; the documents live as long as the test.
+const JsonValue& json(const std::string& text) {
+  static std::deque<JsonDocument> documents;
+  std::string error;
+  documents.emplace_back().parse(text, error);
+  return documents.back().root();
+}
+
 // Collects what a scene file's fields report, as the scene loader would.
 class CollectingContext : public LoadContext {
  public:
   void error(const std::string& path, const std::string& message) override {
     errors.push_back(path + ": " + message);
   }
-  void resolve_object(const nlohmann::json&, const std::string&, std::function<void(SceneObject&)>) override {
-  }
+  void resolve_object(const JsonValue&, const std::string&, std::function<void(SceneObject&)>) override {}
   Material* material(const std::string&, const std::string&) override { return nullptr; }
   std::vector<std::string> errors;
 };
@@ -225,11 +233,11 @@ TEST(AnimationControllerSceneDataTest, DeclarationsLoadFromSceneDataAndRunTimeVa
   const FieldInfo* params = anim.description().field("parameters");
   const FieldInfo* states = anim.description().field("states");
   ASSERT_TRUE(params && states);
-  params->type->load(nlohmann::json::parse(R"([
+  params->type->load(json(R"([
       {"name": "isCutting", "kind": "bool", "default": true},
       {"name": "Bow", "kind": "trigger"}])"),
                      params->access(&anim), ctx, "parameters");
-  states->type->load(nlohmann::json::parse(R"(["Stand", "Bow"])"), states->access(&anim), ctx, "states");
+  states->type->load(json(R"(["Stand", "Bow"])"), states->access(&anim), ctx, "states");
   EXPECT_TRUE(ctx.errors.empty()) << ::testing::PrintToString(ctx.errors);
   o.set_active(true);
   EXPECT_EQ(anim.current_state(), "Stand");
@@ -239,9 +247,8 @@ TEST(AnimationControllerSceneDataTest, DeclarationsLoadFromSceneDataAndRunTimeVa
   EXPECT_EQ(anim.current_state(), "Bow");
 
   std::vector<AnimatorParameter> scratch;
-  params->type->load(
-      nlohmann::json::parse(R"([{"name": "x", "value": true}, {"name": "y", "kind": "float"}])"), &scratch,
-      ctx, "parameters");
+  params->type->load(json(R"([{"name": "x", "value": true}, {"name": "y", "kind": "float"}])"), &scratch, ctx,
+                     "parameters");
   ASSERT_EQ(ctx.errors.size(), 2u);
   EXPECT_THAT(ctx.errors[0], ::testing::StartsWith("parameters[0].value: "));
   EXPECT_THAT(ctx.errors[1], ::testing::StartsWith("parameters[1].kind: "));

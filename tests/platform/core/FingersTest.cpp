@@ -26,7 +26,7 @@ TEST(FingersTest, AFingerTapsTheSceneWhileThePointerHoldsTheUi) {
   engine.create_object("Camera").add_component<Camera>();
   SceneObject& bell = engine.create_object("Bell");
   bell.transform().set_position({0, 0, 3});
-  bell.add_component<BoxCollider>().size = {1, 1, 1};
+  bell.add_component<BoxCollider>().set_size({1, 1, 1});
   TapCount& count = bell.add_component<TapCount>();
   SceneObject& panel = engine.create_object("Panel");
   panel.set_rect(UiRect{UiRect::Anchor::TopLeft, {0, 0}, {400, 1080}});

@@ -16,6 +16,12 @@ class Marker : public Component {
 };
 BARBER_REGISTER(Marker);
 
+class SubMarker : public Marker {
+ public:
+  static void describe(ClassBuilder<SubMarker>&) {}
+};
+BARBER_REGISTER(SubMarker);
+
 // Looks up a Marker when enabled, as game behaviours find their partners.
 class Seeker : public Component {
  public:
@@ -42,6 +48,47 @@ TEST(SceneObjectTest, FindSingleSeesOnlyActiveObjects) {
   a.set_active(false);
   EXPECT_EQ(engine.find_single<Marker>(), nullptr);
   EXPECT_EQ(engine.find_all(*ClassRegistry::instance().of<Marker>()).size(), 1u);
+}
+
+TEST(SceneObjectTest, FindSingleFollowsEveryChangeItsKeptAnswerDependsOn) {
+  Engine engine;
+  SceneObject& a = engine.create_object("a");
+  Marker& in_a = a.add_component<Marker>();
+  SceneObject& b = engine.create_object("b");
+  Marker& in_b = b.add_component<Marker>();
+  EXPECT_EQ(engine.find_single<Marker>(), &in_a);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_a) << "asked again";
+
+  a.set_active(false);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_b) << "the first deactivated";
+  a.set_active(true);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_a) << "and activated again";
+
+  SceneObject& off = engine.create_object("off");
+  off.set_active(false);
+  a.set_parent(&off);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_b) << "moved under an inactive parent";
+  a.set_parent(nullptr);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_a) << "and back to the root";
+
+  engine.destroy(a);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_b) << "destroyed: gone at once";
+  engine.step(1.0 / 60);
+  EXPECT_EQ(engine.find_single<Marker>(), &in_b);
+
+  engine.destroy(b);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(engine.find_single<Marker>(), nullptr);
+  SceneObject& c = engine.create_object("c");
+  EXPECT_EQ(engine.find_single<Marker>(), nullptr);
+  SubMarker& sub = c.add_component<SubMarker>();
+  EXPECT_EQ(engine.find_single<Marker>(), &sub) << "a component added, of a derived class";
+  EXPECT_EQ(engine.find_single<SubMarker>(), &sub);
+  SceneObject& d = engine.create_object("d");
+  Marker& plain = d.add_component<Marker>();
+  c.set_active(false);
+  EXPECT_EQ(engine.find_single<Marker>(), &plain);
+  EXPECT_EQ(engine.find_single<SubMarker>(), nullptr) << "a plain Marker is no SubMarker";
 }
 
 TEST(SceneObjectTest, FindByNamePrefersActiveObjectsAndFindsInactiveOnes) {

@@ -252,16 +252,16 @@ class WalkingBodyTest : public FirstPersonControllerTest {
   void SetUp() override {
     FirstPersonControllerTest::SetUp();
     auto& capsule = rig->add_component<CapsuleCollider>();
-    capsule.center = {0, 0.9f, 0};
-    capsule.radius = 0.3f;
-    capsule.height = 1.8f;
+    capsule.set_center({0, 0.9f, 0});
+    capsule.set_radius(0.3f);
+    capsule.set_height(1.8f);
   }
   /// A solid box standing on the floor, `size` big, centred over `at`.
   SceneObject& wall(const Vec3& at, const Vec3& size, int layer = 0) {
     SceneObject& o = engine.create_object("Wall");
     o.set_layer(layer);
     o.transform().set_position(at + Vec3(0, size.y / 2, 0));
-    o.add_component<BoxCollider>().size = size;
+    o.add_component<BoxCollider>().set_size(size);
     return o;
   }
 };
@@ -323,8 +323,8 @@ TEST_F(WalkingBodyTest, ABodyPutInsideSomethingWalksOutAndTriggersAndOwnShapesDo
   box.set_active(false);
 
   SceneObject& zone = wall({0, 0, 2.5f}, {2, 2, 0.2f});
-  zone.get_component<BoxCollider>()->trigger = true;
-  rig->add_component<SphereCollider>().radius = 0.1f;  // a second shape of the body itself
+  zone.get_component<BoxCollider>()->set_trigger(true);
+  rig->add_component<SphereCollider>().set_radius(0.1f);  // a second shape of the body itself
   const float from = position().z;
   engine.input().key_pressed(Key::W);
   run(20);

@@ -119,7 +119,7 @@ TEST_P(OverlapTest, MatchesTheGeometryInAnyFrameAndInTheStep) {
     EXPECT_EQ(a.overlaps(b), c.overlap);
     EXPECT_EQ(b.overlaps(a), c.overlap);
 
-    a.trigger = true;
+    a.set_trigger(true);
     record_into(a.object(), calls);
     engine.physics().step();
     EXPECT_EQ(calls.size(), c.overlap ? 1u : 0u) << "stay calls from the step";

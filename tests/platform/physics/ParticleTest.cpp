@@ -73,7 +73,7 @@ TEST_F(ParticleTest, NearerSolidShieldsFartherOne) {
 }
 
 TEST_F(ParticleTest, OwnObjectAndChildrenAreIgnored) {
-  add_box(spray_object, {0.5f, 0.5f, 0.2f}).center = {0, 0, 0.5f};  // ahead of the nozzle, not around it
+  add_box(spray_object, {0.5f, 0.5f, 0.2f}).set_center({0, 0, 0.5f});  // ahead of the nozzle, not around it
   add_sphere(place(engine, "Nozzle", {{0, 0, 0.3f}}, &spray_object), 0.1f);
   wall("Target", 1.2f);
   EXPECT_THAT(step(), ElementsAre("Target.hit(Spray)", "Spray.hit(Target)"));
@@ -167,7 +167,7 @@ TEST(ParticlePatternTest, FixedModestPatternFillingTheConeAlongForward) {
   SceneObject& o = place(engine, "Spray", {{1, 2, 3}, {20, 70, 0}});
   auto& system = o.add_component<ParticleSystem>();
   system.cone_angle = 25;
-  const std::vector<Vec3> rays = system.ray_directions();
+  const ParticleSystem::Rays rays = system.ray_directions();
   EXPECT_GE(rays.size(), 9u);
   EXPECT_LE(rays.size(), 17u);
   const Vec3 forward = o.transform().forward();

@@ -24,25 +24,25 @@ inline SceneObject& place(Engine& engine, const std::string& name, const Pose& p
 
 inline BoxCollider& add_box(SceneObject& o, const Vec3& size, bool trigger = false) {
   auto& c = o.add_component<BoxCollider>();
-  c.size = size;
-  c.trigger = trigger;
+  c.set_size(size);
+  c.set_trigger(trigger);
   return c;
 }
 
 inline SphereCollider& add_sphere(SceneObject& o, float radius, bool trigger = false) {
   auto& c = o.add_component<SphereCollider>();
-  c.radius = radius;
-  c.trigger = trigger;
+  c.set_radius(radius);
+  c.set_trigger(trigger);
   return c;
 }
 
 inline CapsuleCollider& add_capsule(SceneObject& o, float radius, float height, int direction,
                                     bool trigger = false) {
   auto& c = o.add_component<CapsuleCollider>();
-  c.radius = radius;
-  c.height = height;
-  c.direction = direction;
-  c.trigger = trigger;
+  c.set_radius(radius);
+  c.set_height(height);
+  c.set_direction(direction);
+  c.set_trigger(trigger);
   return c;
 }
 

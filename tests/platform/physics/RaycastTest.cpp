@@ -63,7 +63,7 @@ const ShapeRay kShapeRays[] = {
      {0, -1, 0}},
     {"BoxCentreOffset",
      [](Engine& e) {
-       add_box(place(e, "Target", {{0, 0, 5}}), {1, 1, 1}).center = {0, 0, 1};
+       add_box(place(e, "Target", {{0, 0, 5}}), {1, 1, 1}).set_center({0, 0, 1});
      },
      {0, 0, 0},
      {0, 0, 1},
@@ -316,9 +316,9 @@ TEST_F(RaycastTest, FollowsPoseAndFieldChangesAfterEarlierCasts) {
   EXPECT_NEAR(ray_z()->distance, 4.5f, kTol) << "parent move";
   parent.transform().set_local_scale({1, 1, 3});
   EXPECT_NEAR(ray_z()->distance, -2 + 7 * 3 - 1.5f, kTol) << "parent scale moves and stretches the child";
-  box.size = {1, 1, 2};
+  box.set_size({1, 1, 2});
   EXPECT_NEAR(ray_z()->distance, -2 + 21 - 3.0f, kTol) << "size field";
-  box.center = {0, 0, -1};
+  box.set_center({0, 0, -1});
   EXPECT_NEAR(ray_z()->distance, -2 + 21 - 3 - 3.0f, kTol) << "centre field, scaled with the object";
   parent.transform().set_local_euler_angles({0, 90, 0});
   EXPECT_FALSE(ray_z()) << "parent turn carries the child off the ray";

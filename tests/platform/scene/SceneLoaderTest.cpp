@@ -265,9 +265,9 @@ TEST(SceneLoaderEngine, TheEngineOnlySceneLoadsWithEngineClasses) {
   const auto* right_seat = find(scene, "/floor/Chair Right/Seat")->get_component<engine::BoxCollider>();
   ASSERT_NE(left_seat, nullptr);
   ASSERT_NE(right_seat, nullptr);
-  expect_near(left_seat->size, 0.5f, 0.1f, 0.5f);
-  expect_near(right_seat->size, 0.6f, 0.1f, 0.6f);
-  expect_near(right_seat->center, 0, 0.05f, 0);
+  expect_near(left_seat->size(), 0.5f, 0.1f, 0.5f);
+  expect_near(right_seat->size(), 0.6f, 0.1f, 0.6f);
+  expect_near(right_seat->center(), 0, 0.05f, 0);
   EXPECT_EQ(find(scene, "/floor/Chair Right")->tag(), "Spare");
   EXPECT_FALSE(find(scene, "/floor/Lamp")->active_self());
 }
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
             "missing reference inside a prefab file's content",
             {{"scene.json", R"({"prefabs": {"P": "p/P.json"}, "objects": [{}, {"prefab": "P"}]})"},
              {"p/P.json", R"({"components": [{"class": "LoaderClient", "waypoints": [null, "nowhere"]}]})"}},
-            "scene.json: objects[1](prefab P).components[0].waypoints[1]: no object 'nowhere'"},
+            "p/P.json: components[0].waypoints[1]: no object 'nowhere'"},
         BrokenCase{"a path that leads nowhere",
                    {{"scene.json", R"({"objects": [{"name": "Shop", "components": [
                       {"class": "LoaderClient", "seat": "/Shop/Seat"}]}]})"}},
@@ -397,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"scene.json", R"({"prefabs": {"A": "a/A.json"}, "objects": [{"prefab": "A"}]})"},
                     {"a/A.json", R"({"prefabs": {"B": "B.json"}, "children": [{"prefab": "B"}]})"},
                     {"a/B.json", R"({"prefabs": {"A": "A.json"}, "children": [{"prefab": "A"}]})"}},
-                   "scene.json: objects[0](prefab A).children[0](prefab B).children[0].prefab: prefab cycle: "
-                   "A -> B -> A"},
+                   "a/B.json: children[0].prefab: prefab cycle: A -> B -> A"},
         BrokenCase{
             "a prefab file that nothing uses is still checked",
             {{"scene.json", R"({"prefabs": {"Spare": "Spare.json"}, "objects": [{"name": "Floor"}]})"},
@@ -462,12 +461,12 @@ INSTANTIATE_TEST_SUITE_P(
             "an added child reusing an id of the prefab",
             {{"scene.json", R"({"prefabs": {"Chair": )" + kChair + R"(}, "objects": [{"prefab": "Chair",
                       "overrides": {"": {"children": [{"id": "hair"}]}}}]})"}},
-            R"(scene.json: objects[0].overrides[""].children[0].id: duplicate id 'hair' (first at objects[0](prefab Chair).children[0].id))"},
+            R"(scene.json: objects[0].overrides[""].children[0].id: duplicate id 'hair' (first at prefabs.Chair.children[0].id))"},
         BrokenCase{
             "the same id twice inside a prefab",
             {{"scene.json",
               R"({"prefabs": {"P": {"children": [{"id": "x"}, {"id": "x"}]}}, "objects": [{"prefab": "P"}]})"}},
-            "scene.json: objects[0](prefab P).children[1].id: duplicate id 'x'"},
+            "scene.json: prefabs.P.children[1].id: duplicate id 'x' (first at prefabs.P.children[0].id)"},
         BrokenCase{
             "children written on an instance",
             {{"scene.json", R"({"prefabs": {"P": {}}, "objects": [{"prefab": "P", "children": []}]})"}},
@@ -520,6 +519,30 @@ TEST(SceneLoaderErrors, EveryFaultOfAFileIsReportedInOnePass) {
                             "dir/Multi.json: objects[3].prefab: unknown prefab 'Ghost'",
                             "dir/Multi.json: objects[1].components[0].uses: expected a 32-bit integer",
                             "dir/Multi.json: objects[2].components[0].seat: no object 'nobody'"));
+}
+
+TEST(SceneLoaderErrors, AFaultInsideAPrefabIsNamedOnceWhereThePrefabIsWritten) {
+  TempDir dir;
+  dir.write(
+      "p/Lamp.json",
+      R"({"name": "Lamp", "children": [{"components": [{"class": "SphereCollider", "radius": "big"}]}]})");
+  std::string objects;
+  for (int i = 0; i < 6; ++i) objects += R"({"prefab": "Lamp"}, )";
+  // What is written at an instance belongs to that instance, and is named there.
+  objects +=
+      R"({"prefab": "Tiny"}, {"prefab": "Tiny", "overrides": {"": {"layer": 99}}}, {"prefab": "Tiny"})";
+  const SceneLoadResult r =
+      SceneLoader::load_file(dir.write("scene.json", R"({"prefabs": {"Lamp": "p/Lamp.json",
+      "Tiny": {"components": [{"class": "Camera", "fov": 60}]}}, "objects": [)" +
+                                                         objects + "]}"));
+  EXPECT_FALSE(r.ok());
+  const std::string lamp = (dir.path() / "p" / "Lamp.json").string();
+  const std::string scene = (dir.path() / "scene.json").string();
+  EXPECT_THAT(r.errors,
+              ::testing::UnorderedElementsAre(
+                  lamp + ": children[0].components[0].radius: expected a number",
+                  scene + ": prefabs.Tiny.components[0].fov: Camera has no field 'fov'",
+                  scene + R"(: objects[7].overrides[""].layer: expected a layer, an integer from 0 to 31)"));
 }
 
 TEST(SceneLoaderErrors, BadJsonNamesTheLineAndColumnOfTheFault) {
@@ -668,9 +691,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "objects": [{"prefab": "P", "overrides": {"": {"components": {"SphereCollider": {"trigger": true},
                       "BoxCollider": {"center": [0, 1, 0]}}}}}]})"}},
                  [](const StagedScene& s) {
-                   EXPECT_TRUE(s.objects[0]->get_component<engine::SphereCollider>()->trigger);
-                   EXPECT_FALSE(s.objects[0]->get_component<engine::BoxCollider>()->trigger);
-                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center, 0, 1, 0);
+                   EXPECT_TRUE(s.objects[0]->get_component<engine::SphereCollider>()->trigger());
+                   EXPECT_FALSE(s.objects[0]->get_component<engine::BoxCollider>()->trigger());
+                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center(), 0, 1, 0);
                  }},
         GoodCase{
             "every anchor name",

@@ -26,7 +26,7 @@ class AimCaptionTest : public ::testing::Test {
   SceneObject& thing(const std::string& name, float z, SceneObject* parent = nullptr) {
     SceneObject& o = engine.create_object(name, parent);
     o.transform().set_position({0, 0, z});
-    o.add_component<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    o.add_component<BoxCollider>().set_size({0.2f, 0.2f, 0.2f});
     return o;
   }
   std::string shown() {
@@ -53,7 +53,7 @@ TEST_F(AimCaptionTest, NamesTheFirstThingWithinReachOrItsNamedOwner) {
   caption->distance = 2;
   engine.find_object("Scissors")->set_active(false);
   SceneObject& customer = engine.create_object("Customer");
-  thing("BeardZone", 1.2f, &customer).get_component<BoxCollider>()->trigger = true;
+  thing("BeardZone", 1.2f, &customer).get_component<BoxCollider>()->set_trigger(true);
   EXPECT_EQ(shown(), "Customer") << "a part without a caption of its own shows its owner's";
   SceneObject& blocker = thing("Blocker", 0.3f);
   blocker.set_layer(Physics::kIgnoreRaycastLayer);

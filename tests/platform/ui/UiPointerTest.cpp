@@ -68,6 +68,19 @@ TEST_F(UiPointerTest, ElementsAreListedInHierarchyOrderWhateverTheOrderTheyWentL
 
   child.set_parent(&second);
   EXPECT_THAT(engine.ui().elements(), ElementsAre(&first_image, &first_button, &second_image, &child_text));
+
+  // The order is kept between changes: it follows objects switched off and on, and destroyed.
+  first.set_active(false);
+  EXPECT_THAT(engine.ui().elements(), ElementsAre(&second_image, &child_text));
+  first.set_active(true);
+  EXPECT_THAT(engine.ui().elements(), ElementsAre(&first_image, &first_button, &second_image, &child_text));
+  SceneObject& late = engine.create_object("Late", &first);
+  auto& late_image = late.add_component<UiImage>();
+  EXPECT_THAT(engine.ui().elements(),
+              ElementsAre(&first_image, &first_button, &late_image, &second_image, &child_text));
+  engine.destroy(first);
+  engine.step(1.0 / 60);
+  EXPECT_THAT(engine.ui().elements(), ElementsAre(&second_image, &child_text));
 }
 
 TEST_F(UiPointerTest, AButtonPressesOnceOnReleaseOverItAndNotOnReleaseElsewhere) {

@@ -1,0 +1,5 @@
+#include "SyntheticScene.h"
+
+namespace bench {
+BARBER_REGISTER(BenchBehaviour);
+}  // namespace bench

@@ -34,6 +34,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class ParticleSystem;
 class SceneObject;
 class Transform;
@@ -103,10 +104,6 @@ class Physics {
   struct Contact {
     Ref<Collider> a, b;
     std::uint32_t ia, ib;  // registration slots, ia < ib, as of `contacts_registrations_`
-    // As of this step's start: each side's object, and whether it has a component that hears stays.
-    const SceneObject* a_object = nullptr;
-    const SceneObject* b_object = nullptr;
-    bool a_hears = true, b_hears = true;
   };
   /// A collider a ray enters, before the nearest one is chosen.
   struct Candidate {
@@ -125,6 +122,10 @@ class Physics {
   struct Head {
     const SceneObject* object = nullptr;
     unsigned hooks = 0;  // its object's component_hooks()
+    // Its object's one component that hears stays, when exactly one does (most objects): a stay is then one
+    // call, without a walk through the object's components. An object's components only ever grow, and
+    // every addition to a live object comes through component_added(), which finds it again.
+    Component* stay_hearer = nullptr;
     bool trigger = false;
     bool stale = false;  // its pairs are to be found again
   };
@@ -147,16 +148,17 @@ class Physics {
   std::optional<RaycastHit> nearest_among(const Slots& slots, const Vec3& origin, const Vec3& direction,
                                           float max_distance, bool hit_triggers,
                                           const Transform* exclude) const;
-  /// Brings `pairs_` up to date and fills `step_pairs_` with those whose objects are not being destroyed.
-  void find_pairs();
+  /// Brings `pairs_` up to date; returns the pairs of this step: those whose objects are not being destroyed
+  /// (`pairs_` itself while no destruction is pending, else `step_pairs_`).
+  const std::vector<Pair>& find_pairs();
   /// Brings the slots of contacts made under older registrations up to date, and sorts them by those.
   void reindex(std::vector<Contact>& contacts) const;
   void send_exit(const Contact& c);
   /// `settled` is world_changes_ as of the pairs being found: while it has not moved, both sides are live.
   void send_stay(const Contact& c, std::uint64_t settled);
-  /// One side of send_stay: `object` is `holder`'s, `other` and `other_slot` the other side's.
-  void stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
-                 const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled);
+  /// One side of send_stay: `holder` at `slot` hears of `other` at `other_slot`.
+  void stay_side(const Ref<Collider>& holder, std::uint32_t slot, const Ref<Collider>& other,
+                 std::uint32_t other_slot, std::uint64_t settled);
   void spray_particles();
 
   // Live colliders by registration slot, in registration order; a collider that left leaves a null slot

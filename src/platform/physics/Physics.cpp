@@ -106,6 +106,7 @@ void Physics::add(Collider& c) {
   bodies_.push_back({});
   heads_.push_back({&c.object(), c.object().component_hooks(), sole_stay_hearer(c.object())});
   if (neighbours_.size() < colliders_.size()) neighbours_.emplace_back();
+  dropping_.resize((colliders_.size() + 63) / 64);
   ++registrations_;
   c.physics_queued_ = true;
   queue_.push_back(slot);
@@ -123,6 +124,7 @@ void Physics::remove(Collider& c) {
   b = Body{};
   heads_[slot] = Head{};
   colliders_[slot] = nullptr;
+  drop_pairs_of(slot);
   ++world_changes_;
   ++vacant_;
   ++registrations_;
@@ -205,6 +207,7 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
   if (!h.stale) {
     h.stale = true;
     stale_.push_back(slot);
+    drop_pairs_of(slot);
   }
 }
 
@@ -262,6 +265,9 @@ void Physics::compact() const {
     slot = remap_[slot];
     return slot == kVacant;
   });
+  // The pairs of vacated slots are gone: those of the stale ones are left to drop.
+  dropping_.assign((n + 63) / 64, 0);
+  for (const std::uint32_t slot : stale_) drop_pairs_of(slot);
 }
 
 // ---------------------------------------------------------------- casts
@@ -411,10 +417,7 @@ std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const
 
 const std::vector<Physics::Pair>& Physics::find_pairs() {
   refresh();
-  // Pairs of colliders that left or changed go; those of the changed ones are found again below.
-  std::erase_if(pairs_, [&](const Pair& p) {
-    return !colliders_[p.first] || !colliders_[p.second] || heads_[p.first].stale || heads_[p.second].stale;
-  });
+  // The pairs of the colliders that changed are found again.
   found_.clear();
   for (const std::uint32_t s : stale_) {
     if (!colliders_[s] || bodies_[s].leaf == BoundsTree::kNone) continue;
@@ -436,12 +439,21 @@ const std::vector<Physics::Pair>& Physics::find_pairs() {
   }
   for (const std::uint32_t s : stale_) heads_[s].stale = false;
   stale_.clear();
-  if (!found_.empty()) {
-    std::sort(found_.begin(), found_.end());
-    merged_.clear();
-    std::merge(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged_));
-    std::swap(pairs_, merged_);
+  // Those of colliders that left or changed go, and those found again come in their place, in one pass that
+  // keeps the order.
+  std::sort(found_.begin(), found_.end());
+  merged_.resize(pairs_.size() + found_.size());
+  auto out = merged_.begin();
+  auto next = found_.cbegin();
+  for (const Pair& p : pairs_) {
+    if (dropping(p.first) || dropping(p.second)) continue;
+    for (; next != found_.cend() && *next < p; ++next) *out++ = *next;
+    *out++ = p;
   }
+  out = std::copy(next, found_.cend(), out);
+  merged_.erase(out, merged_.end());
+  std::swap(pairs_, merged_);
+  std::fill(dropping_.begin(), dropping_.end(), 0);
   // An object whose destruction was asked for is out of the world, although its colliders are still live.
   if (!destruction_pending_) return pairs_;
   step_pairs_.clear();

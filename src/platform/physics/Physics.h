@@ -139,6 +139,8 @@ class Physics {
   void unlink(std::uint32_t slot) const;
   /// Closes the gaps colliders that left have left in the registration order, keeping it.
   void compact() const;
+  void drop_pairs_of(std::uint32_t slot) const { dropping_[slot / 64] |= std::uint64_t{1} << (slot % 64); }
+  bool dropping(std::uint32_t slot) const { return dropping_[slot / 64] >> (slot % 64) & 1; }
   /// Nearest hit of a unit-direction ray, skipping colliders under `exclude`; the tree must be up to date.
   std::optional<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  bool hit_triggers, const Transform* exclude) const;
@@ -173,6 +175,9 @@ class Physics {
   mutable BoundsTree tree_;                   // leaves hold slots
   mutable std::vector<std::uint32_t> queue_;  // slots whose shapes may have changed
   mutable std::vector<std::uint32_t> stale_;  // slots whose pairs are to be found again
+  // A bit per slot, set for those stale and those vacated since the last step: the pairs that go. Kept apart
+  // from the heads so that a step's look at every pair reads no more than this.
+  mutable std::vector<std::uint64_t> dropping_;
   mutable std::vector<std::uint32_t> remap_;  // scratch of compact()
   // Every overlapping pair that involves a trigger, sorted; kept from step to step.
   mutable std::vector<Pair> pairs_;

@@ -13,8 +13,10 @@ std::uint64_t allocation::count() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc; it calls these hooks on every allocation and release instead.
-#include <sanitizer/allocator_interface.h>
+// The sanitizer owns malloc; it calls these hooks on every allocation and release instead. Its runtime
+// exports the installer; g++ ships no header declaring it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                          void (*)(const volatile void*));
 
 namespace {
 void on_malloc(const volatile void*, std::size_t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/log/FileLog.h"
 
@@ -325,10 +326,12 @@ void Engine::remove_from_lists(Component& c) {
   if (c.update_slot_ >= 0) {
     updaters_[c.update_slot_] = nullptr;
     c.update_slot_ = -1;
+    updaters_vacated_ = true;
   }
   if (c.late_update_slot_ >= 0) {
     late_updaters_[c.late_update_slot_] = nullptr;
     c.late_update_slot_ = -1;
+    updaters_vacated_ = true;
   }
 }
 
@@ -584,8 +587,11 @@ void Engine::step(double seconds) {
   // 10. preference store
   if (prefs_.dirty()) prefs_.commit();
 
-  compact(updaters_, &Component::update_slot_);
-  compact(late_updaters_, &Component::late_update_slot_);
+  // Only when some place is empty: the pass would touch every updating component.
+  if (std::exchange(updaters_vacated_, false)) {
+    compact(updaters_, &Component::update_slot_);
+    compact(late_updaters_, &Component::late_update_slot_);
+  }
   input_.end_frame();
 }
 

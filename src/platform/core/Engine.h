@@ -248,8 +248,10 @@ class Engine {
   mutable std::size_t vacant_roots_ = 0;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> pending_first_frame_;  // empty places where components went away
+  // Per-frame calls in order; a component leaving them leaves an empty place until the end of the frame.
   std::vector<Component*> updaters_;
   std::vector<Component*> late_updaters_;
+  bool updaters_vacated_ = false;         // some place in either is empty: closed up at the end of the frame
   std::vector<SceneObject*> to_destroy_;  // empty places where objects went early, with a parent
   std::size_t destroys_pending_ = 0;      // objects in to_destroy_
   double physics_time_ = 0;

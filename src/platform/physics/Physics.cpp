@@ -26,6 +26,18 @@ bool exists(const Collider* c) {
   return c && !c->is_destroyed() && !c->object().is_destroyed();
 }
 
+/// The object's one component that hears stays, or nullptr when none or several do.
+Component* sole_stay_hearer(const SceneObject& object) {
+  Component* found = nullptr;
+  if (!(object.component_hooks() & kHookTriggerStay)) return nullptr;
+  for (const auto& c : object.components()) {
+    if (!(c->description().hooks & kHookTriggerStay)) continue;
+    if (found) return nullptr;
+    found = c.get();
+  }
+  return found;
+}
+
 bool live(const ParticleSystem* p) {
   return p && p->is_active_and_enabled() && !p->object().is_destroyed();
 }
@@ -92,8 +104,9 @@ void Physics::add(Collider& c) {
   colliders_.push_back(&c);
   ++world_changes_;
   bodies_.push_back({});
-  heads_.push_back({&c.object(), c.object().component_hooks()});
+  heads_.push_back({&c.object(), c.object().component_hooks(), sole_stay_hearer(c.object())});
   if (neighbours_.size() < colliders_.size()) neighbours_.emplace_back();
+  dropping_.resize((colliders_.size() + 63) / 64);
   ++registrations_;
   c.physics_queued_ = true;
   queue_.push_back(slot);
@@ -111,6 +124,7 @@ void Physics::remove(Collider& c) {
   b = Body{};
   heads_[slot] = Head{};
   colliders_[slot] = nullptr;
+  drop_pairs_of(slot);
   ++world_changes_;
   ++vacant_;
   ++registrations_;
@@ -126,9 +140,18 @@ void Physics::changed(Collider& c) {
 
 void Physics::component_added(const SceneObject& object) {
   ++world_changes_;
+  Component* hearer = nullptr;
+  bool hearer_found = false;
   for (const auto& component : object.components())
-    if (const auto* c = dynamic_cast<const Collider*>(component.get()); c && c->physics_slot_ >= 0)
-      heads_[static_cast<std::size_t>(c->physics_slot_)].hooks = object.component_hooks();
+    if (const auto* c = dynamic_cast<const Collider*>(component.get()); c && c->physics_slot_ >= 0) {
+      if (!hearer_found) {
+        hearer = sole_stay_hearer(object);
+        hearer_found = true;
+      }
+      Head& h = heads_[static_cast<std::size_t>(c->physics_slot_)];
+      h.hooks = object.component_hooks();
+      h.stay_hearer = hearer;
+    }
 }
 
 void Physics::add(ParticleSystem& p) {
@@ -184,6 +207,7 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
   if (!h.stale) {
     h.stale = true;
     stale_.push_back(slot);
+    drop_pairs_of(slot);
   }
 }
 
@@ -241,6 +265,9 @@ void Physics::compact() const {
     slot = remap_[slot];
     return slot == kVacant;
   });
+  // The pairs of vacated slots are gone: those of the stale ones are left to drop.
+  dropping_.assign((n + 63) / 64, 0);
+  for (const std::uint32_t slot : stale_) drop_pairs_of(slot);
 }
 
 // ---------------------------------------------------------------- casts
@@ -388,12 +415,9 @@ std::vector<const Collider*> Physics::solid_overlaps(const Collider& body) const
 
 // ---------------------------------------------------------------- contacts
 
-void Physics::find_pairs() {
+const std::vector<Physics::Pair>& Physics::find_pairs() {
   refresh();
-  // Pairs of colliders that left or changed go; those of the changed ones are found again below.
-  std::erase_if(pairs_, [&](const Pair& p) {
-    return !colliders_[p.first] || !colliders_[p.second] || heads_[p.first].stale || heads_[p.second].stale;
-  });
+  // The pairs of the colliders that changed are found again.
   found_.clear();
   for (const std::uint32_t s : stale_) {
     if (!colliders_[s] || bodies_[s].leaf == BoundsTree::kNone) continue;
@@ -415,18 +439,28 @@ void Physics::find_pairs() {
   }
   for (const std::uint32_t s : stale_) heads_[s].stale = false;
   stale_.clear();
-  if (!found_.empty()) {
-    std::sort(found_.begin(), found_.end());
-    merged_.clear();
-    std::merge(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(merged_));
-    std::swap(pairs_, merged_);
+  // Those of colliders that left or changed go, and those found again come in their place, in one pass that
+  // keeps the order.
+  std::sort(found_.begin(), found_.end());
+  merged_.resize(pairs_.size() + found_.size());
+  auto out = merged_.begin();
+  auto next = found_.cbegin();
+  for (const Pair& p : pairs_) {
+    if (dropping(p.first) || dropping(p.second)) continue;
+    for (; next != found_.cend() && *next < p; ++next) *out++ = *next;
+    *out++ = p;
   }
+  out = std::copy(next, found_.cend(), out);
+  merged_.erase(out, merged_.end());
+  std::swap(pairs_, merged_);
+  std::fill(dropping_.begin(), dropping_.end(), 0);
   // An object whose destruction was asked for is out of the world, although its colliders are still live.
+  if (!destruction_pending_) return pairs_;
   step_pairs_.clear();
   for (const Pair& p : pairs_)
-    if (!destruction_pending_ ||
-        (!heads_[p.first].object->is_destroyed() && !heads_[p.second].object->is_destroyed()))
+    if (!heads_[p.first].object->is_destroyed() && !heads_[p.second].object->is_destroyed())
       step_pairs_.push_back(p);
+  return step_pairs_;
 }
 
 void Physics::reindex(std::vector<Contact>& contacts) const {
@@ -460,19 +494,28 @@ void Physics::send_exit(const Contact& p) {
 }
 
 void Physics::send_stay(const Contact& p, std::uint64_t settled) {
-  stay_side(p.a, *p.a_object, p.a_hears, p.b, p.ib, settled);
-  stay_side(p.b, *p.b_object, p.b_hears, p.a, p.ia, settled);
+  stay_side(p.a, p.ia, p.b, p.ib, settled);
+  stay_side(p.b, p.ib, p.a, p.ia, settled);
 }
 
-void Physics::stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
-                        const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled) {
+void Physics::stay_side(const Ref<Collider>& holder, std::uint32_t slot, const Ref<Collider>& other,
+                        std::uint32_t other_slot, std::uint64_t settled) {
   auto both_live = [&] { return live(holder.get()) && live(other.get()); };
   auto call = [&](Component& c) { c.on_trigger_stay(*other.get()); };
   // Both sides were live when the pairs were found, and that holds for as long as nothing has come into or
-  // left the world since: until then neither the references nor the liveness need asking.
+  // left the world since: until then neither the references nor the liveness need asking, and the slots and
+  // their heads are as they were then (only colliders coming and going and components being added change
+  // them, and each of those counts as a change of the world).
   if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call);
-  if (!hears) return;
-  const auto& components = object.components();
+  const Head& head = heads_[slot];
+  if (!(head.hooks & kHookTriggerStay)) return;
+  if (Component* hearer = head.stay_hearer) {
+    // The same call the walk below would make: no other component of the object hears stays.
+    if (hearer->is_active_and_enabled() && !hearer->is_destroyed())
+      hearer->on_trigger_stay(*colliders_[other_slot]);
+    return;
+  }
+  const auto& components = head.object->components();
   const std::size_t count = components.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (world_changes_ != settled) return notify(holder, kHookTriggerStay, both_live, call, i, count);
@@ -483,38 +526,40 @@ void Physics::stay_side(const Ref<Collider>& holder, const SceneObject& object, 
 }
 
 void Physics::step() {
-  find_pairs();
+  const std::vector<Pair>& pairs = find_pairs();
   const std::uint64_t registrations = registrations_;
   const std::uint64_t settled = world_changes_;
-
-  // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
-  // lists are sorted by registration slots, so one walk matches them. Contact calls cannot reach either
-  // list: only a step changes them.
-  std::swap(previous_, overlapping_);
-  overlapping_.clear();
-  if (contacts_registrations_ != registrations) reindex(previous_);
-  lasting_.assign(previous_.size(), 0);
-  std::size_t p = 0;
-  for (const auto& [i, j] : step_pairs_) {
-    while (p < previous_.size() && std::pair{previous_[p].ia, previous_[p].ib} < std::pair{i, j}) ++p;
-    if (p < previous_.size() && previous_[p].ia == i && previous_[p].ib == j) {
-      lasting_[p] = 1;
-      overlapping_.push_back(std::move(previous_[p++]));
-    } else {
-      overlapping_.push_back({colliders_[i], colliders_[j], i, j});
-    }
-    Contact& c = overlapping_.back();
-    c.a_object = heads_[i].object;
-    c.b_object = heads_[j].object;
-    c.a_hears = heads_[i].hooks & kHookTriggerStay;
-    c.b_hears = heads_[j].hooks & kHookTriggerStay;
-  }
+  if (contacts_registrations_ != registrations) reindex(overlapping_);
   contacts_registrations_ = registrations;
 
-  for (std::size_t k = 0; k < previous_.size(); ++k)
-    if (!lasting_[k]) send_exit(previous_[k]);
+  // Mostly the pairs are the contacts of the step before, and these stay as they are.
+  const bool unchanged =
+      pairs.size() == overlapping_.size() &&
+      std::equal(pairs.begin(), pairs.end(), overlapping_.begin(), [](const Pair& pair, const Contact& c) {
+        return pair.first == c.ia && pair.second == c.ib;
+      });
+  if (!unchanged) {
+    // Lasting contacts carry their references over; the previous contacts left unclaimed have ended. Both
+    // lists are sorted by registration slots, so one walk matches them. Contact calls cannot reach either
+    // list: only a step changes them.
+    std::swap(previous_, overlapping_);
+    overlapping_.clear();
+    lasting_.assign(previous_.size(), 0);
+    std::size_t p = 0;
+    for (const auto& [i, j] : pairs) {
+      while (p < previous_.size() && std::pair{previous_[p].ia, previous_[p].ib} < std::pair{i, j}) ++p;
+      if (p < previous_.size() && previous_[p].ia == i && previous_[p].ib == j) {
+        lasting_[p] = 1;
+        overlapping_.push_back(std::move(previous_[p++]));
+      } else {
+        overlapping_.push_back({colliders_[i], colliders_[j], i, j});
+      }
+    }
+    for (std::size_t k = 0; k < previous_.size(); ++k)
+      if (!lasting_[k]) send_exit(previous_[k]);
+    previous_.clear();
+  }
   for (const Contact& c : overlapping_) send_stay(c, settled);
-  previous_.clear();
   spray_particles();
 }
 

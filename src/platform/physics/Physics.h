@@ -34,6 +34,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class ParticleSystem;
 class SceneObject;
 class Transform;
@@ -103,10 +104,6 @@ class Physics {
   struct Contact {
     Ref<Collider> a, b;
     std::uint32_t ia, ib;  // registration slots, ia < ib, as of `contacts_registrations_`
-    // As of this step's start: each side's object, and whether it has a component that hears stays.
-    const SceneObject* a_object = nullptr;
-    const SceneObject* b_object = nullptr;
-    bool a_hears = true, b_hears = true;
   };
   /// A collider a ray enters, before the nearest one is chosen.
   struct Candidate {
@@ -125,6 +122,10 @@ class Physics {
   struct Head {
     const SceneObject* object = nullptr;
     unsigned hooks = 0;  // its object's component_hooks()
+    // Its object's one component that hears stays, when exactly one does (most objects): a stay is then one
+    // call, without a walk through the object's components. An object's components only ever grow, and
+    // every addition to a live object comes through component_added(), which finds it again.
+    Component* stay_hearer = nullptr;
     bool trigger = false;
     bool stale = false;  // its pairs are to be found again
   };
@@ -138,6 +139,8 @@ class Physics {
   void unlink(std::uint32_t slot) const;
   /// Closes the gaps colliders that left have left in the registration order, keeping it.
   void compact() const;
+  void drop_pairs_of(std::uint32_t slot) const { dropping_[slot / 64] |= std::uint64_t{1} << (slot % 64); }
+  bool dropping(std::uint32_t slot) const { return dropping_[slot / 64] >> (slot % 64) & 1; }
   /// Nearest hit of a unit-direction ray, skipping colliders under `exclude`; the tree must be up to date.
   std::optional<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float max_distance,
                                  bool hit_triggers, const Transform* exclude) const;
@@ -147,16 +150,17 @@ class Physics {
   std::optional<RaycastHit> nearest_among(const Slots& slots, const Vec3& origin, const Vec3& direction,
                                           float max_distance, bool hit_triggers,
                                           const Transform* exclude) const;
-  /// Brings `pairs_` up to date and fills `step_pairs_` with those whose objects are not being destroyed.
-  void find_pairs();
+  /// Brings `pairs_` up to date; returns the pairs of this step: those whose objects are not being destroyed
+  /// (`pairs_` itself while no destruction is pending, else `step_pairs_`).
+  const std::vector<Pair>& find_pairs();
   /// Brings the slots of contacts made under older registrations up to date, and sorts them by those.
   void reindex(std::vector<Contact>& contacts) const;
   void send_exit(const Contact& c);
   /// `settled` is world_changes_ as of the pairs being found: while it has not moved, both sides are live.
   void send_stay(const Contact& c, std::uint64_t settled);
-  /// One side of send_stay: `object` is `holder`'s, `other` and `other_slot` the other side's.
-  void stay_side(const Ref<Collider>& holder, const SceneObject& object, bool hears,
-                 const Ref<Collider>& other, std::uint32_t other_slot, std::uint64_t settled);
+  /// One side of send_stay: `holder` at `slot` hears of `other` at `other_slot`.
+  void stay_side(const Ref<Collider>& holder, std::uint32_t slot, const Ref<Collider>& other,
+                 std::uint32_t other_slot, std::uint64_t settled);
   void spray_particles();
 
   // Live colliders by registration slot, in registration order; a collider that left leaves a null slot
@@ -171,6 +175,9 @@ class Physics {
   mutable BoundsTree tree_;                   // leaves hold slots
   mutable std::vector<std::uint32_t> queue_;  // slots whose shapes may have changed
   mutable std::vector<std::uint32_t> stale_;  // slots whose pairs are to be found again
+  // A bit per slot, set for those stale and those vacated since the last step: the pairs that go. Kept apart
+  // from the heads so that a step's look at every pair reads no more than this.
+  mutable std::vector<std::uint64_t> dropping_;
   mutable std::vector<std::uint32_t> remap_;  // scratch of compact()
   // Every overlapping pair that involves a trigger, sorted; kept from step to step.
   mutable std::vector<Pair> pairs_;

@@ -227,5 +227,20 @@ TEST_F(TriggerTest, ObjectDestroyingItselfEndsItsCalls) {
   EXPECT_THAT(step(), IsEmpty());
 }
 
+TEST_F(TriggerTest, BehavioursAddedToAnObjectInContactHearTheNextStep) {
+  // Physics keeps which component of an object hears stays; every addition must reach it.
+  body("Zone", {0, 0, 0}, true);
+  SceneObject& quiet = place(engine, "Quiet", {{0.8f, 0, 0}});
+  add_sphere(quiet, 0.5f);
+  SceneObject& heard = place(engine, "Heard", {{-0.8f, 0, 0}});
+  record_into(heard, calls);  // before its collider goes live
+  add_sphere(heard, 0.5f);
+  EXPECT_THAT(step(), ElementsAre("Zone.stay(Quiet)", "Zone.stay(Heard)", "Heard.stay(Zone)"));
+  record_into(quiet, calls);
+  record_into(heard, calls);
+  EXPECT_THAT(step(), ElementsAre("Zone.stay(Quiet)", "Quiet.stay(Zone)", "Zone.stay(Heard)",
+                                  "Heard.stay(Zone)", "Heard.stay(Zone)"));
+}
+
 }  // namespace
 }  // namespace engine::physics_test

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
       return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
       if (!desktop.screenshot.empty() || has_display()) {
-        const app::DesktopFrontEnd* front_end = desktop_front_end("");
+        const app::DesktopFrontEnd* front_end =
+            desktop_front_end(desktop.screenshot.empty() ? "" : "--screenshot: ");
         return front_end ? front_end->run_desktop(options, desktop) : 2;
       }
       return play_without_display(options);

@@ -34,7 +34,8 @@ for case in "${cases[@]}"; do
     text) echo "not a library" >"$module" ;;
     zlib) cp "$(ldd "$binary" | awk '/libz\.so/ {print $3}')" "$module" ;;
   esac
-  for run in "--headless --draw --autoplay 1|--draw: " "--frames 1 --screenshot $folder/shot.png|"; do
+  for run in "--headless --draw --autoplay 1|--draw: " "--frames 1 --screenshot $folder/shot.png|--screenshot: " \
+             "--frames 1|"; do
     options=${run%%|*}
     prefix=${run#*|}
     # shellcheck disable=SC2086  # the options are words

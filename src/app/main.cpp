@@ -2,24 +2,36 @@
 // a headless run (script, autoplay or plain frames) or the scene validator.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/DesktopFrontEnd.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRun.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
-#include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 
 namespace {
 
+// The desktop front end, or null after saying why it cannot be had (`prefix` names the option).
+const app::DesktopFrontEnd* desktop_front_end(const std::string& prefix) {
+  std::string error;
+  const app::DesktopFrontEnd* front_end = app::DesktopFrontEnd::load(error);
+  if (!front_end) std::cerr << prefix << error << '\n';
+  return front_end;
+}
+
 // Starts the game and steps it without a window (drawn offscreen with --draw).
 int run_headless(const app::AppOptions& options, const app::DesktopOptions& desktop) {
-  if (options.draw) return app::run_drawn_headless(options, desktop);
+  if (options.draw) {
+    const app::DesktopFrontEnd* front_end = desktop_front_end("--draw: ");
+    return front_end ? front_end->run_drawn_headless(options, desktop) : 2;
+  }
   app::GameSession session(options);
   return app::run_driven(session, options);
 }
@@ -72,7 +84,11 @@ int main(int argc, char** argv) {
     case app::AppOptions::Mode::Validate:
       return app::SceneValidator::run(options.files, std::cout, std::cerr);
     case app::AppOptions::Mode::Play:
-      if (!desktop.screenshot.empty() || has_display()) return app::run_desktop(options, desktop);
+      if (!desktop.screenshot.empty() || has_display()) {
+        const app::DesktopFrontEnd* front_end =
+            desktop_front_end(desktop.screenshot.empty() ? "" : "--screenshot: ");
+        return front_end ? front_end->run_desktop(options, desktop) : 2;
+      }
       return play_without_display(options);
     case app::AppOptions::Mode::Headless:
       return run_headless(options, desktop);

@@ -9,6 +9,8 @@
 //   if (!app::DesktopOptions::extract(args, desktop, error)) ... exit 2
 //   ... AppOptions::parse on what is left of args ...
 //   case Mode::Play: return app::run_desktop(options, desktop);
+// (`barbershop` itself reaches these two functions through app::DesktopFrontEnd, as this front end
+// sits in a module that it loads only when it draws.)
 #include <cstdint>
 #include <memory>
 #include <optional>

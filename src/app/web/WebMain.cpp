@@ -24,7 +24,7 @@
 
 #include "app/AppOptions.h"
 #include "app/web/WebApp.h"
-#include "app/web/WebInspector.h"
+#include "app/web/WebQueries.h"
 #include "app/web/WebStorage.h"
 
 namespace {
@@ -101,7 +101,7 @@ void start(const app::AppOptions& options, const std::string& storage_error) {
   std::string error;
   if (!running->launch(error)) return fail("The game cannot start:\n" + error);
   barber_page_message("");
-  app::web::WebInspector::install(*running);
+  app::web::WebQueries::install(*running);
   emscripten_set_visibilitychange_callback(running.get(), EM_FALSE, &visibility);
   // 0: the browser's animation frame sets the pace; the call returns instead of looping.
   emscripten_set_main_loop_arg(&frame, running.get(), 0, EM_FALSE);

@@ -23,9 +23,14 @@ std::string write_all(int fd, std::string_view bytes) {
   return {};
 }
 
-std::string write_synced(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path.string() + ": " + error_text(errno);
+namespace {
+
+/// Opens `path` for writing with `mode` (truncating or appending), writes all of `bytes` and flushes them
+/// to disk; `opening` names the open in its error ("create", "open").
+std::string write_and_sync(const std::filesystem::path& path, int mode, const char* opening,
+                           std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string("cannot ") + opening + " " + path.string() + ": " + error_text(errno);
   std::string error;
   if (std::string failed = write_all(fd, bytes); !failed.empty())
     error = "cannot write " + path.string() + ": " + failed;
@@ -33,6 +38,12 @@ std::string write_synced(const std::filesystem::path& path, std::string_view byt
     error = "cannot flush " + path.string() + " to disk: " + error_text(errno);
   if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + error_text(errno);
   return error;
+}
+
+}  // namespace
+
+std::string write_synced(const std::filesystem::path& path, std::string_view bytes) {
+  return write_and_sync(path, O_TRUNC, "create", bytes);
 }
 
 std::string sync_directory(const std::filesystem::path& directory) {
@@ -60,15 +71,7 @@ std::string replace_file(const std::filesystem::path& path, std::string_view byt
 }
 
 std::string append_synced(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot open " + path.string() + ": " + error_text(errno);
-  std::string error;
-  if (std::string failed = write_all(fd, bytes); !failed.empty())
-    error = "cannot write " + path.string() + ": " + failed;
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot flush " + path.string() + " to disk: " + error_text(errno);
-  if (::close(fd) != 0 && error.empty()) error = "cannot close " + path.string() + ": " + error_text(errno);
-  return error;
+  return write_and_sync(path, O_APPEND, "open", bytes);
 }
 
 std::filesystem::path with_suffix(const std::filesystem::path& path, std::string_view suffix) {

@@ -1,4 +1,4 @@
-#include "app/web/WebInspector.h"
+#include "app/web/WebQueries.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -50,12 +50,12 @@ double rounded(double v) {
 
 }  // namespace
 
-void WebInspector::install(WebApp& app) {
+void WebQueries::install(WebApp& app) {
   inspected = &app;
   barber_inspector_install();
 }
 
-std::string WebInspector::find(WebApp& app, const std::string& reference) {
+std::string WebQueries::find(WebApp& app, const std::string& reference) {
   nlohmann::json out = nlohmann::json::object();
   engine::Engine* engine = app.engine();
   if (!engine) {
@@ -113,7 +113,7 @@ std::string WebInspector::find(WebApp& app, const std::string& reference) {
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string WebInspector::hit(WebApp& app, double x, double y) {
+std::string WebQueries::hit(WebApp& app, double x, double y) {
   nlohmann::json out = nlohmann::json::object();
   engine::Engine* engine = app.engine();
   const double ratio = app.canvas().pixel_ratio();
@@ -133,7 +133,7 @@ std::string WebInspector::hit(WebApp& app, double x, double y) {
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string WebInspector::state(WebApp& app) {
+std::string WebQueries::state(WebApp& app) {
   nlohmann::json out = nlohmann::json::object();
   engine::Engine* engine = app.engine();
   out["scene"] = engine ? engine->scenes().active_scene() : "";
@@ -167,18 +167,18 @@ extern "C" {
 /// The page's questions: 0 find(text), 1 state(), 2 hit("x y"); the answer stays valid until the next
 /// question.
 EMSCRIPTEN_KEEPALIVE const char* barber_inspect(int what, const char* text) {
-  using app::web::WebInspector;
+  using app::web::WebQueries;
   if (!app::web::inspected) return "{}";
   const std::string question = text ? text : "";
   app::web::WebApp& app = *app::web::inspected;
   if (what == 0) {
-    app::web::answer = WebInspector::find(app, question);
+    app::web::answer = WebQueries::find(app, question);
   } else if (what == 1) {
-    app::web::answer = WebInspector::state(app);
+    app::web::answer = WebQueries::state(app);
   } else {
     double x = -1, y = -1;
     std::sscanf(question.c_str(), "%lf %lf", &x, &y);
-    app::web::answer = WebInspector::hit(app, x, y);
+    app::web::answer = WebQueries::hit(app, x, y);
   }
   return app::web::answer.c_str();
 }

@@ -14,7 +14,7 @@ namespace app::web {
 
 class WebApp;
 
-class WebInspector {
+class WebQueries {
  public:
   /// Puts `barbershop` on the page's window for `app`, which must outlive the page's use of it.
   static void install(WebApp& app);

@@ -197,11 +197,12 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
       b.leaf = BoundsTree::kNone;
     }
   } else if (b.leaf == BoundsTree::kNone) {
-    b.leaf = tree_.insert(s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin), slot);
+    b.leaf = tree_.insert(s.lo - Vec3(b.margin), s.hi + Vec3(b.margin), slot);
     link(slot);
   } else if (!tree_.holds(b.leaf, s.lo, s.hi)) {
+    b.margin = std::min(b.margin * 2, kMaxLeafMargin);
     unlink(slot);
-    tree_.move(b.leaf, s.lo - Vec3(kLeafMargin), s.hi + Vec3(kLeafMargin));
+    tree_.move(b.leaf, s.lo - Vec3(b.margin), s.hi + Vec3(b.margin));
     link(slot);
   }
   if (!h.stale) {
@@ -214,7 +215,7 @@ void Physics::update(Collider& c, std::uint32_t slot) const {
 void Physics::link(std::uint32_t slot) const {
   const Body& b = bodies_[slot];
   std::vector<std::uint32_t>& mine = neighbours_[slot];
-  tree_.query(b.shape.lo - Vec3(kLeafMargin), b.shape.hi + Vec3(kLeafMargin), [&](std::uint32_t other) {
+  tree_.query(b.shape.lo - Vec3(b.margin), b.shape.hi + Vec3(b.margin), [&](std::uint32_t other) {
     if (other == slot) return;
     mine.push_back(other);
     neighbours_[other].push_back(slot);

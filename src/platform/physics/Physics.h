@@ -11,9 +11,9 @@
 //
 // What is kept between calls, and what makes it be looked at again:
 //   - each live collider's box in a bounds tree (BoundsTree.h), slightly larger
-//     than its shape: redone for a collider whose pose or shape field changed
-//     (its transform's watcher and its setters call changed()) once the shape
-//     leaves the box, and dropped when the collider leaves the world;
+//     than its shape: redone, roomier, for a collider whose pose or shape field
+//     changed (its transform's watcher and its setters call changed()) once the
+//     shape leaves the box, and dropped when the collider leaves the world;
 //   - for each collider, the colliders whose tree boxes touch its own: found
 //     again when its box is redone, and kept in step by theirs;
 //   - the overlapping pairs that involve a trigger: a pair is tested again only
@@ -59,9 +59,13 @@ class Physics {
   static constexpr double kFixedStep = 0.02;
   /// Colliders of objects on this layer block movement but are never hit by rays (taps, aim, sprays).
   static constexpr int kIgnoreRaycastLayer = 2;
-  /// How much larger than its shape a collider's box in the bounds tree is on each side, in world units:
-  /// a shape that moves less than this within its box needs no change to the tree.
+  /// How much larger than its shape a collider's box in the bounds tree is on each side at first, in world
+  /// units: a shape that moves less than this within its box needs no change to the tree.
   static constexpr float kLeafMargin = 0.25f;
+  /// A collider that leaves its box gets one twice as roomy each time, up to this: one that keeps moving
+  /// (swaying, carried about) soon stops costing tree work, while those that stand still keep tight boxes
+  /// and few neighbours.
+  static constexpr float kMaxLeafMargin = 1.0f;
   /// Up to this many live colliders, a cast looks at each in turn: quicker than a walk through the tree.
   static constexpr std::size_t kSmallWorld = 96;
 
@@ -117,6 +121,7 @@ class Physics {
   struct Body {
     geometry::Shape shape;
     std::int32_t leaf = BoundsTree::kNone;  // none while its shape is not usable
+    float margin = kLeafMargin;             // of its tree box, on each side
   };
   /// What every step reads of every pair's colliders, at their slots: kept small, apart from the shapes.
   struct Head {

@@ -13,6 +13,8 @@ struct HttpResponse {
   std::string error_text;  // what went wrong when `error`
   long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
   std::string body;
+  bool body_cut =
+      false;  // the body went past the cap and holds only its first bytes (see keep_status_past_cap)
 };
 
 struct HttpRequest {
@@ -26,6 +28,9 @@ struct HttpRequest {
   double connect_timeout_seconds = 0;
   /// Bytes of answer above which the exchange ends as an error.
   std::size_t max_body_bytes = std::size_t{1} << 20;
+  /// A body past `max_body_bytes` ends the read but keeps the status: the exchange is an answer, its
+  /// body cut at the cap (`body_cut`). For a caller that needs only the status.
+  bool keep_status_past_cap = false;
   /// Hosts that bypass a proxy; `proxy_bypass_list()` when empty. Read from the environment
   /// on the thread that builds the request, since the environment is not safe to read while
   /// another thread may change it.

@@ -238,6 +238,43 @@ TEST_F(HttpClientTest, NoAnswerIsAnErrorWithAReason) {
   }
 }
 
+TEST_F(HttpClientTest, ABodyPastTheCapCanEndTheReadAndKeepTheStatus) {
+  struct Case {
+    std::string path;
+    long code;
+    std::string body;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"/bytes/1001", 200, std::string(1000, 'x'), true},    // announced
+      {"/chunked/1001", 200, std::string(1000, 'y'), true},  // found out while reading
+      {"/bytes/1000", 200, std::string(1000, 'x'), false},   // at the cap: whole
+      {"/missing", 404, "not here", false},
+  };
+  HttpClient client(queue);
+  std::vector<std::shared_ptr<std::optional<HttpResponse>>> results;
+  for (const Case& c : cases) {
+    HttpRequest request;
+    request.url = server.url(c.path);
+    request.max_body_bytes = 1000;
+    request.keep_status_past_cap = true;
+    auto slot = std::make_shared<std::optional<HttpResponse>>();
+    client.send(std::move(request), {}, [slot](const HttpResponse& r) { *slot = r; });
+    results.push_back(slot);
+  }
+  client.wait_idle();
+  queue.drain();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    ASSERT_TRUE(results[i]->has_value());
+    const HttpResponse& r = **results[i];
+    EXPECT_FALSE(r.error) << r.error_text;
+    EXPECT_EQ(r.code, cases[i].code);
+    EXPECT_EQ(r.body, cases[i].body);
+    EXPECT_EQ(r.body_cut, cases[i].cut);
+  }
+}
+
 TEST_F(HttpClientTest, CompletionRunsOnlyWhenTheQueueIsDrainedOnTheDrainingThread) {
   HttpClient client(queue);
   std::optional<std::thread::id> ran_on;

@@ -399,7 +399,7 @@ constexpr ScriptCommand kCommands[] = {
      "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it (also before "
      "launch)"},
     {"network", "network on|off", 2, 2, false, true, run_network,
-     "network off  # the device reports no internet from the next check on, across launches too\n"
+     "network off  # the device is off the network, as in flight mode: no internet, no service answers\n"
      "network on  # and has it again"},
     {"deliver", "deliver TIMEOUT_SECONDS", 2, 2, true, true, run_deliver,
      "deliver 30  # hold the game until the collector has every outbox record; fail after 30 s of real time"},

@@ -152,6 +152,21 @@ TEST_F(FirebaseHandlerTest, OfflineTheDependencyCheckIsSkippedAndTheInternetChec
   EXPECT_FALSE(handler.NetworkService);
 }
 
+TEST_F(FirebaseHandlerTest, WithTheDeviceOffTheCheckFindsNoConnectionThoughTheServerAnswers) {
+  engine::LocalDevServer server(server_options());
+  engine.settings().set("internet_check_url", server.url("/check"));
+  engine.app().override_reachability(false);
+  FirebaseHandler& handler = add();
+  handler.NetworkService = true;
+  handler.CheckInternet();
+  seconds(0.1);
+  EXPECT_FALSE(handler.NetworkService);
+  engine.app().override_reachability(true);
+  handler.CheckInternet();
+  seconds(0.1);
+  EXPECT_TRUE(handler.NetworkService);
+}
+
 TEST_F(FirebaseHandlerTest, AnUnavailableServiceIsAnErrorLineAndCollectionStaysOff) {
   engine.settings().set("analytics_app_id", "has spaces");
   engine.settings().set("internet_check_url", "http://127.0.0.1:1/check");

@@ -507,7 +507,8 @@ void Engine::start_delivery() {
   delivery_ = std::make_unique<ReportDelivery>(
       collector, ReportDelivery::Limits::from(settings_),
       std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
-                                                   {"attribution", &attribution_.outbox()}});
+                                                   {"attribution", &attribution_.outbox()}},
+      &app_.connections_off());
   log_.info("reports in the outboxes are delivered to the collector of collector_url");
 }
 

@@ -64,6 +64,7 @@ std::string proxy_bypass_list() {
 }
 
 HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+  if (request.refused_by_device()) return device_off_response();
   init_curl_once();
   HttpResponse response;
   CURL* curl = curl_easy_init();

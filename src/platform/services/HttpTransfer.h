@@ -35,7 +35,20 @@ struct HttpRequest {
   /// on the thread that builds the request, since the environment is not safe to read while
   /// another thread may change it.
   std::string no_proxy;
+  /// The device's switch of every connection (`AppServices::connections_off`): while it is set, the
+  /// exchange fails at once as a failed connection and nothing reaches the server.
+  const std::atomic<bool>* device_off = nullptr;
+  bool refused_by_device() const { return device_off && device_off->load(); }
 };
+
+/// The answer to an exchange asked for while the device is off: no connection, as a phone in
+/// flight mode gets.
+inline HttpResponse device_off_response() {
+  HttpResponse response;
+  response.error = true;
+  response.error_text = "no connection: the device is offline";
+  return response;
+}
 
 /// The environment's list of hosts that bypass the proxy, plus loopback.
 std::string proxy_bypass_list();

@@ -111,7 +111,8 @@ EM_JS(void, barber_fetch_abort, (int id), {
 });
 // clang-format on
 
-HttpClient::HttpClient(MainThreadQueue& main_thread) : main_thread_(main_thread) {}
+HttpClient::HttpClient(MainThreadQueue& main_thread, const std::atomic<bool>* device_off)
+    : main_thread_(main_thread), device_off_(device_off) {}
 
 HttpClient::~HttpClient() {
   // Exchanges still running are stopped, and what they answer later finds no owner.
@@ -124,7 +125,12 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
                       std::function<void(const HttpResponse&)> done) {
+  if (!request.device_off) request.device_off = device_off_;
   Job job{std::move(request), std::move(on_worker), std::move(done)};
+  if (job.request.refused_by_device()) {
+    finish(std::move(job), device_off_response());
+    return;
+  }
   if (!is_http_address(job.request.url)) {
     // The browser would read anything else as an address on the page's own server.
     HttpResponse refused;

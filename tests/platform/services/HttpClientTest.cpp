@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -273,6 +274,30 @@ TEST_F(HttpClientTest, ABodyPastTheCapCanEndTheReadAndKeepTheStatus) {
     EXPECT_EQ(r.body, cases[i].body);
     EXPECT_EQ(r.body_cut, cases[i].cut);
   }
+}
+
+// The device's switch is read as each exchange starts: off, it fails as no connection and the server
+// sees nothing (here /slow, which would hold the exchange until released); on again, answers come.
+TEST_F(HttpClientTest, WhileTheDeviceIsOffEveryExchangeFailsAtOnceAsNoConnection) {
+  std::atomic<bool> off{true};
+  HttpClient client(queue, &off);
+  const auto slow = fetch(client, server.url("/slow"));
+  const auto hello = fetch(client, server.url("/hello"));
+  client.wait_idle();
+  queue.drain();
+  for (const auto& result : {slow, hello}) {
+    ASSERT_TRUE(result->has_value());
+    EXPECT_TRUE((*result)->error);
+    EXPECT_EQ((*result)->error_text, "no connection: the device is offline");
+  }
+  off = false;
+  const auto back = fetch(client, server.url("/hello"));
+  client.wait_idle();
+  queue.drain();
+  ASSERT_TRUE(back->has_value());
+  EXPECT_EQ((*back)->code, 200);
+  EXPECT_EQ((*back)->body, "hello body");
+  EXPECT_EQ(server.slow_finished(), 0);
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnlyWhenTheQueueIsDrainedOnTheDrainingThread) {

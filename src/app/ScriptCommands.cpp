@@ -330,8 +330,14 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   double timeout;
   if (!parse_double(line.words[1], timeout) || timeout < 0) return usage_error(context, line);
   engine::Engine& engine = context.engine();
+  // Right after a launch no frame has started the delivery yet.
+  engine.start_delivery();
   const engine::ReportDelivery* delivery = engine.delivery();
-  if (!delivery) return context.error(line, "no collector to deliver to: set collector_url");
+  if (!delivery)
+    return context.error(line,
+                         !engine.settings().text("collector_url").empty()
+                             ? "no collector to deliver to: collector_url is not an http or https address"
+                             : "no collector to deliver to: set collector_url");
   auto waiting = [&engine] {
     std::size_t n = 0;
     for (const char* name : {"analytics", "attribution"})

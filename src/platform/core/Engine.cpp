@@ -497,6 +497,7 @@ bool Engine::press(const Vec2& screen_point, int key) {
 }
 
 void Engine::start_delivery() {
+  if (delivery_started_) return;
   delivery_started_ = true;
   const std::string collector = settings_.text("collector_url");
   if (collector.empty()) return;  // no collector: the records stay on disk

@@ -201,6 +201,24 @@ TEST_F(PlacementsTest, BannersAndTheRectangleFollowTheirObjectsAndTheBannersSurv
   EXPECT_THAT(views(), IsEmpty());
 }
 
+// Ad-free the banners and the rectangle are never created, and their objects going away hides
+// nothing: that is no fault to warn about at every scene change and every exit.
+TEST_F(PlacementsTest, AdFreeThePlacementsGoingAwayLeaveNoWarning) {
+  engine.prefs().set_int(PrefKeys::RemoveAds, 1);
+  object("Banners").set_active(true);
+  object("Rectangle").set_active(true);
+  seconds(0.6);
+  const std::uint64_t before = engine.log().next_sequence();
+  object("Banners").set_active(false);
+  object("Rectangle").set_active(false);
+  seconds(0.1);
+  EXPECT_THAT(views(), IsEmpty());
+  for (const engine::LogRecord& r : engine.log().memory().records()) {
+    if (r.sequence < before) continue;
+    EXPECT_LT(r.level, engine::LogLevel::Warning) << r.text;
+  }
+}
+
 class PlacementsBeforeStartTest : public AdsFixture {};
 
 TEST_F(PlacementsBeforeStartTest, ABannerObjectEnabledBeforeTheServiceIsUpShowsNoBannerUntilEnabledAgain) {

@@ -84,6 +84,23 @@ TEST_F(PlacementsTest, TheBarShowsAHundredOnlyInTheFinishingStep) {
   EXPECT_EQ(slider.value(), 2);
 }
 
+// The label's number is "F0": a bar at a half percent shows the next whole one.
+TEST_F(PlacementsTest, TheLabelRoundsAHalfPercentUp) {
+  engine::SceneObject& o = engine.create_object("Bar");
+  auto& slider = o.add_component<engine::UiSlider>();
+  auto& text = o.add_component<engine::UiText>();
+  const struct {
+    float value;
+    const char* label;
+  } cases[] = {
+      {0.125f, "<size=150>13%</size>"}, {0.625f, "<size=150>63%</size>"}, {0.5f, "<size=150>50%</size>"}};
+  for (const auto& c : cases) {
+    slider.set_value(c.value);
+    countdown::fill(&slider, &text, 25, 0);
+    EXPECT_EQ(text.text, c.label) << c.value;
+  }
+}
+
 TEST_F(PlacementsTest, OfflineTheInterstitialOverlaySwitchesItselfOffInTheFrameItIsEnabled) {
   engine.app().override_reachability(false);
   object("InterstitialOverlay").set_active(true);

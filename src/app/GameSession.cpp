@@ -8,9 +8,8 @@ namespace app {
 
 namespace {
 
-// A value given with --setting is the option's fault, not the file's: the errors from `from` on that name
-// one of those keys first ("FILE: privacy_page: ...") name the option instead ("--setting privacy_page:
-// ...").
+// A value given with --setting is the option's fault, not the file's. Errors from `from` on that start
+// with one of those keys ("FILE: privacy_page: ...") name the option ("--setting privacy_page: ...").
 void name_the_options(std::vector<std::string>& errors, std::size_t from, const std::string& file,
                       const std::vector<std::pair<std::string, std::string>>& options) {
   const std::string prefix = file + ": ";

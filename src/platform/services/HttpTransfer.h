@@ -13,8 +13,8 @@ struct HttpResponse {
   std::string error_text;  // what went wrong when `error`
   long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
   std::string body;
-  bool body_cut =
-      false;  // the body went past the cap and holds only its first bytes (see keep_status_past_cap)
+  // The body went past the cap and holds only its first bytes (see keep_status_past_cap).
+  bool body_cut = false;
 };
 
 struct HttpRequest {

@@ -38,6 +38,7 @@ struct HttpRequest {
   /// The device's switch of every connection (`AppServices::connections_off`): while it is set, the
   /// exchange fails at once as a failed connection and nothing reaches the server.
   const std::atomic<bool>* device_off = nullptr;
+  /// Whether the device is off now, so that the exchange must not start.
   bool refused_by_device() const { return device_off && device_off->load(); }
 };
 

@@ -1,8 +1,8 @@
 #include "ads/CountdownBar.h"
 
-#include <cstdio>
 #include <string>
 
+#include "platform/ui/NumberText.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 
@@ -12,7 +12,7 @@ bool fill(engine::UiSlider* bar, engine::UiText* label, float loading_time, doub
   if (!bar) return false;
   bar->set_value(bar->value() + static_cast<float>(delta) * 0.1f * loading_time);
   char percent[32];
-  std::snprintf(percent, sizeof percent, "%.0f", static_cast<double>(bar->value() * 100));
+  engine::whole_number_text(static_cast<double>(bar->value() * 100), percent);
   if (label) {
     label->text = "<size=150>";
     label->text += percent;

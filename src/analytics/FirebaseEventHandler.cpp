@@ -4,9 +4,10 @@
 
 #include "analytics/Logging.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/TextEncoding.h"
 
 namespace {
-// Names the analytics service takes.
+// Names the analytics service takes, in characters: "é" is one, however many bytes it is kept in.
 constexpr std::size_t kMaxEventName = 40;
 constexpr std::size_t kMaxDesignText = kMaxEventName - 3;  // after "FB_"
 }  // namespace
@@ -68,14 +69,14 @@ void FirebaseEventHandler::Analytics_DesignEvent(const std::string& _event) {
   std::string text = _event;
   for (char& c : text)
     if (c == ' ') c = '_';
-  if (text.size() <= kMaxDesignText) engine().analytics().log_event("FB_" + text, {});
+  if (engine::utf8_characters(text) <= kMaxDesignText) engine().analytics().log_event("FB_" + text, {});
   engine().log().info("Analytics Design Event : " + text);
 }
 
 void FirebaseEventHandler::progression(const std::string& world, int level, const char* suffix) {
   if (!firebaseInitialized) return;
   const std::string name = "FB_" + world + "Level_" + std::to_string(level) + suffix;
-  if (name.size() > kMaxEventName) return;
+  if (engine::utf8_characters(name) > kMaxEventName) return;
   engine().analytics().log_event(name, {});
   engine().log().info("FB_" + world + "_Level_" + std::to_string(level) + suffix);
 }

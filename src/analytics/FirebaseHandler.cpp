@@ -57,7 +57,9 @@ engine::Routine FirebaseHandler::CheckInternetConnection(std::function<void(bool
   request.url = engine().settings().text("internet_check_url");
   const double timeout = engine().settings().number("internet_check_timeout_seconds", kDefaultCheckTimeout);
   request.timeout_seconds = timeout > 0 && timeout <= 600 ? timeout : kDefaultCheckTimeout;
-  request.max_body_bytes = 64 * 1024;  // only the status counts
+  // Only the status counts: a longer body is not read to its end, and the answer still counts.
+  request.max_body_bytes = 64 * 1024;
+  request.keep_status_past_cap = true;
   auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
   engine().app().http().send(std::move(request), {},
                              [answer](const engine::HttpResponse& r) { *answer = r; });

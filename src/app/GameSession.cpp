@@ -6,6 +6,30 @@
 
 namespace app {
 
+namespace {
+
+// A value given with --setting is the option's fault, not the file's. Errors from `from` on that start
+// with one of those keys ("FILE: privacy_page: ...") name the option ("--setting privacy_page: ...").
+void name_the_options(std::vector<std::string>& errors, std::size_t from, const std::string& file,
+                      const std::vector<std::pair<std::string, std::string>>& options) {
+  const std::string prefix = file + ": ";
+  for (std::size_t i = from; i < errors.size(); ++i) {
+    if (!errors[i].starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(errors[i]).substr(prefix.size());
+    for (const auto& [key, value] : options) {
+      // The key as a whole: followed by the message, an index, a member or the end.
+      if (!rest.starts_with(key) ||
+          (rest.size() > key.size() &&
+           std::string_view(": [.").find(rest[key.size()]) == std::string_view::npos))
+        continue;
+      errors[i] = "--setting " + std::string(rest);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 bool GameSession::launch(const std::string& scene, std::vector<std::string>& errors) {
   engine_.reset();  // the previous run commits its store and ends before the next one reads it
   manual_clock_ = nullptr;
@@ -38,6 +62,7 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     engine_->settings().set(key, parsed.is_discarded() ? nlohmann::json(value) : std::move(parsed));
   }
   // Every faulty setting is reported at once, so that one edit of the file mends them all.
+  const std::size_t errors_before = errors.size();
   bool settings_good = WebAddresses::check(engine_->settings(), options_.config.string(), errors);
   // The key itself is never repeated: error messages reach terminals and logs.
   const std::string key_setting(engine::AttributionService::kAppKeySetting);
@@ -50,7 +75,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
   }
   engine::AdNetworkSettings ads;
   if (!ads.read(engine_->settings(), options_.config.string(), errors)) settings_good = false;
-  if (!settings_good) return false;
+  if (!settings_good) {
+    name_the_options(errors, errors_before, options_.config.string(), options_.settings);
+    return false;
+  }
   engine_->ad_network().configure(std::move(ads), options_.seed);
   if (options_.print_reports)
     for (const char* name : {"analytics", "attribution"})

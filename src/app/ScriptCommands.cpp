@@ -330,8 +330,14 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   double timeout;
   if (!parse_double(line.words[1], timeout) || timeout < 0) return usage_error(context, line);
   engine::Engine& engine = context.engine();
+  // Right after a launch no frame has started the delivery yet.
+  engine.start_delivery();
   const engine::ReportDelivery* delivery = engine.delivery();
-  if (!delivery) return context.error(line, "no collector to deliver to: set collector_url");
+  if (!delivery)
+    return context.error(line,
+                         !engine.settings().text("collector_url").empty()
+                             ? "no collector to deliver to: collector_url is not an http or https address"
+                             : "no collector to deliver to: set collector_url");
   auto waiting = [&engine] {
     std::size_t n = 0;
     for (const char* name : {"analytics", "attribution"})
@@ -399,7 +405,7 @@ constexpr ScriptCommand kCommands[] = {
      "set pref Tool 99  # write a stored key, as a saved game from elsewhere could hold it (also before "
      "launch)"},
     {"network", "network on|off", 2, 2, false, true, run_network,
-     "network off  # the device reports no internet from the next check on, across launches too\n"
+     "network off  # the device is off the network, as in flight mode: no internet, no service answers\n"
      "network on  # and has it again"},
     {"deliver", "deliver TIMEOUT_SECONDS", 2, 2, true, true, run_deliver,
      "deliver 30  # hold the game until the collector has every outbox record; fail after 30 s of real time"},

@@ -1,9 +1,8 @@
 #include "menus/Loadingscene.h"
 
-#include <cstdio>
-
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/NumberText.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -53,7 +52,7 @@ engine::Routine Loadingscene::LoadScene() {
       fill = bar->fill_amount();
     }
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%.0f", static_cast<double>(fill * 100));
+    engine::whole_number_text(static_cast<double>(fill * 100), percent);
     if (loadingText) loadingText->text = std::string("<size=35>") + percent + "%</size>";
     if (op->progress() >= 0.9f && fill == 1.0f) op->set_allow_activation(true);
     co_await engine::next_frame();

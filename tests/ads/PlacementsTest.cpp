@@ -84,6 +84,23 @@ TEST_F(PlacementsTest, TheBarShowsAHundredOnlyInTheFinishingStep) {
   EXPECT_EQ(slider.value(), 2);
 }
 
+// The label's number is "F0": a bar at a half percent shows the next whole one.
+TEST_F(PlacementsTest, TheLabelRoundsAHalfPercentUp) {
+  engine::SceneObject& o = engine.create_object("Bar");
+  auto& slider = o.add_component<engine::UiSlider>();
+  auto& text = o.add_component<engine::UiText>();
+  const struct {
+    float value;
+    const char* label;
+  } cases[] = {
+      {0.125f, "<size=150>13%</size>"}, {0.625f, "<size=150>63%</size>"}, {0.5f, "<size=150>50%</size>"}};
+  for (const auto& c : cases) {
+    slider.set_value(c.value);
+    countdown::fill(&slider, &text, 25, 0);
+    EXPECT_EQ(text.text, c.label) << c.value;
+  }
+}
+
 TEST_F(PlacementsTest, OfflineTheInterstitialOverlaySwitchesItselfOffInTheFrameItIsEnabled) {
   engine.app().override_reachability(false);
   object("InterstitialOverlay").set_active(true);
@@ -199,6 +216,24 @@ TEST_F(PlacementsTest, BannersAndTheRectangleFollowTheirObjectsAndTheBannersSurv
   banners->set_active(true);
   seconds(0.6);
   EXPECT_THAT(views(), IsEmpty());
+}
+
+// Ad-free the banners and the rectangle are never created, and their objects going away hides
+// nothing: that is no fault to warn about at every scene change and every exit.
+TEST_F(PlacementsTest, AdFreeThePlacementsGoingAwayLeaveNoWarning) {
+  engine.prefs().set_int(PrefKeys::RemoveAds, 1);
+  object("Banners").set_active(true);
+  object("Rectangle").set_active(true);
+  seconds(0.6);
+  const std::uint64_t before = engine.log().next_sequence();
+  object("Banners").set_active(false);
+  object("Rectangle").set_active(false);
+  seconds(0.1);
+  EXPECT_THAT(views(), IsEmpty());
+  for (const engine::LogRecord& r : engine.log().memory().records()) {
+    if (r.sequence < before) continue;
+    EXPECT_LT(r.level, engine::LogLevel::Warning) << r.text;
+  }
 }
 
 class PlacementsBeforeStartTest : public AdsFixture {};

@@ -133,6 +133,60 @@ TEST_F(FirebaseEventHandlerTest, ProgressionEventsHaveTheirNameFormatAndAreDropp
   }
 }
 
+// The limits count characters: a name of accented or non-Latin letters, kept in two to four bytes each,
+// is held to 37 and 40 characters as a Latin one is.
+TEST_F(FirebaseEventHandlerTest, TheLengthLimitsCountCharactersNotBytes) {
+  FirebaseEventHandler& handler = add();
+  frames(2);
+  auto times = [](int n, const std::string& character) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += character;
+    return out;
+  };
+  const std::string e_acute = "\xc3\xa9", han = "\xe5\xba\x97", cyrillic = "\xd0\x96",
+                    pole = "\xf0\x9f\x92\x88";
+  struct Case {
+    std::string text;
+    bool is_sent;
+  };
+  const std::vector<Case> design = {
+      {times(37, e_acute), true},  // 74 bytes, 37 characters
+      {times(38, e_acute), false},
+      {times(37, han), true},  // 111 bytes
+      {times(38, han), false},
+      {times(36, "a") + pole, true},  // a character beyond the 16-bit range is one too
+      {times(37, "a") + pole, false},
+      {times(20, cyrillic) + " " + times(16, "b"), true},  // the space becomes "_": 37
+  };
+  for (const Case& c : design) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const std::size_t sent_before = sent().size();
+    handler.Analytics_DesignEvent(c.text);
+    EXPECT_EQ(sent().size(), sent_before + (c.is_sent ? 1 : 0));
+  }
+  // "FB_" + world + "Level_3_Start" (16 more characters): 24 characters of world make 40.
+  const std::vector<Case> progression = {
+      {times(24, e_acute), true},
+      {times(25, e_acute), false},
+      {times(12, han) + times(12, cyrillic), true},
+      {times(13, han) + times(12, cyrillic), false},
+  };
+  for (const Case& c : progression) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const std::size_t sent_before = sent().size();
+    const std::uint64_t before = engine.log().next_sequence();
+    handler.Analytics_ProgressionEvent_Start(c.text, 3);
+    if (c.is_sent) {
+      ASSERT_EQ(sent().size(), sent_before + 1);
+      EXPECT_EQ(sent().back(), "FB_" + c.text + "Level_3_Start");
+      EXPECT_THAT(lines_since(before), ElementsAre("FB_" + c.text + "_Level_3_Start"));
+    } else {
+      EXPECT_EQ(sent().size(), sent_before);
+      EXPECT_THAT(lines_since(before), IsEmpty());
+    }
+  }
+}
+
 TEST_F(FirebaseEventHandlerTest, AnUnavailableServiceIsLoggedAndEventsAreDroppedUntilACheckSucceeds) {
   configure(false);
   engine.log().set_enabled(false);  // as the ad controller leaves it on a player's device

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <optional>
+#include <thread>
 
 #include "../platform/log/LogLines.h"
 #include "../platform/services/LocalDevServer.h"
@@ -84,6 +87,46 @@ TEST_F(FirebaseHandlerTest, OnlineMeansACompletedAnswerWithStatus200) {
   }
 }
 
+// The check reads at most 64 KiB of a body; a longer one ends the read, and the status still counts.
+TEST_F(FirebaseHandlerTest, AStatus200CountsWhateverTheSizeOfItsBody) {
+  const std::string large(100 * 1024, 'x');
+  httplib::Server server;
+  server.Get("/large",
+             [&](const httplib::Request&, httplib::Response& res) { res.set_content(large, "text/html"); });
+  server.Get("/large-in-chunks", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/html", [&](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= large.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(large.data() + offset, std::min<std::size_t>(4096, large.size() - offset));
+    });
+  });
+  server.Get("/large-404", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(large, "text/html");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listening([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  const struct {
+    const char* path;
+    bool online;
+  } cases[] = {{"/large", true}, {"/large-in-chunks", true}, {"/large-404", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine.settings().set("internet_check_url", "http://127.0.0.1:" + std::to_string(port) + c.path);
+    FirebaseHandler& handler = add();
+    handler.NetworkService = !c.online;
+    handler.CheckInternet();
+    seconds(0.2);
+    EXPECT_EQ(handler.NetworkService, c.online);
+    engine.destroy(handler.object());
+  }
+  server.stop();
+  listening.join();
+}
+
 TEST_F(FirebaseHandlerTest, CheckInternetGivesTheResultOfThePreviousCheck) {
   engine::LocalDevServer server(server_options());
   engine.settings().set("internet_check_url", server.url("/check"));
@@ -107,6 +150,21 @@ TEST_F(FirebaseHandlerTest, OfflineTheDependencyCheckIsSkippedAndTheInternetChec
   seconds(4.5);
   EXPECT_FALSE(engine.analytics().collection_enabled());
   EXPECT_FALSE(handler.NetworkService);
+}
+
+TEST_F(FirebaseHandlerTest, WithTheDeviceOffTheCheckFindsNoConnectionThoughTheServerAnswers) {
+  engine::LocalDevServer server(server_options());
+  engine.settings().set("internet_check_url", server.url("/check"));
+  engine.app().override_reachability(false);
+  FirebaseHandler& handler = add();
+  handler.NetworkService = true;
+  handler.CheckInternet();
+  seconds(0.1);
+  EXPECT_FALSE(handler.NetworkService);
+  engine.app().override_reachability(true);
+  handler.CheckInternet();
+  seconds(0.1);
+  EXPECT_TRUE(handler.NetworkService);
 }
 
 TEST_F(FirebaseHandlerTest, AnUnavailableServiceIsAnErrorLineAndCollectionStaysOff) {

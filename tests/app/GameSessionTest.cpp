@@ -31,9 +31,15 @@ class GameSessionTest : public ::testing::Test {
       settings.erase("attribution_app_key");
     else
       settings["attribution_app_key"] = key;
+    return launch_with(settings, {}, errors);
+  }
+  // Launches with these settings in the file and these --setting options over them.
+  bool launch_with(const nlohmann::json& settings, std::vector<std::pair<std::string, std::string>> overrides,
+                   std::vector<std::string>& errors) {
     const std::filesystem::path config = dir_ / "settings.json";
     std::ofstream(config) << settings.dump();
     AppOptions options;
+    options.settings = std::move(overrides);
     options.mode = AppOptions::Mode::Headless;
     options.scenes_dir = BARBER_SCENES;
     options.config = config;
@@ -60,6 +66,36 @@ TEST_F(GameSessionTest, AMalformedAttributionAppKeyStopsTheStartAndNamesTheSetti
   }
   std::vector<std::string> errors;
   EXPECT_TRUE(launch_with_key("5e0c4a7b91d2f386", errors)) << ::testing::PrintToString(errors);
+}
+
+// A wrong value given with --setting is the option's fault: its error names the option, while a fault of
+// the file still names the file.
+TEST_F(GameSessionTest, AWrongSettingGivenOnTheCommandLineIsReportedAsThatOption) {
+  std::ifstream in(BARBER_CONFIG);
+  const nlohmann::json file = nlohmann::json::parse(in);
+  const struct {
+    std::string key, value, error_start;
+  } cases[] = {
+      {"privacy_page", "ftp://example.com/privacy", "--setting privacy_page: "},
+      {"store_pages", R"(["https://store.example.com/a"])", "--setting store_pages: expected a list of 3"},
+      {"ad_network", R"({"fill_rate": 2})", "--setting ad_network"},
+      {"attribution_app_key", "xyz", "--setting attribution_app_key is not"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(launch_with(file, {{c.key, c.value}}, errors));
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], ::testing::StartsWith(c.error_start));
+  }
+  nlohmann::json broken = file;
+  broken["developer_page"] = "not an address";
+  std::vector<std::string> errors;
+  // "developer" is not the key "developer_page": the file's fault stays the file's.
+  EXPECT_FALSE(
+      launch_with(broken, {{"privacy_page", "https://example.com/privacy"}, {"developer", "1"}}, errors));
+  EXPECT_THAT(errors,
+              ElementsAre(::testing::StartsWith((dir_ / "settings.json").string() + ": developer_page: ")));
 }
 
 }  // namespace

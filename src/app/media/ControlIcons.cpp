@@ -141,6 +141,25 @@ void music_off(const Pen& p) {
   p.line(16, 20, 112, 110, 9);
 }
 
+void quit(const Pen& p) {
+  // Out through the door: its frame open on the right, and an arrow leaving through the gap.
+  p.line(22, 18, 22, 110, 13);
+  p.line(22, 18, 74, 18, 13);
+  p.line(22, 110, 74, 110, 13);
+  p.line(74, 18, 74, 38, 13);
+  p.line(74, 90, 74, 110, 13);
+  p.line(44, 64, 90, 64, 15);
+  p.head(118, 64, 1, 0, 32, 26);
+}
+
+void stay(const Pen& p) {
+  // Turned back: an arrow that goes out, bends round and comes back the way it came.
+  p.line(22, 34, 78, 34, 15);
+  p.arc(78, 64, 30, -kPi / 2, kPi / 2, 15);
+  p.line(78, 94, 44, 94, 15);
+  p.head(12, 94, -1, 0, 34, 26);
+}
+
 // The aim mark sits over any colour of the scene: a white ring and dot inside a dark rim all round.
 void crosshair(const Pen& p) {
   const float rim = p.shadow() ? 7 : 0;
@@ -173,6 +192,10 @@ Painter painter_for(Kind kind) {
       return music_off;
     case Kind::Crosshair:
       return crosshair;
+    case Kind::Quit:
+      return quit;
+    case Kind::Stay:
+      return stay;
     default:
       return nullptr;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The icons of the game's on-screen controls, painted by code: punch, use,
 // pick, throw, chair up and down, turn the stand either way, restart, music
-// off and the aim mark. White shapes with a soft shadow, so that they read on
-// any coloured button face.
+// off, the aim mark, and quit and stay for the answers to quitting. White shapes with a soft shadow, so that
+// they read on any coloured button face.
 #include "app/media/Image.h"
 #include "app/media/PictureLibrary.h"
 

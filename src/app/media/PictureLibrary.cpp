@@ -200,6 +200,9 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   if (n.has_any({"throw", "drop", "putback"})) return Kind::Throw;
   if (n.has_any({"restart", "retry", "again", "reload"})) return Kind::Restart;
   if (n.has("music") && (n.is("off") || n.has("mute"))) return Kind::MusicOff;
+  // The two answers to "Quit the game?": leave through the door, or turn back and stay.
+  if (n.has_any({"quit", "leave"})) return Kind::Quit;
+  if (n.has("stay")) return Kind::Stay;
   if (n.is("use") || n.has_any({"apply", "work"})) return Kind::Use;
   // Tools and icons before portraits: "beard trimmer" is a clipper, not a face.
   if (n.has_any({"scissor", "snip"})) return Kind::Scissors;
@@ -221,7 +224,7 @@ PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
   if (n.has_any({"vibration", "vibrate", "haptic"})) return Kind::Vibration;
   if (n.has_any({"sound", "audio", "volume", "speaker"})) return Kind::Sound;
   if (n.has_any({"home", "menu", "house"})) return Kind::Home;
-  if (n.has_any({"close", "cross", "cancel", "exit", "quit", "wrong"})) return Kind::Close;
+  if (n.has_any({"close", "cross", "cancel", "exit", "wrong"})) return Kind::Close;
   // A tick box before the tick itself: "checkbox unticked" is the empty box.
   if (n.has_any({"checkbox", "tickbox"}))
     return n.has_any({"ticked", "checked"}) ? Kind::CheckBoxTicked : Kind::CheckBox;
@@ -470,6 +473,8 @@ Image PictureLibrary::paint(Kind kind, std::string_view name) const {
     case Kind::Restart:
     case Kind::MusicOff:
     case Kind::Crosshair:
+    case Kind::Quit:
+    case Kind::Stay:
       break;  // painted by ControlIcons above
     case Kind::Placeholder: {
       // A card that says what is missing: striped, framed, with the name on it.

@@ -62,6 +62,8 @@ class PictureLibrary {
     Restart,
     MusicOff,
     Crosshair,
+    Quit,
+    Stay,
     Placeholder
   };
 

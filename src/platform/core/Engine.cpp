@@ -497,6 +497,7 @@ bool Engine::press(const Vec2& screen_point, int key) {
 }
 
 void Engine::start_delivery() {
+  if (delivery_started_) return;
   delivery_started_ = true;
   const std::string collector = settings_.text("collector_url");
   if (collector.empty()) return;  // no collector: the records stay on disk
@@ -507,7 +508,8 @@ void Engine::start_delivery() {
   delivery_ = std::make_unique<ReportDelivery>(
       collector, ReportDelivery::Limits::from(settings_),
       std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
-                                                   {"attribution", &attribution_.outbox()}});
+                                                   {"attribution", &attribution_.outbox()}},
+      &app_.connections_off());
   log_.info("reports in the outboxes are delivered to the collector of collector_url");
 }
 

@@ -124,6 +124,9 @@ class Engine {
   /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
   /// when the setting names one; nullptr otherwise, and the records stay on disk.
   const ReportDelivery* delivery() const { return delivery_.get(); }
+  /// Starts that delivery now, once the settings are read, rather than with the first frame (a script
+  /// that delivers before any frame has run); a second call does nothing.
+  void start_delivery();
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }
@@ -206,7 +209,6 @@ class Engine {
   void close_up_roots() const;
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
-  void start_delivery();
 
   /// Something find_single's answers depend on changed.
   void world_changed() { ++world_changes_; }

@@ -105,7 +105,8 @@ void reap_later(pid_t pid) {
 
 }  // namespace
 
-AppServices::AppServices(Log& log, MainThreadQueue& main_thread) : log_(log), http_(main_thread) {}
+AppServices::AppServices(Log& log, MainThreadQueue& main_thread)
+    : log_(log), http_(main_thread, &connections_off_) {}
 
 bool AppServices::openable(std::string_view url, std::string& why) {
   if (has_space_or_control(url)) {

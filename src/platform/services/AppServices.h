@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the device: quit, open a web address, internet
-// reachability, vibrate once, HTTP GET.
+// reachability (and, in tests and scripts, the device taken off the network),
+// vibrate once, HTTP GET.
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +46,16 @@ class AppServices {
   /// says it is online); an override answers instead when set.
   bool internet_reachable() const;
   /// Fixes the answer of internet_reachable (tests, scripted runs); nullopt asks the machine again.
-  void override_reachability(std::optional<bool> reachable) { reachability_override_ = reachable; }
+  /// False also takes the device off as flight mode does: every exchange of the game (this client's,
+  /// the delivery's) then fails at once as a failed connection, without reaching its server.
+  void override_reachability(std::optional<bool> reachable) {
+    reachability_override_ = reachable;
+    connections_off_ = reachable == false;
+  }
+  /// Set while the device is off (override_reachability(false)); read by every exchange when it starts.
+  /// Without an override the machine's own interfaces decide, and a connection that cannot be made
+  /// fails by itself.
+  const std::atomic<bool>& connections_off() const { return connections_off_; }
   /// Whether one interface entry, with its flags and address, counts as a way out
   /// to the internet; link-local addresses do not, since every interface has one.
   static bool interface_reaches_out(unsigned flags, const sockaddr* address);
@@ -66,6 +77,7 @@ class AppServices {
   std::vector<std::string> opener_{"xdg-open"};
   std::vector<std::string> opened_urls_;
   std::optional<bool> reachability_override_;
+  std::atomic<bool> connections_off_{false};  // before the client, which keeps its address
   int vibrations_ = 0;
   HttpClient http_;
 };

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-HttpClient::HttpClient(MainThreadQueue& main_thread) : main_thread_(main_thread) {}
+HttpClient::HttpClient(MainThreadQueue& main_thread, const std::atomic<bool>* device_off)
+    : main_thread_(main_thread), device_off_(device_off) {}
 
 HttpClient::~HttpClient() {
   {
@@ -22,6 +23,8 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
                       std::function<void(const HttpResponse&)> done) {
   if (request.no_proxy.empty()) request.no_proxy = proxy_bypass_list();
+  // Read when the exchange starts, on the worker: the device as it is then decides.
+  if (!request.device_off) request.device_off = device_off_;
   {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) thread_ = std::thread([this] { worker(); });

@@ -23,7 +23,9 @@ class MainThreadQueue;
 
 class HttpClient {
  public:
-  explicit HttpClient(MainThreadQueue& main_thread);
+  /// `device_off` (may be null) is the device's switch of every connection, which each request
+  /// started here follows (`HttpRequest::device_off`).
+  explicit HttpClient(MainThreadQueue& main_thread, const std::atomic<bool>* device_off = nullptr);
   /// Aborts the request in flight, drops every completion not yet delivered and joins the worker.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -65,6 +67,7 @@ class HttpClient {
   };
 
   MainThreadQueue& main_thread_;
+  const std::atomic<bool>* device_off_;
   double timeout_seconds_ = 10;
   std::size_t max_body_bytes_ = std::size_t{1} << 20;
   // Completions posted to the queue hold a weak copy; they do nothing once this is gone.

@@ -31,6 +31,7 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
   auto& sink = *static_cast<BodySink*>(user);
   const std::size_t bytes = size * count;
   if (bytes > sink.limit - sink.body.size()) {
+    sink.body.append(data, sink.limit - sink.body.size());
     sink.too_large = true;
     return 0;  // fewer bytes than offered: the transfer stops
   }
@@ -63,6 +64,7 @@ std::string proxy_bypass_list() {
 }
 
 HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+  if (request.refused_by_device()) return device_off_response();
   init_curl_once();
   HttpResponse response;
   CURL* curl = curl_easy_init();
@@ -100,7 +102,10 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   if (request.connect_timeout_seconds > 0)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request.connect_timeout_seconds));
   curl_easy_setopt(curl, CURLOPT_NOPROXY, no_proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
+  // An announced length past the cap ends the exchange before the body; a caller that keeps the status
+  // reads up to the cap instead.
+  if (!request.keep_status_past_cap)
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -109,9 +114,11 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
 
   const CURLcode result = curl_easy_perform(curl);
-  if (result == CURLE_OK) {
+  const bool cut = result == CURLE_WRITE_ERROR && sink.too_large && request.keep_status_past_cap;
+  if (result == CURLE_OK || cut) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code);
     response.body = std::move(sink.body);
+    response.body_cut = cut;
   } else {
     response.error = true;
     curl_off_t connected_after = 0;

@@ -13,6 +13,8 @@ struct HttpResponse {
   std::string error_text;  // what went wrong when `error`
   long code = 0;           // HTTP status code when an answer came; 404 and 500 are answers
   std::string body;
+  // The body went past the cap and holds only its first bytes (see keep_status_past_cap).
+  bool body_cut = false;
 };
 
 struct HttpRequest {
@@ -26,11 +28,28 @@ struct HttpRequest {
   double connect_timeout_seconds = 0;
   /// Bytes of answer above which the exchange ends as an error.
   std::size_t max_body_bytes = std::size_t{1} << 20;
+  /// A body past `max_body_bytes` ends the read but keeps the status: the exchange is an answer, its
+  /// body cut at the cap (`body_cut`). For a caller that needs only the status.
+  bool keep_status_past_cap = false;
   /// Hosts that bypass a proxy; `proxy_bypass_list()` when empty. Read from the environment
   /// on the thread that builds the request, since the environment is not safe to read while
   /// another thread may change it.
   std::string no_proxy;
+  /// The device's switch of every connection (`AppServices::connections_off`): while it is set, the
+  /// exchange fails at once as a failed connection and nothing reaches the server.
+  const std::atomic<bool>* device_off = nullptr;
+  /// Whether the device is off now, so that the exchange must not start.
+  bool refused_by_device() const { return device_off && device_off->load(); }
 };
+
+/// The answer to an exchange asked for while the device is off: no connection, as a phone in
+/// flight mode gets.
+inline HttpResponse device_off_response() {
+  HttpResponse response;
+  response.error = true;
+  response.error_text = "no connection: the device is offline";
+  return response;
+}
 
 /// The environment's list of hosts that bypass the proxy, plus loopback.
 std::string proxy_bypass_list();

@@ -42,6 +42,7 @@ HttpRequest ReportDelivery::request_for(const std::string& name, const std::vect
   request.timeout_seconds = limits_.timeout_seconds;
   request.connect_timeout_seconds = limits_.connect_timeout_seconds;
   request.max_body_bytes = 64 * 1024;  // the answer is a short acknowledgement
+  request.device_off = device_off_;
   for (const OutboxRecord& record : batch) {
     request.body += record.line;
     request.body += '\n';

@@ -46,8 +46,10 @@ class ReportDelivery {
   };
 
   /// Starts sending `outboxes` (name and outbox, which must outlive this) to `collector`, an
-  /// http or https address; the name is the last part of each batch's address.
-  ReportDelivery(std::string collector, Limits limits, std::vector<std::pair<std::string, Outbox*>> outboxes);
+  /// http or https address; the name is the last part of each batch's address. While `device_off`
+  /// (may be null; must outlive this) is set, every try fails as a failed connection.
+  ReportDelivery(std::string collector, Limits limits, std::vector<std::pair<std::string, Outbox*>> outboxes,
+                 const std::atomic<bool>* device_off = nullptr);
   /// Stops: an exchange in flight is cut short and its batch stays in its outbox.
   ~ReportDelivery();
   ReportDelivery(const ReportDelivery&) = delete;
@@ -74,6 +76,7 @@ class ReportDelivery {
   const std::string collector_;
   const Limits limits_;
   const std::vector<std::pair<std::string, Outbox*>> outboxes_;
+  const std::atomic<bool>* const device_off_;
   mutable std::mutex mutex_;
   Status status_;
 #ifdef __EMSCRIPTEN__

@@ -7,10 +7,12 @@
 namespace engine {
 
 ReportDelivery::ReportDelivery(std::string collector, Limits limits,
-                               std::vector<std::pair<std::string, Outbox*>> outboxes)
+                               std::vector<std::pair<std::string, Outbox*>> outboxes,
+                               const std::atomic<bool>* device_off)
     : collector_(std::move(collector)),
       limits_(limits),
       outboxes_(std::move(outboxes)),
+      device_off_(device_off),
       // Read here, on the thread that owns the environment.
       no_proxy_(proxy_bypass_list()),
       thread_([this] { run(); }) {}

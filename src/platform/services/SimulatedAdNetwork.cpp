@@ -222,8 +222,9 @@ SimulatedAdNetwork::ViewState* SimulatedAdNetwork::find_view(AdFormat format, co
                                                              const char* call) {
   for (auto& v : views_)
     if (v->view.ad_unit_id == ad_unit_id && v->view.format == format) return v.get();
-  log_.warning(std::string("ad network: ") + call + " of " + ad_format_name(format) + " ad unit " +
-               quoted(ad_unit_id) + ", which was never created; ignored");
+  if (call)
+    log_.warning(std::string("ad network: ") + call + " of " + ad_format_name(format) + " ad unit " +
+                 quoted(ad_unit_id) + ", which was never created; ignored");
   return nullptr;
 }
 
@@ -335,7 +336,9 @@ void SimulatedAdNetwork::show_view(AdFormat format, const std::string& ad_unit_i
 
 void SimulatedAdNetwork::hide_view(AdFormat format, const std::string& ad_unit_id) {
   if (!started("hiding an ad view")) return;
-  if (ViewState* v = find_view(format, ad_unit_id, "a hide")) v->view.visible = false;
+  // A view that was never created is already as a hide leaves it. The game hides its banners whenever
+  // their placement goes, also when ads are off and it never created them, so that is no fault.
+  if (ViewState* v = find_view(format, ad_unit_id, nullptr)) v->view.visible = false;
 }
 
 std::vector<const SimulatedAdNetwork::AdView*> SimulatedAdNetwork::views() const {

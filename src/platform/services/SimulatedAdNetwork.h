@@ -148,6 +148,7 @@ class SimulatedAdNetwork : public AdMediationService {
   void show_view(AdFormat format, const std::string& ad_unit_id);
   void hide_view(AdFormat format, const std::string& ad_unit_id);
   void schedule_refresh(std::uint64_t generation, std::uint64_t showing);
+  /// The view of that format and ad unit, or nullptr; `call` (may be null) names the call in a warning.
   ViewState* find_view(AdFormat format, const std::string& ad_unit_id, const char* call);
   bool open_creative(std::size_t creative);
   bool started(const char* call) const;

@@ -22,40 +22,46 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+// The code point that starts at byte `i`, moving `i` past it.
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  char32_t cp = 0xFFFD;
+  std::size_t n = 1;
+  if (c < 0x80)
+    cp = c;
+  else if ((c >> 5) == 0x6)
+    n = 2, cp = c & 0x1F;
+  else if ((c >> 4) == 0xE)
+    n = 3, cp = c & 0x0F;
+  else if ((c >> 3) == 0x1E)
+    n = 4, cp = c & 0x07;
+  if (n > 1) {
+    if (i + n > s.size()) {
+      cp = 0xFFFD;
+      n = 1;
+    } else {
+      // A byte that does not continue the sequence ends it: the bytes read so far give one U+FFFD.
+      for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc >> 6) != 0x2) {
+          cp = 0xFFFD;
+          n = k;
+          break;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+      }
+    }
+  }
+  i += n;
+  return cp;
+}
+
 }  // namespace
 
 std::u16string utf8_to_utf16(std::string_view s) {
   std::u16string out;
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t n = 1;
-    if (c < 0x80)
-      cp = c;
-    else if ((c >> 5) == 0x6)
-      n = 2, cp = c & 0x1F;
-    else if ((c >> 4) == 0xE)
-      n = 3, cp = c & 0x0F;
-    else if ((c >> 3) == 0x1E)
-      n = 4, cp = c & 0x07;
-    if (n > 1) {
-      if (i + n > s.size()) {
-        cp = 0xFFFD;
-        n = 1;
-      } else {
-        // A byte that does not continue the sequence ends it: the bytes read so far give one U+FFFD.
-        for (std::size_t k = 1; k < n; ++k) {
-          const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-          if ((cc >> 6) != 0x2) {
-            cp = 0xFFFD;
-            n = k;
-            break;
-          }
-          cp = (cp << 6) | (cc & 0x3F);
-        }
-      }
-    }
-    i += n;
+    char32_t cp = next_code_point(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -65,6 +71,12 @@ std::u16string utf8_to_utf16(std::string_view s) {
     }
   }
   return out;
+}
+
+std::size_t utf8_characters(std::string_view s) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size(); ++count) next_code_point(s, i);
+  return count;
 }
 
 std::string utf16_to_utf8(std::u16string_view s) {

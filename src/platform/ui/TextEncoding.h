@@ -2,7 +2,9 @@
 // UTF-8, in which every text of the engine is kept, to and from UTF-16 code
 // units, in which text is counted where it is revealed a unit at a time (an
 // objective typed out). Malformed input never stops a conversion: what cannot
-// be read shows as U+FFFD, the replacement character.
+// be read shows as U+FFFD, the replacement character. Names the analytics
+// service takes are limited in characters, which are counted here too.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,8 @@ namespace engine {
 
 /// UTF-16 units of UTF-8 text; a malformed or cut-off sequence gives one U+FFFD.
 std::u16string utf8_to_utf16(std::string_view utf8);
+/// Characters (code points) of UTF-8 text, as utf8_to_utf16 reads them: each U+FFFD it would give is one.
+std::size_t utf8_characters(std::string_view utf8);
 /// UTF-8 of UTF-16 units; half of a surrogate pair on its own gives U+FFFD.
 std::string utf16_to_utf8(std::u16string_view units);
 

@@ -36,11 +36,12 @@ bool is_http_address(const std::string& url) {
 
 // Starts fetch(); the answer comes back through barber_fetch_finished with the same id.
 // The answer's size is checked twice: by its announced length before the body is read,
-// and by the bytes that came.
+// and by the bytes that came. Past the cap the exchange fails, or, with `keep_status`, ends
+// as an answer with its body cut at the cap.
 // clang-format off
 EM_JS(void, barber_fetch_start,
       (int id, const char* url, int post, const char* body, int body_length, const char* content_type,
-       double timeout_ms, double max_bytes),
+       double timeout_ms, double max_bytes, int keep_status),
       {
         var address = UTF8ToString(url);
         var options = {method : post ? "POST" : "GET", cache : "no-store", credentials : "omit"};
@@ -63,7 +64,7 @@ EM_JS(void, barber_fetch_start,
           why = "stopped";
           controller.abort();
         };
-        var finish = function(status, bytes, error) {
+        var finish = function(status, bytes, error, cut) {
           clearTimeout(timer);
           delete Module.barberFetches[id];
           var data = 0;
@@ -76,7 +77,7 @@ EM_JS(void, barber_fetch_start,
           var size = lengthBytesUTF8(text) + 1;
           var message = _malloc(size);
           stringToUTF8(text, message, size);
-          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message);
+          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message, cut ? 1 : 0);
           if (data) _free(data);
           _free(message);
         };
@@ -85,15 +86,22 @@ EM_JS(void, barber_fetch_start,
               var announced = Number(response.headers.get("Content-Length"));
               if (announced > max_bytes) {
                 controller.abort();
+                if (keep_status) {
+                  finish(response.status, null, null, true);
+                  return;
+                }
                 throw new Error("the answer is larger than " + max_bytes + " bytes");
               }
               return response.arrayBuffer().then(function(buffer) {
-                if (buffer.byteLength > max_bytes)
-                  throw new Error("the answer is larger than " + max_bytes + " bytes");
-                finish(response.status, new Uint8Array(buffer), null);
+                if (buffer.byteLength > max_bytes) {
+                  if (!keep_status) throw new Error("the answer is larger than " + max_bytes + " bytes");
+                  finish(response.status, new Uint8Array(buffer, 0, max_bytes), null, true);
+                  return;
+                }
+                finish(response.status, new Uint8Array(buffer), null, false);
               });
             })
-            .catch(function(error) { finish(0, null, why || String(error && error.message || error)); });
+            .catch(function(error) { finish(0, null, why || String(error && error.message || error), false); });
       });
 // clang-format on
 
@@ -103,7 +111,8 @@ EM_JS(void, barber_fetch_abort, (int id), {
 });
 // clang-format on
 
-HttpClient::HttpClient(MainThreadQueue& main_thread) : main_thread_(main_thread) {}
+HttpClient::HttpClient(MainThreadQueue& main_thread, const std::atomic<bool>* device_off)
+    : main_thread_(main_thread), device_off_(device_off) {}
 
 HttpClient::~HttpClient() {
   // Exchanges still running are stopped, and what they answer later finds no owner.
@@ -116,7 +125,12 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on_worker,
                       std::function<void(const HttpResponse&)> done) {
+  if (!request.device_off) request.device_off = device_off_;
   Job job{std::move(request), std::move(on_worker), std::move(done)};
+  if (job.request.refused_by_device()) {
+    finish(std::move(job), device_off_response());
+    return;
+  }
   if (!is_http_address(job.request.url)) {
     // The browser would read anything else as an address on the page's own server.
     HttpResponse refused;
@@ -130,7 +144,8 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on
   const HttpRequest& r = fetching_.emplace(id, std::move(job)).first->second.request;
   const double timeout = r.timeout_seconds > 0 ? r.timeout_seconds : timeout_seconds_;
   barber_fetch_start(id, r.url.c_str(), r.post ? 1 : 0, r.body.data(), static_cast<int>(r.body.size()),
-                     r.content_type.c_str(), timeout * 1000.0, static_cast<double>(r.max_body_bytes));
+                     r.content_type.c_str(), timeout * 1000.0, static_cast<double>(r.max_body_bytes),
+                     r.keep_status_past_cap ? 1 : 0);
 }
 
 void HttpClient::fetch_finished(int id, HttpResponse response) {
@@ -165,13 +180,14 @@ std::size_t HttpClient::in_flight() const {
 extern "C" {
 
 /// Called by the page when fetch `id` has ended: `failed` with `error` for no answer, else the
-/// status and the body.
+/// status and the body (`cut` at the cap).
 EMSCRIPTEN_KEEPALIVE void barber_fetch_finished(int id, int failed, int status, const char* body, int length,
-                                                const char* error) {
+                                                const char* error, int cut) {
   engine::HttpResponse response;
   response.error = failed != 0;
   response.error_text = error ? error : "";
   response.code = status;
+  response.body_cut = cut != 0;
   if (body && length > 0) response.body.assign(body, static_cast<std::size_t>(length));
   engine::HttpClient::fetch_finished(id, std::move(response));
 }

@@ -15,10 +15,12 @@
 namespace engine {
 
 ReportDelivery::ReportDelivery(std::string collector, Limits limits,
-                               std::vector<std::pair<std::string, Outbox*>> outboxes)
+                               std::vector<std::pair<std::string, Outbox*>> outboxes,
+                               const std::atomic<bool>* device_off)
     : collector_(std::move(collector)),
       limits_(limits),
       outboxes_(std::move(outboxes)),
+      device_off_(device_off),
       retry_(limits_.first_retry_seconds) {
   wait(0);
 }

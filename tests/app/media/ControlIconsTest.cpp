@@ -2,7 +2,9 @@
 // picture, and every control of every scene shows one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "app/media/ControlIcons.h"
 #include "app/media/PictureLibrary.h"
@@ -16,9 +18,9 @@ namespace {
 using Kind = PictureLibrary::Kind;
 
 TEST(ControlIconsTest, EachIconIsPaintedAndUnlikeTheOthers) {
-  const Kind kinds[] = {Kind::Fist,    Kind::Use,       Kind::Grab,     Kind::Throw,
-                        Kind::ChairUp, Kind::ChairDown, Kind::TurnLeft, Kind::TurnRight,
-                        Kind::Restart, Kind::MusicOff,  Kind::Crosshair};
+  const Kind kinds[] = {Kind::Fist,      Kind::Use,      Kind::Grab,      Kind::Throw,   Kind::ChairUp,
+                        Kind::ChairDown, Kind::TurnLeft, Kind::TurnRight, Kind::Restart, Kind::MusicOff,
+                        Kind::Crosshair, Kind::Quit,     Kind::Stay};
   std::set<std::vector<std::uint8_t>> seen;
   for (const Kind k : kinds) {
     SCOPED_TRACE(static_cast<int>(k));
@@ -67,15 +69,16 @@ TEST(ControlIconsTest, EveryControlOfEveryScreenShowsAnIconThatStandsOutOfItsFac
       ++controls;
       // The face is a panel in a colour, or a whole control drawn as one picture (a toggle, a tick box).
       const engine::UiImage* face = o->get_component<engine::UiImage>();
-      const Kind face_kind = face && !face->picture.empty() ? PictureLibrary::kind_for(face->picture.name)
-                                                            : Kind::Panel;
+      const Kind face_kind =
+          face && !face->picture.empty() ? PictureLibrary::kind_for(face->picture.name) : Kind::Panel;
       const bool whole = face_kind == Kind::ToggleOn || face_kind == Kind::ToggleOff ||
                          face_kind == Kind::CheckBox || face_kind == Kind::CheckBoxTicked;
       bool icon = whole;
       for (const engine::UiImage* image : o->get_components_in_children<engine::UiImage>()) {
         if (image == face || image->picture.empty()) continue;
         const Kind k = PictureLibrary::kind_for(image->picture.name);
-        if (PictureLibrary::is_shape(k) || k == Kind::Placeholder || k == Kind::Backdrop || k == Kind::Portrait)
+        if (PictureLibrary::is_shape(k) || k == Kind::Placeholder || k == Kind::Backdrop ||
+            k == Kind::Portrait)
           continue;
         icon = true;
         if (!face || !PictureLibrary::is_shape(face_kind)) continue;
@@ -86,6 +89,21 @@ TEST(ControlIconsTest, EveryControlOfEveryScreenShowsAnIconThatStandsOutOfItsFac
     }
     EXPECT_GT(controls, 0) << file;
   }
+}
+
+// The quit panel's faces say what its answers do: "Yes" leaves the game, "No" stays in it.
+TEST(ControlIconsTest, TheQuitPanelsAnswersShowQuittingAndStaying) {
+  engine::SceneLoadResult scene =
+      engine::SceneLoader::load_file(std::string(BARBER_SCENES) + "/ShaveMainMenu.json");
+  ASSERT_TRUE(scene.ok());
+  std::map<std::string, Kind> icons;
+  for (const auto& o : scene.scene->objects) {
+    if (o->name() != "YesButton" && o->name() != "NoButton") continue;
+    if (!o->parent() || o->parent()->name() != "ExitpanelCard") continue;
+    for (const engine::UiImage* image : o->get_components_in_children<engine::UiImage>())
+      if (&image->object() != o.get()) icons[o->name()] = PictureLibrary::kind_for(image->picture.name);
+  }
+  EXPECT_EQ(icons, (std::map<std::string, Kind>{{"NoButton", Kind::Stay}, {"YesButton", Kind::Quit}}));
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST_F(PictureLibraryTest, NamesChooseTheirKind) {
       {"vibration phone icon", Kind::Vibration},
       {"menu backdrop", Kind::Backdrop},
       {"title logo barber shop", Kind::Logo},
+      {"icon quit", Kind::Quit},
+      {"icon stay", Kind::Stay},
+      {"close cross white", Kind::Close},
       {"qwzx", Kind::Placeholder},
       {"", Kind::Placeholder},
   };

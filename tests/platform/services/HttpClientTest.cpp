@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -236,6 +237,67 @@ TEST_F(HttpClientTest, NoAnswerIsAnErrorWithAReason) {
       EXPECT_EQ(r.error_text, cases[i].reason);
     }
   }
+}
+
+TEST_F(HttpClientTest, ABodyPastTheCapCanEndTheReadAndKeepTheStatus) {
+  struct Case {
+    std::string path;
+    long code;
+    std::string body;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"/bytes/1001", 200, std::string(1000, 'x'), true},    // announced
+      {"/chunked/1001", 200, std::string(1000, 'y'), true},  // found out while reading
+      {"/bytes/1000", 200, std::string(1000, 'x'), false},   // at the cap: whole
+      {"/missing", 404, "not here", false},
+  };
+  HttpClient client(queue);
+  std::vector<std::shared_ptr<std::optional<HttpResponse>>> results;
+  for (const Case& c : cases) {
+    HttpRequest request;
+    request.url = server.url(c.path);
+    request.max_body_bytes = 1000;
+    request.keep_status_past_cap = true;
+    auto slot = std::make_shared<std::optional<HttpResponse>>();
+    client.send(std::move(request), {}, [slot](const HttpResponse& r) { *slot = r; });
+    results.push_back(slot);
+  }
+  client.wait_idle();
+  queue.drain();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    ASSERT_TRUE(results[i]->has_value());
+    const HttpResponse& r = **results[i];
+    EXPECT_FALSE(r.error) << r.error_text;
+    EXPECT_EQ(r.code, cases[i].code);
+    EXPECT_EQ(r.body, cases[i].body);
+    EXPECT_EQ(r.body_cut, cases[i].cut);
+  }
+}
+
+// The device's switch is read as each exchange starts: off, it fails as no connection and the server
+// sees nothing (here /slow, which would hold the exchange until released); on again, answers come.
+TEST_F(HttpClientTest, WhileTheDeviceIsOffEveryExchangeFailsAtOnceAsNoConnection) {
+  std::atomic<bool> off{true};
+  HttpClient client(queue, &off);
+  const auto slow = fetch(client, server.url("/slow"));
+  const auto hello = fetch(client, server.url("/hello"));
+  client.wait_idle();
+  queue.drain();
+  for (const auto& result : {slow, hello}) {
+    ASSERT_TRUE(result->has_value());
+    EXPECT_TRUE((*result)->error);
+    EXPECT_EQ((*result)->error_text, "no connection: the device is offline");
+  }
+  off = false;
+  const auto back = fetch(client, server.url("/hello"));
+  client.wait_idle();
+  queue.drain();
+  ASSERT_TRUE(back->has_value());
+  EXPECT_EQ((*back)->code, 200);
+  EXPECT_EQ((*back)->body, "hello body");
+  EXPECT_EQ(server.slow_finished(), 0);
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnlyWhenTheQueueIsDrainedOnTheDrainingThread) {

@@ -177,6 +177,30 @@ TEST_F(ReportDeliveryTest, AnswersLostAfterTheCollectorTookTheBatchMeanItIsSentA
   EXPECT_EQ(ids_in(collected("analytics")), expected);
 }
 
+// Off the network (as a script's "network off" leaves the device) the collector is never reached: the
+// tries fail as a failed connection and back off, and the records wait until the device is back on.
+TEST_F(ReportDeliveryTest, WhileTheDeviceIsOffNothingReachesTheCollectorAndTheRecordsWait) {
+  LocalDevServer server(collector_options());
+  EngineSetup setup;
+  setup.data_dir = dir.path() / "game";
+  Engine engine(std::move(setup));
+  engine.settings().set("collector_url", server.url("/collect"));
+  engine.settings().set("collector_first_retry_seconds", 0.01);
+  engine.settings().set("collector_retry_limit_seconds", 0.02);
+  engine.app().override_reachability(false);
+  engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
+  engine.step(1.0 / 60);
+  ASSERT_NE(engine.delivery(), nullptr);
+  ASSERT_TRUE(eventually([&] { return engine.delivery()->status().failures_in_a_row >= 3; }));
+  EXPECT_EQ(engine.delivery()->status().last_error, "no connection: the device is offline");
+  EXPECT_EQ(engine.outbox("analytics")->size(), 1u);
+  EXPECT_FALSE(fs::exists(collected("analytics")));
+
+  engine.app().override_reachability(true);
+  ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+  EXPECT_EQ(ids_in(collected("analytics")).size(), 1u);
+}
+
 TEST_F(ReportDeliveryTest, TheEngineDeliversWhenTheSettingsNameACollectorAndOtherwiseKeepsTheRecords) {
   LocalDevServer server(collector_options());
   for (const bool with_collector : {false, true}) {

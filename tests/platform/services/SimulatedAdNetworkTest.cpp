@@ -235,6 +235,22 @@ TEST_F(SimulatedAdNetworkTest, AViewPaysWhenShownAndOnEachRefreshUntilHidden) {
   EXPECT_EQ(network_.views().back()->shown_height(), 250);
 }
 
+// A hide of a view that was never created is already done; a show, a width or a parameter for one is a
+// caller's fault and says so.
+TEST_F(SimulatedAdNetworkTest, OnlyAHideOfAViewThatWasNeverCreatedPassesWithoutAWarning) {
+  start();
+  network_.hide_banner("never");
+  network_.hide_mrec("never");
+  EXPECT_THAT(log_lines(log_, LogLevel::Warning), IsEmpty());
+  network_.show_banner("never");
+  network_.set_banner_width("never", 300);
+  network_.show_mrec("never");
+  EXPECT_THAT(log_lines(log_, LogLevel::Warning),
+              ElementsAre("ad network: a show of BANNER ad unit 'never', which was never created; ignored",
+                          "ad network: a width of BANNER ad unit 'never', which was never created; ignored",
+                          "ad network: a show of MREC ad unit 'never', which was never created; ignored"));
+}
+
 TEST_F(SimulatedAdNetworkTest, CreatingAViewAgainReplacesItAndItsPendingWork) {
   start();
   listen_all();

@@ -176,6 +176,54 @@ TEST_F(FirstPersonControllerTest, StartsFromTheCameraPitchOfTheScene) {
   EXPECT_NEAR(c.pitch(), -15, 1e-3);
 }
 
+// After a job the game puts the rig back at its start pose with the pitch left from working on the
+// customer: there the view comes back to the scene's pitch, and only there, and only when put there.
+TEST_F(FirstPersonControllerTest, PutAtTheLevelPoseTheViewComesBackToTheScenePitch) {
+  SceneObject& rig2 = engine.create_object("Player2");
+  rig2.set_active(false);
+  SceneObject& eye2 = engine.create_object("Eye2", &rig2);
+  eye2.transform().set_local_euler_angles({12, 0, 0});
+  SceneObject& start = engine.create_object("StartPose");
+  start.transform().set_position({-1.3f, 0, 0.7f});
+  SceneObject& work = engine.create_object("WorkingPose");
+  work.transform().set_position({0.3f, 0, -0.4f});
+  rig2.transform().set_position(start.transform().position());
+  auto& c = rig2.add_component<FirstPersonController>();
+  c.camera = &eye2;
+  c.acceleration = 6;
+  c.level_pose = &start;
+  rig2.set_active(true);
+  run(1);
+  EXPECT_NEAR(c.pitch(), 12, 1e-3);
+
+  c.look(0, 20);  // looking at the stand from the start pose stays as the player turned it
+  run(3);
+  EXPECT_NEAR(c.pitch(), 32, 1e-3);
+  rig2.transform().set_position(work.transform().position());  // Use: the working pose keeps the look
+  run(1);
+  EXPECT_NEAR(c.pitch(), 32, 1e-3);
+  c.look(0, 30);  // down at the customer's beard while the bar fills
+  run(2);
+  rig2.transform().set_position(start.transform().position());  // the job done
+  run(1);
+  EXPECT_NEAR(c.pitch(), 12, 1e-3);
+  EXPECT_NEAR(eye2.transform().local_euler_angles().x, 12, 1e-3);
+  c.look(0, -5);  // and the player looks around from there as before
+  run(2);
+  EXPECT_NEAR(c.pitch(), 7, 1e-3);
+
+  // Walked across the pose, the rig keeps its look: only the game's placing levels it.
+  c.look(0, 20);
+  rig2.transform().set_position(start.transform().position() - Vec3(0, 0, 0.3f));
+  run(1);
+  c.set_move_input({0, 1});  // the rig faces +Z, through the pose
+  for (int i = 0; i < 40 && rig2.transform().position().z < start.transform().position().z + 0.1f; ++i) {
+    run(1);
+    EXPECT_NEAR(c.pitch(), 27, 1e-3);
+  }
+  EXPECT_GT(rig2.transform().position().z, start.transform().position().z);
+}
+
 }  // namespace
 }  // namespace engine
 

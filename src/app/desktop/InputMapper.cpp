@@ -9,6 +9,28 @@ using engine::Key;
 using engine::Vec2;
 
 std::optional<Key> InputMapper::key_for(SDL_Keycode key) {
+  // W A S D walk, as the arrow keys do, and nothing else: the game's hand poses on those four letters are
+  // on 1 to 4 instead, so that walking never changes the pose.
+  switch (key) {
+    case SDLK_w:
+      return Key::Up;
+    case SDLK_a:
+      return Key::Left;
+    case SDLK_s:
+      return Key::Down;
+    case SDLK_d:
+      return Key::Right;
+    case SDLK_1:
+      return Key::W;
+    case SDLK_2:
+      return Key::A;
+    case SDLK_3:
+      return Key::S;
+    case SDLK_4:
+      return Key::D;
+    default:
+      break;
+  }
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
   switch (key) {

@@ -80,10 +80,11 @@ void FirstPersonController::look_around() {
 Vec2 FirstPersonController::key_input() const {
   const Input& in = engine().input();
   Vec2 v{0, 0};
-  if (in.key_held(Key::W) || in.key_held(Key::Up)) v.y += 1;
-  if (in.key_held(Key::S) || in.key_held(Key::Down)) v.y -= 1;
-  if (in.key_held(Key::D) || in.key_held(Key::Right)) v.x += 1;
-  if (in.key_held(Key::A) || in.key_held(Key::Left)) v.x -= 1;
+  // The arrows only: the front ends give W A S D as the arrows, and the letters themselves are the game's.
+  if (in.key_held(Key::Up)) v.y += 1;
+  if (in.key_held(Key::Down)) v.y -= 1;
+  if (in.key_held(Key::Right)) v.x += 1;
+  if (in.key_held(Key::Left)) v.x -= 1;
   return v;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// First-person movement of the player rig: walking with W/A/S/D, the arrow
-// keys, the on-screen stick and a held move input, and looking with
+// First-person movement of the player rig: walking with the arrow keys (the
+// front ends give W/A/S/D as the arrows), the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
 // is held (by the pointer or by any one finger, while others hold the stick).
 // The rig turns about its up axis; its camera child only pitches.

@@ -4,9 +4,11 @@
 
 #include "app/media/MeshLibrary.h"
 #include "app/media/ParticleEmitter.h"
+#include "gameplay/RayCastSystem.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 
@@ -36,6 +38,18 @@ PrimitiveShape shape_of(engine::RenderShape s) {
   return PrimitiveShape::Box;
 }
 
+/// The game leaves the last outline on while its aim ray meets nothing (so that looking back lights the
+/// same one, and Pick stays offered): drawn, that glow would sit on a stand item while the player looks
+/// at a wall. The glow follows the ring instead: it shows only while the aim ray meets something.
+bool aim_meets_something(engine::Engine& engine) {
+  const auto* aim = engine.find_single<RayCastSystem>();
+  if (!aim) return true;
+  const engine::Camera* camera = aim->fpsCamera.get();
+  if (!camera) return true;
+  const engine::Transform& t = camera->transform();
+  return engine.physics().raycast(t.position(), t.forward(), aim->raycastDistance).has_value();
+}
+
 }  // namespace
 
 void SceneCollector::collect(engine::Engine& engine, double now, float screen_height, DrawList& list) {
@@ -44,9 +58,10 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   work_.update(engine, now);
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
+  const bool glow = aim_meets_something(engine);
   for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
     const auto* outline = static_cast<const engine::Outline*>(c);
-    if (!outline->is_active_and_enabled()) continue;
+    if (!glow || !outline->is_active_and_enabled()) continue;
     const Outlined look{outline->colour, std::max(1.0f, outline->width * px_per_unit)};
     const std::vector<engine::Ref<engine::Renderer>> registered = outline->renderers();
     for (const engine::Ref<engine::Renderer>& r : registered)

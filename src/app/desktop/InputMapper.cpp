@@ -104,9 +104,11 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN: {
+      // A key held down repeats, but it is one press: the game hears it once, held until it is let go.
+      if (event.key.repeat) return Action::None;
       if (event.key.keysym.sym == SDLK_ESCAPE) look_.let_go();  // and the game hears it too
       if (const auto k = key_for(event.key.keysym.sym)) input.key_pressed(*k);
-      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return Action::ToggleFullscreen;
+      if (event.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
       return Action::None;
     }
     case SDL_KEYUP:

@@ -253,10 +253,13 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* event, void* s
   if (!in.engine_ || event->ctrlKey || event->metaKey || event->altKey) return EM_FALSE;
   const std::optional<Key> key = key_for(event->code);
   if (!key) return EM_FALSE;
+  // A key held down repeats, but it is one press: a repeat neither closes an ad (once its close control
+  // shows) nor reaches the game, so that one press of Escape never both closes the ad and resumes.
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && *key == Key::Escape && in.covered()) {
-    in.engine_->ad_network().close_fullscreen();  // once its close control shows
+    if (!event->repeat) in.engine_->ad_network().close_fullscreen();
     return EM_TRUE;
   }
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN && event->repeat) return EM_TRUE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
     in.engine_->input().key_pressed(*key);

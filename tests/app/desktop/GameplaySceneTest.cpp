@@ -154,14 +154,16 @@ TEST_F(GameplaySceneTest, TheGlowFollowsTheRingNotTheOutlineLeftOn) {
     engine::Vec2 p;
     const bool in_view = camera.world_to_screen(glasses.transform().position(), {kWidth, kHeight}, p) &&
                          p.x > 60 && p.x < kWidth - 60 && p.y > 60 && p.y < kHeight - 60;
-    if (in_view && !engine().physics().raycast(camera.transform().position(), camera.transform().forward(), 2)) {
+    if (in_view &&
+        !engine().physics().raycast(camera.transform().position(), camera.transform().forward(), 2)) {
       turn = t;
       break;
     }
     mover->look(-t.x, -t.y);
   }
   ASSERT_NE(turn, engine::Vec2(0, 0)) << "no turn at nothing within reach keeps the pair in view";
-  run("frames 2\nexpect active ShaveSystem.PickButton == true\nexpect enabled name:ShaveGlasses.Outline == true");
+  run("frames 2\nexpect active ShaveSystem.PickButton == true\nexpect enabled name:ShaveGlasses.Outline == "
+      "true");
   const engine::Vec2 at = on_screen(glasses);
   const media::Image left_on = frame();
   outline->set_enabled(false);

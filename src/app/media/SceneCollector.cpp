@@ -1,5 +1,7 @@
 #include "app/media/SceneCollector.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/media/MeshLibrary.h"
@@ -73,6 +75,17 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   still_playing_.clear();
   for (const engine::SceneObject* root : engine.roots()) visit(engine, *root, Mat4(1.0f), now, list);
   playing_.swap(still_playing_);
+  last_collect_ = now;
+}
+
+float SceneCollector::set_out(const engine::SceneObject& item, double now) {
+  constexpr double kPause = 0.35, kGrow = 0.45;  // seconds
+  StandItem& s = stand_[&item];
+  // Missed by the last drawing while it had been drawn before: it just showed again.
+  if (s.drawn >= 0 && s.drawn != last_collect_) s.set_out = now;
+  s.drawn = now;
+  const double t = std::clamp((now - s.set_out - kPause) / kGrow, 0.0, 1.0);
+  return static_cast<float>(t * t * (3 - 2 * t));
 }
 
 void SceneCollector::outline_subtree(const engine::SceneObject& o, const Outlined& look) {
@@ -108,7 +121,12 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
   Mat4 local = glm::translate(Mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation());
   if (const PoseOffset* pose = look ? nullptr : poser_.offset(o))
     local = local * glm::translate(Mat4(1.0f), pose->translation) * glm::mat4_cast(pose->rotation);
-  const Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());
+  Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());
+  if (!look && o.tag() == "Pick") {
+    const float size = set_out(o, now);
+    if (size <= 0) return;  // not set out yet
+    world = world * glm::scale(Mat4(1.0f), Vec3(size));
+  }
 
   for (const engine::Renderer* r : o.get_components<engine::Renderer>()) {
     if (!(look ? r->enabled() : r->is_active_and_enabled()) || !r->visible ||

@@ -176,6 +176,32 @@ TEST_F(GameplaySceneTest, TheGlowFollowsTheRingNotTheOutlineLeftOn) {
   EXPECT_GT(changed(lit, frame(), on_screen(glasses), 60), 40);
 }
 
+// The stand pair shows again the moment glasses go on the customer (the game's rule: stand glasses are
+// never used up); drawn, it is set out afresh a moment later rather than jumping back at once.
+TEST_F(GameplaySceneTest, AStandItemThatShowsAgainIsSetOutAfreshAMomentLater) {
+  run("set pref Tutorial 3\nset pref TutorialComplete 1\nset pref MissionNumber 3\nlaunch ShaveGamePlay\n"
+      "until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok\n"
+      "walk-to name:ShaveGlasses\nuntil field FirstPersonController.velocity == 0,0,0 2\n"
+      "aim name:ShaveGlasses\nframes 2\npress ShaveSystem.PickButton\nframes 2");
+  auto r = ScriptReference::resolve(engine(), "RayCastSystem.ToolSave");
+  ASSERT_EQ(r.status, ScriptReference::Status::Found);
+  engine::SceneObject& pair = *r.target.as_object();
+  auto drawn_here = [&] {  // pixels around the pair that it changes, drawn or not
+    const media::Image with = frame();
+    for (engine::Renderer* renderer : pair.get_components_in_children<engine::Renderer>())
+      renderer->visible = false;
+    const media::Image without = frame();
+    for (engine::Renderer* renderer : pair.get_components_in_children<engine::Renderer>())
+      renderer->visible = true;
+    return changed(with, without, on_screen(pair), 40);
+  };
+  run("press ShaveSystem.UseButton\nframes 3\nexpect field RayCastSystem.ToolSave == none");
+  ASSERT_TRUE(pair.active_in_hierarchy()) << "the game shows the stand pair again at once";
+  EXPECT_EQ(drawn_here(), 0) << "not set out yet";
+  run("seconds 1.2");
+  EXPECT_GT(drawn_here(), 30) << "set out on the stand again";
+}
+
 TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {
   run("until active MissionManager.ObjectivePanel == true 60");
   const media::Image before = frame();

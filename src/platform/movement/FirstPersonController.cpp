@@ -36,7 +36,9 @@ void FirstPersonController::on_update() {
   const Vec2 stick = joystick && joystick->is_active_and_enabled() ? joystick->value() : Vec2(0);
   const float seconds = static_cast<float>(engine().time().delta());
   const Vec2 input = key_input() + move_input_ + stick;
-  if (transform().position() != walked_to_) placed_by_the_game();  // by a press before this frame
+  // Put somewhere between frames (a press, a script): the walk starts there from standing, and the view
+  // stays as it was turned since, so that a look set right after the placing is kept.
+  if (transform().position() != walked_to_) velocity_ = Vec3(0);
   if (!(acceleration > 0)) {
     walk(input, seconds);
   } else if (seconds > 0 && std::isfinite(input.x) && std::isfinite(input.y)) {
@@ -63,7 +65,7 @@ void FirstPersonController::on_late_update() {
 }
 
 void FirstPersonController::placed_by_the_game() {
-  // Put at a pose (a working pose, the start pose): the walk starts there from standing.
+  // Put at a pose by the frame's updates (the end of a job): the walk starts there from standing.
   velocity_ = Vec3(0);
   const SceneObject* pose = level_pose.get();
   if (pose && glm::length(pose->transform().position() - transform().position()) < 1e-3f) {

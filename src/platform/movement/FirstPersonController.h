@@ -91,7 +91,7 @@ class FirstPersonController : public Component {
   /// Turns and pitches by this frame's pointer look.
   void look_around();
   void apply_pitch();
-  /// What follows when the game, not a walk, moved the rig since the last frame.
+  /// What follows when the game's updates, not a walk, moved the rig in this frame.
   void placed_by_the_game();
   /// The ground direction (x right, y forward, length at most 1) turned into world axes of the rig.
   Vec3 world_direction(const Vec2& direction) const;

@@ -174,6 +174,19 @@ TEST_F(FirstPersonControllerTest, StartsFromTheCameraPitchOfTheScene) {
   EXPECT_NEAR(c.pitch(), -15, 1e-3);
 }
 
+/// Puts the rig at a pose from within a frame's updates, as the game ends a job.
+class PutsAtPose : public Component {
+ public:
+  static void describe(ClassBuilder<PutsAtPose>&) {}
+  void on_update() override {
+    if (rig && pose) rig->transform().set_position(pose->transform().position());
+    rig = nullptr;
+  }
+  SceneObject* rig = nullptr;
+  const SceneObject* pose = nullptr;
+};
+BARBER_REGISTER(PutsAtPose);
+
 // After a job the game puts the rig back at its start pose with the pitch left from working on the
 // customer: there the view comes back to the scene's pitch, and only there, and only when put there.
 TEST_F(FirstPersonControllerTest, PutAtTheLevelPoseTheViewComesBackToTheScenePitch) {
@@ -202,16 +215,27 @@ TEST_F(FirstPersonControllerTest, PutAtTheLevelPoseTheViewComesBackToTheScenePit
   EXPECT_NEAR(c.pitch(), 32, 1e-3);
   c.look(0, 30);  // down at the customer's beard while the bar fills
   run(2);
-  rig2.transform().set_position(start.transform().position());  // the job done
+  PutsAtPose& game = engine.create_object("Game").add_component<PutsAtPose>();
+  game.rig = &rig2;  // the job done
+  game.pose = &start;
   run(1);
+  EXPECT_EQ(rig2.transform().position(), start.transform().position());
   EXPECT_NEAR(c.pitch(), 12, 1e-3);
   EXPECT_NEAR(eye2.transform().local_euler_angles().x, 12, 1e-3);
   c.look(0, -5);  // and the player looks around from there as before
   run(2);
   EXPECT_NEAR(c.pitch(), 7, 1e-3);
 
+  // Put there between frames (a script, then a look at once), the look just set is kept.
+  rig2.transform().set_position(work.transform().position());
+  run(1);
+  rig2.transform().set_position(start.transform().position());
+  c.look(0, 10);
+  run(2);
+  EXPECT_NEAR(c.pitch(), 17, 1e-3);
+
   // Walked across the pose, the rig keeps its look: only the game's placing levels it.
-  c.look(0, 20);
+  c.look(0, 10);
   rig2.transform().set_position(start.transform().position() - Vec3(0, 0, 0.3f));
   run(1);
   c.set_move_input({0, 1});  // the rig faces +Z, through the pose

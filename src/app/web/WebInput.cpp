@@ -259,10 +259,11 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* event, void* s
     if (!event->repeat) in.engine_->ad_network().close_fullscreen();
     return EM_TRUE;
   }
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN && event->repeat) return EM_TRUE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-    if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
-    in.engine_->input().key_pressed(*key);
+    if (!event->repeat) {
+      if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
+      in.engine_->input().key_pressed(*key);
+    }
   } else {
     in.engine_->input().key_released(*key);
   }

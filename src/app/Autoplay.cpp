@@ -51,8 +51,18 @@ bool Autoplay::run_line(const std::string& text) {
 }
 
 bool Autoplay::pick(const std::string& item) {
-  return step("walk-to name:" + item) && step("aim name:" + item) && step("frames 2") &&
-         step("expect active ShaveSystem.PickButton == true") && step("press ShaveSystem.PickButton");
+  return walk_up_to(item) && step("aim name:" + item) && wait_for("active ShaveSystem.PickButton == true") &&
+         step("press ShaveSystem.PickButton");
+}
+
+bool Autoplay::walk_up_to(const std::string& item) {
+  // Walking eases to a stop: a person looks at the thing once standing, not while still gliding towards it.
+  return step("walk-to name:" + item) && wait_for("field FirstPersonController.velocity == 0,0,0");
+}
+
+bool Autoplay::wait_for(const std::string& check) {
+  // A person waits for what the screen shows, however many frames it takes to show it.
+  return step("until " + check + " " + std::to_string(kPatienceSeconds));
 }
 
 bool Autoplay::work_with(const std::string& tool) {
@@ -73,7 +83,7 @@ bool Autoplay::put_on(const std::string& item) {
 }
 
 bool Autoplay::take_mask_off() {
-  return step("aim tag:animal") && step("frames 2") && step("expect active ShaveSystem.PickButton == true") &&
+  return step("aim tag:animal") && wait_for("active ShaveSystem.PickButton == true") &&
          step("press ShaveSystem.PickButton") && step("press ShaveSystem.ThrowButton") &&
          step("expect active ShaveSystem.ThrowButton == false");
 }
@@ -106,7 +116,7 @@ bool Autoplay::serve(int number) {
     if (chance(0.3) && !throw_back(kTools[random_() % kTools.size()])) return false;
   }
 
-  if (!step("walk-to name:Finish") || !step("aim name:Finish") || !step("tap name:Finish") ||
+  if (!walk_up_to("Finish") || !step("aim name:Finish") || !step("tap name:Finish") ||
       !step("until active MissionManager.CompletePanel == true 10"))
     return false;
 

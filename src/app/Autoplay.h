@@ -32,6 +32,8 @@ class Autoplay {
 
   /// Every this many customers the player goes back to the main menu and plays on from there.
   static constexpr int kCustomersPerVisit = 10;
+  /// Seconds of game time the player waits for what a step should show before giving up.
+  static constexpr int kPatienceSeconds = 2;
 
  private:
   /// From the first-launch scene to the shop: the consent panel when it shows, the splash, Play.
@@ -47,6 +49,10 @@ class Autoplay {
   bool take_mask_off();
   bool throw_back(const std::string& tool);
   bool pick(const std::string& item);
+  /// Walks within reach of the item and comes to a stop there.
+  bool walk_up_to(const std::string& item);
+  /// Lets frames pass until the check holds, as long as a person would wait for it.
+  bool wait_for(const std::string& check);
   /// Runs one generated line, once no full-screen ad is in the way; false when it failed.
   bool step(const std::string& text);
   bool run_line(const std::string& text);

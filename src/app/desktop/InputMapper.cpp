@@ -9,6 +9,28 @@ using engine::Key;
 using engine::Vec2;
 
 std::optional<Key> InputMapper::key_for(SDL_Keycode key) {
+  // W A S D walk, as the arrow keys do, and nothing else: the game's hand poses on those four letters are
+  // on 1 to 4 instead, so that walking never changes the pose.
+  switch (key) {
+    case SDLK_w:
+      return Key::Up;
+    case SDLK_a:
+      return Key::Left;
+    case SDLK_s:
+      return Key::Down;
+    case SDLK_d:
+      return Key::Right;
+    case SDLK_1:
+      return Key::W;
+    case SDLK_2:
+      return Key::A;
+    case SDLK_3:
+      return Key::S;
+    case SDLK_4:
+      return Key::D;
+    default:
+      break;
+  }
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
   switch (key) {
@@ -82,9 +104,11 @@ InputMapper::Action InputMapper::handle(const SDL_Event& event, engine::Engine& 
     case SDL_QUIT:
       return Action::Quit;
     case SDL_KEYDOWN: {
+      // A key held down repeats, but it is one press: the game hears it once, held until it is let go.
+      if (event.key.repeat) return Action::None;
       if (event.key.keysym.sym == SDLK_ESCAPE) look_.let_go();  // and the game hears it too
       if (const auto k = key_for(event.key.keysym.sym)) input.key_pressed(*k);
-      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return Action::ToggleFullscreen;
+      if (event.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
       return Action::None;
     }
     case SDL_KEYUP:

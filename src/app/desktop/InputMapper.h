@@ -1,6 +1,7 @@
 #pragma once
-// Turns SDL events into the engine's input: keys (WASD, arrows, the hand-pose
-// letters, Escape...), the pointer (mouse or the first finger: presses go to
+// Turns SDL events into the engine's input: keys (W A S D as the arrows that
+// walk, the hand-pose letters with the walking letters' poses on 1 to 4,
+// Escape...), the pointer (mouse or the first finger: presses go to
 // the engine, which offers them to the UI first and else taps the 3D scene),
 // further fingers as fingers of their own (one on the stick, one looking), and
 // relative motion for mouse look (app/MouseLook.h: a click on the view takes

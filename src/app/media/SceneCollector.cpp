@@ -1,12 +1,16 @@
 #include "app/media/SceneCollector.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/media/MeshLibrary.h"
 #include "app/media/ParticleEmitter.h"
+#include "gameplay/RayCastSystem.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 
@@ -36,6 +40,18 @@ PrimitiveShape shape_of(engine::RenderShape s) {
   return PrimitiveShape::Box;
 }
 
+/// The game leaves the last outline on while its aim ray meets nothing (so that looking back lights the
+/// same one, and Pick stays offered): drawn, that glow would sit on a stand item while the player looks
+/// at a wall. The glow follows the ring instead: it shows only while the aim ray meets something.
+bool aim_meets_something(engine::Engine& engine) {
+  const auto* aim = engine.find_single<RayCastSystem>();
+  if (!aim) return true;
+  const engine::Camera* camera = aim->fpsCamera.get();
+  if (!camera) return true;
+  const engine::Transform& t = camera->transform();
+  return engine.physics().raycast(t.position(), t.forward(), aim->raycastDistance).has_value();
+}
+
 }  // namespace
 
 void SceneCollector::collect(engine::Engine& engine, double now, float screen_height, DrawList& list) {
@@ -44,9 +60,10 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   work_.update(engine, now);
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
+  const bool glow = aim_meets_something(engine);
   for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
     const auto* outline = static_cast<const engine::Outline*>(c);
-    if (!outline->is_active_and_enabled()) continue;
+    if (!glow || !outline->is_active_and_enabled()) continue;
     const Outlined look{outline->colour, std::max(1.0f, outline->width * px_per_unit)};
     const std::vector<engine::Ref<engine::Renderer>> registered = outline->renderers();
     for (const engine::Ref<engine::Renderer>& r : registered)
@@ -58,6 +75,17 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   still_playing_.clear();
   for (const engine::SceneObject* root : engine.roots()) visit(engine, *root, Mat4(1.0f), now, list);
   playing_.swap(still_playing_);
+  last_collect_ = now;
+}
+
+float SceneCollector::set_out(const engine::SceneObject& item, double now) {
+  constexpr double kPause = 0.35, kGrow = 0.45;  // seconds
+  StandItem& s = stand_[&item];
+  // Missed by the last drawing while it had been drawn before: it just showed again.
+  if (s.drawn >= 0 && s.drawn != last_collect_) s.set_out = now;
+  s.drawn = now;
+  const double t = std::clamp((now - s.set_out - kPause) / kGrow, 0.0, 1.0);
+  return static_cast<float>(t * t * (3 - 2 * t));
 }
 
 void SceneCollector::outline_subtree(const engine::SceneObject& o, const Outlined& look) {
@@ -93,7 +121,12 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
   Mat4 local = glm::translate(Mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation());
   if (const PoseOffset* pose = look ? nullptr : poser_.offset(o))
     local = local * glm::translate(Mat4(1.0f), pose->translation) * glm::mat4_cast(pose->rotation);
-  const Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());
+  Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());
+  if (!look && o.tag() == "Pick") {
+    const float size = set_out(o, now);
+    if (size <= 0) return;  // not set out yet
+    world = world * glm::scale(Mat4(1.0f), Vec3(size));
+  }
 
   for (const engine::Renderer* r : o.get_components<engine::Renderer>()) {
     if (!(look ? r->enabled() : r->is_active_and_enabled()) || !r->visible ||

@@ -47,6 +47,10 @@ class SceneCollector {
   void visit(engine::Engine& engine, const engine::SceneObject& object, const engine::Mat4& parent,
              double now, DrawList& list, const TargetLook* look = nullptr);
   void outline_subtree(const engine::SceneObject& object, const Outlined& look);
+  /// How large a stand item is drawn, 0 to 1: one that shows again on the stand (a pair of glasses put on
+  /// the customer, a tool back after its job) is set out afresh, growing into place after a moment, so
+  /// that it reads as another of its kind on the stand rather than the one just used jumping back.
+  float set_out(const engine::SceneObject& item, double now);
   /// The MeshLibrary id of a Renderer's mesh name (0 for none), warning once about a name it does not know.
   std::uint16_t mesh_id(engine::Engine& engine, const std::string& name);
 
@@ -55,6 +59,14 @@ class SceneCollector {
   std::unordered_map<const void*, Outlined> outlined_;  // by Renderer, this frame
   std::unordered_map<std::string, std::uint16_t> mesh_ids_;
   const engine::SceneObject* root_of_look_ = nullptr;  // while collect_look runs
+  // Stand items by object: the front end's clock when last drawn, and when they were last set out afresh.
+  // Stale when an item goes away; a new one at the same address only looks set out once.
+  struct StandItem {
+    double drawn = -1;
+    double set_out = -1e9;
+  };
+  std::unordered_map<const engine::SceneObject*, StandItem> stand_;
+  double last_collect_ = -1;
   struct Playing {
     engine::Ref<const engine::ParticleSystem> system;
     double since;

@@ -67,15 +67,23 @@ void WebInput::attach(engine::Engine* engine) {
 
 std::optional<Key> WebInput::key_for(const char* code) {
   const std::string_view c = code ? code : "";
+  // W A S D walk, as the arrow keys do, and nothing else: the game's hand poses on those four letters are
+  // on 1 to 4 instead, so that walking never changes the pose.
+  struct Mapped {
+    std::string_view code;
+    Key key;
+  };
+  static constexpr Mapped kWalkingLetters[] = {
+      {"KeyW", Key::Up},  {"KeyA", Key::Left}, {"KeyS", Key::Down}, {"KeyD", Key::Right},
+      {"Digit1", Key::W}, {"Digit2", Key::A},  {"Digit3", Key::S},  {"Digit4", Key::D},
+  };
+  for (const Mapped& m : kWalkingLetters)
+    if (m.code == c) return m.key;
   if (c.size() == 4 && c.starts_with("Key") && c[3] >= 'A' && c[3] <= 'Z')
     return static_cast<Key>(static_cast<int>(Key::A) + (c[3] - 'A'));
   if (c.size() == 6 && c.starts_with("Digit") && c[5] >= '0' && c[5] <= '9')
     return static_cast<Key>(static_cast<int>(Key::Num0) + (c[5] - '0'));
-  struct Named {
-    std::string_view code;
-    Key key;
-  };
-  static constexpr Named kNamed[] = {
+  static constexpr Mapped kNamed[] = {
       {"Escape", Key::Escape},
       {"Space", Key::Space},
       {"Enter", Key::Return},
@@ -94,7 +102,7 @@ std::optional<Key> WebInput::key_for(const char* code) {
       {"PageUp", Key::PageUp},
       {"PageDown", Key::PageDown},
   };
-  for (const Named& n : kNamed)
+  for (const Mapped& n : kNamed)
     if (n.code == c) return n.key;
   return std::nullopt;
 }
@@ -245,13 +253,17 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* event, void* s
   if (!in.engine_ || event->ctrlKey || event->metaKey || event->altKey) return EM_FALSE;
   const std::optional<Key> key = key_for(event->code);
   if (!key) return EM_FALSE;
+  // A key held down repeats, but it is one press: a repeat neither closes an ad (once its close control
+  // shows) nor reaches the game, so that one press of Escape never both closes the ad and resumes.
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && *key == Key::Escape && in.covered()) {
-    in.engine_->ad_network().close_fullscreen();  // once its close control shows
+    if (!event->repeat) in.engine_->ad_network().close_fullscreen();
     return EM_TRUE;
   }
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-    if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
-    in.engine_->input().key_pressed(*key);
+    if (!event->repeat) {
+      if (*key == Key::Escape) in.look_.let_go();  // and the game hears it too
+      in.engine_->input().key_pressed(*key);
+    }
   } else {
     in.engine_->input().key_released(*key);
   }

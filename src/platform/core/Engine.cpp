@@ -488,10 +488,13 @@ bool Engine::press(const Vec2& screen_point, int key) {
   const auto hit = physics_.raycast(ray.origin, ray.direction, cam->far_clip);
   if (!hit) return false;
   SceneObject& target = hit->object();
+  last_scene_tap_ = {last_scene_tap_.number + 1, &target, hit->distance, false};
   const std::size_t count = target.components_.size();
   for (std::size_t i = 0; i < count && i < target.components_.size(); ++i) {
     Component& c = *target.components_[i];
-    if (c.live_) c.on_tap();
+    if (!c.live_) continue;
+    if (c.description().hooks & kHookTap) last_scene_tap_.heard = true;
+    c.on_tap();
   }
   return false;
 }

@@ -184,6 +184,16 @@ class Engine {
   /// The UI took the last press (so a drag that follows is no drag on the empty screen).
   bool press_on_ui() const { return press_on_ui_; }
 
+  /// A press that went past the UI into the scene and met a collider.
+  struct SceneTap {
+    std::uint64_t number = 0;  // counts such presses, so that a reader sees each once
+    Ref<SceneObject> object;   // what it met
+    float distance = 0;        // from the camera
+    bool heard = false;        // something on that object takes taps
+  };
+  /// The last press into the scene that met a collider, so that the UI can answer one that nothing heard.
+  const SceneTap& last_scene_tap() const { return last_scene_tap_; }
+
   // Lifecycle plumbing, called by SceneObject and Component.
   void refresh_activation(SceneObject& root);
   void object_reparented(SceneObject& object);
@@ -266,6 +276,7 @@ class Engine {
   mutable std::size_t derives_side_ = 0;
   int current_scene_ = 1;  // scene 0 holds the objects that survive loads
   bool press_on_ui_ = false;
+  SceneTap last_scene_tap_;
 };
 
 }  // namespace engine

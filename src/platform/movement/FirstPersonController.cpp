@@ -24,6 +24,8 @@ void FirstPersonController::on_create() {
     pitch_ = x > 180 ? x - 360 : x;
   }
   apply_pitch();
+  scene_pitch_ = pitch_;
+  walked_to_ = transform().position();
 }
 
 void FirstPersonController::set_move_input(const Vec2& input) {
@@ -34,11 +36,12 @@ void FirstPersonController::on_update() {
   const Vec2 stick = joystick && joystick->is_active_and_enabled() ? joystick->value() : Vec2(0);
   const float seconds = static_cast<float>(engine().time().delta());
   const Vec2 input = key_input() + move_input_ + stick;
+  // Put somewhere between frames (a press, a script): the walk starts there from standing, and the view
+  // stays as it was turned since, so that a look set right after the placing is kept.
+  if (transform().position() != walked_to_) velocity_ = Vec3(0);
   if (!(acceleration > 0)) {
     walk(input, seconds);
   } else if (seconds > 0 && std::isfinite(input.x) && std::isfinite(input.y)) {
-    // Put somewhere else by the game (a working pose): the walk starts there from standing.
-    if (transform().position() != walked_to_) velocity_ = Vec3(0);
     // The velocity turns and changes speed towards what the input asks, by at most acceleration × time.
     const Vec3 wanted = world_direction(input) * move_speed;
     const Vec3 change = wanted - velocity_;
@@ -46,13 +49,29 @@ void FirstPersonController::on_update() {
     const float length = glm::length(change);
     velocity_ += length > most ? change * (most / length) : change;
     if (glm::length(velocity_) < 1e-4f) velocity_ = Vec3(0);
-    if (velocity_ == Vec3(0)) return look_around();
-    const Vec3 moved = move_and_slide(velocity_ * seconds);
-    // Into a wall the speed goes: what was stopped does not build up behind it.
-    velocity_ = moved / seconds;
-    walked_to_ = transform().position();
+    if (velocity_ != Vec3(0)) {
+      const Vec3 moved = move_and_slide(velocity_ * seconds);
+      // Into a wall the speed goes: what was stopped does not build up behind it.
+      velocity_ = moved / seconds;
+    }
   }
+  walked_to_ = transform().position();
   look_around();
+}
+
+void FirstPersonController::on_late_update() {
+  if (transform().position() != walked_to_) placed_by_the_game();
+  walked_to_ = transform().position();
+}
+
+void FirstPersonController::placed_by_the_game() {
+  // Put at a pose by the frame's updates (the end of a job): the walk starts there from standing.
+  velocity_ = Vec3(0);
+  const SceneObject* pose = level_pose.get();
+  if (pose && glm::length(pose->transform().position() - transform().position()) < 1e-3f) {
+    pitch_ = scene_pitch_;
+    apply_pitch();
+  }
 }
 
 void FirstPersonController::look_around() {
@@ -63,10 +82,11 @@ void FirstPersonController::look_around() {
 Vec2 FirstPersonController::key_input() const {
   const Input& in = engine().input();
   Vec2 v{0, 0};
-  if (in.key_held(Key::W) || in.key_held(Key::Up)) v.y += 1;
-  if (in.key_held(Key::S) || in.key_held(Key::Down)) v.y -= 1;
-  if (in.key_held(Key::D) || in.key_held(Key::Right)) v.x += 1;
-  if (in.key_held(Key::A) || in.key_held(Key::Left)) v.x -= 1;
+  // The arrows only: the front ends give W A S D as the arrows, and the letters themselves are the game's.
+  if (in.key_held(Key::Up)) v.y += 1;
+  if (in.key_held(Key::Down)) v.y -= 1;
+  if (in.key_held(Key::Right)) v.x += 1;
+  if (in.key_held(Key::Left)) v.x -= 1;
   return v;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// First-person movement of the player rig: walking with W/A/S/D, the arrow
-// keys, the on-screen stick and a held move input, and looking with
+// First-person movement of the player rig: walking with the arrow keys (the
+// front ends give W/A/S/D as the arrows), the on-screen stick and a held move input, and looking with
 // the pointer while the cursor is locked or while a drag on the empty screen
 // is held (by the pointer or by any one finger, while others hold the stick).
 // The rig turns about its up axis; its camera child only pitches.
@@ -9,7 +9,10 @@
 // the rig's own solid collider (its body) slides along solid colliders instead
 // of passing through them; a body that already stands inside something (put
 // there by the game) can always walk out of it. Placing the rig directly
-// (set_position, the game's poses) is never blocked.
+// (set_position, the game's poses) is never blocked. Put by the game at its
+// `level_pose` (where the player stands after a job), the camera comes back
+// to the pitch the scene gives it: the pitch left from working looks at the
+// floor from there.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,6 +35,7 @@ class FirstPersonController : public Component {
         .field("joystick", &FirstPersonController::joystick)
         .field("min_pitch", &FirstPersonController::min_pitch)
         .field("max_pitch", &FirstPersonController::max_pitch)
+        .field("level_pose", &FirstPersonController::level_pose)
         .state("pitch", &FirstPersonController::pitch_)
         .state("move_input", &FirstPersonController::move_input_)
         .state("velocity", &FirstPersonController::velocity_);
@@ -51,6 +55,8 @@ class FirstPersonController : public Component {
   /// Pitch limits in degrees; positive pitch looks down.
   float min_pitch = -80;
   float max_pitch = 80;
+  /// Where a rig put there by the game (not walked there) looks level again, at the scene's camera pitch.
+  Ref<SceneObject> level_pose;
 
   /// Held walking input (x strafe right, y forward, each -1..1), added to the keys until changed.
   void set_move_input(const Vec2& input);
@@ -76,6 +82,8 @@ class FirstPersonController : public Component {
 
   void on_create() override;
   void on_update() override;
+  /// After every behaviour's update, so that a pose the game gave the rig this frame counts this frame.
+  void on_late_update() override;
 
  private:
   Vec2 key_input() const;
@@ -83,6 +91,8 @@ class FirstPersonController : public Component {
   /// Turns and pitches by this frame's pointer look.
   void look_around();
   void apply_pitch();
+  /// What follows when the game's updates, not a walk, moved the rig in this frame.
+  void placed_by_the_game();
   /// The ground direction (x right, y forward, length at most 1) turned into world axes of the rig.
   Vec3 world_direction(const Vec2& direction) const;
   /// Moves the rig by `delta` as far as solid colliders let it, sliding along them; returns the move made.
@@ -92,6 +102,7 @@ class FirstPersonController : public Component {
   Vec3 velocity_{0, 0, 0};
   Vec3 walked_to_{0, 0, 0};  // where the last walk left the rig
   float pitch_ = 0;
+  float scene_pitch_ = 0;  // the camera's pitch as the scene gives it
   bool dragging_ = false;
   int drag_key_ = Input::kPointerKey;  // the pointer or finger whose drag looks
   Vec2 drag_last_{0, 0};

@@ -61,6 +61,7 @@ unsigned hooks_of() {
   if (!std::is_same_v<decltype(&T::on_trigger_exit), void (Component::*)(Collider&)>) h |= kHookTriggerExit;
   if (!std::is_same_v<decltype(&T::on_particle_hit), void (Component::*)(SceneObject&)>)
     h |= kHookParticleHit;
+  if (!std::is_same_v<decltype(&T::on_tap), void (Component::*)()>) h |= kHookTap;
   return h;
 }
 }  // namespace detail

@@ -32,6 +32,7 @@ enum Hook : unsigned {
   kHookTriggerStay = 1u << 3,
   kHookTriggerExit = 1u << 4,
   kHookParticleHit = 1u << 5,
+  kHookTap = 1u << 6,
 };
 
 class ClassDescription {

@@ -184,6 +184,7 @@ void SimulatedAdNetwork::show(AdFormat format, const std::string& ad_unit_id,
   const AdFormatSettings& s = settings_.of(format);
   fullscreen_ = FullscreenAd{format, ad_unit_id,     slot.ad.info,         slot.ad.creative,
                              0,      s.show_seconds, s.close_after_seconds};
+  ++fullscreen_shown_;
   post(format, AdEvent::RevenuePaid, ad_unit_id, slot.ad.info);
 }
 
@@ -191,6 +192,7 @@ void SimulatedAdNetwork::finish_fullscreen(bool watched) {
   const FullscreenAd ad = *fullscreen_;
   fullscreen_.reset();
   if (ad.format == AdFormat::Rewarded && watched) {
+    ++rewards_earned_;
     main_thread_.post([this, ad] {
       if (reward_handler_) reward_handler_(ad.ad_unit_id, AdReward{"coins", 1}, ad.info);
     });

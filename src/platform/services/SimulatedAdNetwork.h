@@ -74,6 +74,10 @@ class SimulatedAdNetwork : public AdMediationService {
 
   /// The full-screen ad on screen, or nullptr.
   const FullscreenAd* fullscreen() const { return fullscreen_ ? &*fullscreen_ : nullptr; }
+  /// Full-screen ads shown so far, of every format.
+  std::uint64_t fullscreen_shown() const { return fullscreen_shown_; }
+  /// Rewarded ads watched to the end so far (each one rewards).
+  std::uint64_t rewards_earned() const { return rewards_earned_; }
   /// Views on screen (shown and holding an ad), banners first, in the order they were created.
   std::vector<const AdView*> views() const;
   /// The view of that unit, shown or not, or nullptr.
@@ -173,6 +177,8 @@ class SimulatedAdNetwork : public AdMediationService {
 
   std::map<std::pair<AdFormat, std::string>, Slot> slots_;
   std::optional<FullscreenAd> fullscreen_;
+  std::uint64_t fullscreen_shown_ = 0;
+  std::uint64_t rewards_earned_ = 0;
   std::vector<std::unique_ptr<ViewState>> views_;  // in creation order
   std::uint64_t next_generation_ = 1;
 };

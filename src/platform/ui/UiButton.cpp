@@ -27,6 +27,7 @@ void UiButton::key_down() {
 
 bool UiButton::press() {
   if (!is_active_and_enabled() || !interactable) return false;
+  ++presses_;
   invoke_all(on_press);
   return true;
 }

@@ -4,6 +4,7 @@
 // A button may also have a keyboard shortcut: the key does what a press at
 // the button's centre would, so it reaches only a button the pointer could
 // reach there (not one under a panel), and holding the key holds the button.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class UiButton : public UiElement {
 
   /// Runs the wiring; false, with nothing run, when the button is not live or not interactable.
   bool press();
+  /// Presses that ran the wiring so far, for what the UI says about a press.
+  std::uint64_t presses() const { return presses_; }
 
   /// The pointer is over the button (for the desktop front end's highlight).
   bool hovered() const { return hovered_; }
@@ -67,6 +70,7 @@ class UiButton : public UiElement {
   bool hovered_ = false;
   bool held_ = false;
   bool key_held_ = false;
+  std::uint64_t presses_ = 0;
   std::optional<Key> shortcut_key_;
 };
 

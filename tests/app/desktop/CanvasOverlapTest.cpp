@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedGame.h"
+#include "app/ScriptReference.h"
 #include "app/desktop/InputMapper.h"
 #include "app/media/AdLayout.h"
 #include "app/media/CanvasLayout.h"
 #include "app/media/PictureLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiElement.h"
 
 namespace app {
@@ -87,14 +90,14 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
     ASSERT_TRUE(font.load(media::Font::default_file(), error)) << error;
     game.session().on_frame = [this](engine::Engine& e) {
       e.ui().set_screen_size(GetParam().size);
-      if (++frame % 3 == 0) check(e);
+      if (++frame % 3 == 0 && every_few_frames) check(e);
     };
   }
 
   void play(const std::string& text) {
     ASSERT_TRUE(game.play(text, [this](const ScriptLine& line) {
       moment = line.text;
-      if (game.session().engine()) check(game.engine());  // none yet before the first launch
+      if (game.session().engine() && every_few_frames) check(game.engine());  // none before the first launch
     }));
   }
 
@@ -154,14 +157,63 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       if (layer[i] == current && !card && !engine.ad_network().fullscreen())
         for (const media::AdLayout::View& ad : ads.views)
           if (overlap(a.ink(), {ad.rect.min, ad.rect.size}))
-            fault(describe(a) + " is under an ad at " + std::to_string(static_cast<int>(ad.rect.min.x)) + "," +
-                  std::to_string(static_cast<int>(ad.rect.min.y)));
+            fault(describe(a) + " is under an ad at " + std::to_string(static_cast<int>(ad.rect.min.x)) +
+                  "," + std::to_string(static_cast<int>(ad.rect.min.y)));
       // A popup's card hides what it covers: text of a layer below must not show through it.
       if (a.kind != CanvasPiece::Kind::Panel || layer[i] == 0 || a.colour.a >= 0.99f) continue;
       for (std::size_t j = 0; j < i; ++j)
         if (pieces[j].kind == CanvasPiece::Kind::Text && visible(pieces[j]) && layer[j] < layer[i] &&
             layer[j] >= hidden_below[layer[i]] && overlap(a.ink(), pieces[j].ink()))
           fault(describe(pieces[j]) + " shows through " + describe(a));
+    }
+  }
+
+  /// What the player works on, as the view shows it now: no control, text or prompt may cover the part of
+  /// it in the middle of the view (the ring, and the caption under it that names it, sit on it by design).
+  /// `reference` names it as scripts do.
+  /// `aimed`: the view is on it, so it must be in the middle of the view; else (its neighbours on the
+  /// stand) it is checked where it shows there.
+  void expect_clear_view_of(const std::string& reference, bool aimed = true) {
+    engine::Engine& engine = game.engine();
+    const auto r = ScriptReference::resolve(engine, reference);
+    ASSERT_EQ(r.status, ScriptReference::Status::Found) << reference;
+    const engine::SceneObject* target = r.target.as_object();
+    ASSERT_NE(target, nullptr) << reference;
+    if (!aimed && !target->active_in_hierarchy()) return;
+    const engine::Camera* camera = engine.main_camera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 screen = engine.ui().screen_size();
+    // The screen box of its colliders' bounds (its own and its parts').
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const engine::Collider* c : target->get_components_in_children<engine::Collider>()) {
+      if (!c->is_active_and_enabled()) continue;
+      const auto b = c->world_bounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                             corner & 4 ? b.max.z : b.min.z};
+        engine::Vec2 at;
+        if (!camera->world_to_screen(p, screen, at)) continue;
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+    }
+    if (!aimed && !(lo.x < hi.x)) return;
+    ASSERT_LT(lo.x, hi.x) << reference << " is not in view";
+    // Close up a head fills the view: what the player watches is the middle of it, where the tool works.
+    lo = glm::max(lo, screen * engine::Vec2(0.25f, 0.2f));
+    hi = glm::min(hi, screen * engine::Vec2(0.75f, 0.8f));
+    if (!aimed && !(lo.x < hi.x && lo.y < hi.y)) return;
+    ASSERT_LT(lo.x, hi.x) << reference << " is not in the middle of the view";
+    const Rect seen{lo, hi - lo};
+    for (const CanvasPiece& p : CanvasLayout::lay_out(engine, font, {}, true)) {
+      if (!p.element || p.backdrop || p.colour.a <= 0.02f) continue;
+      // The ring and the caption under it sit on what is aimed at by design.
+      if (p.element->object().name() == "AimCaption" || p.element->object().name() == "Crosshair") continue;
+      if (overlap(p.ink(), seen))
+        faults.push_back(
+            "after '" + moment + "': " + describe(p) + " covers " + reference + " (" +
+            std::to_string(static_cast<int>(lo.x)) + "," + std::to_string(static_cast<int>(lo.y)) + " to " +
+            std::to_string(static_cast<int>(hi.x)) + "," + std::to_string(static_cast<int>(hi.y)) + ")");
     }
   }
 
@@ -172,11 +224,13 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
   std::vector<std::string> faults;
   std::string moment = "launch";
   int frame = 0;
+  bool every_few_frames = true;  // the overlap checks run through play, not only where a test asks
 };
 
 TEST_P(CanvasOverlapTest, NothingOverlapsThroughTheTutorialAndALaterMission) {
   play(R"(launch ShaveGamePlay
-)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
+)" + std::string(kToTheWork) +
+       R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.5 10
 key Space
 until active name:scissor0 == true 10
 call ShaveSystem.PausePanelFun 0
@@ -200,6 +254,46 @@ press ShaveSystem.PickButton
 frames 2
 expect active ShaveSystem.ThrowButton == true
 )");
+  expect_no_faults();
+}
+
+// What is under each control in the 3D view: at the stand, the item looked at; at a tool's working pose,
+// the zone it works on. The first mission's prompts show at the stand; in a later mission each tool works
+// until its job is done.
+TEST_P(CanvasOverlapTest, NoControlCoversWhatThePlayerLooksAtOrWorksOn) {
+  const char* kItems[] = {"scissor0",   "razor1",       "shaverazor2", "comb3",       "bodyspray4",
+                          "hairspray5", "hairdryer6",   "cutter7",     "cutter8",     "cutter9",
+                          "cutter10",   "shirtspray11", "aniface",     "ShaveGlasses"};
+  every_few_frames = false;  // the other tests check the overlaps on the way; this one what is under them
+  auto look_at = [&](const std::string& item) {
+    play("walk-to name:" + item + "\nuntil field FirstPersonController.velocity == 0,0,0 2\naim name:" +
+         item + "\nframes 2\nexpect active ShaveSystem.PickButton == true\n");
+    expect_clear_view_of("name:" + item);
+    for (const char* other : kItems)  // and the rest of the stand, where it shows in the middle of the view
+      if (other != item) expect_clear_view_of(std::string("name:") + other, false);
+  };
+  play(
+      "launch ShaveGamePlay\nuntil active MissionManager.ObjectivePanel == true 60\nseconds 3\n"
+      "press control:MissionManager.Objectiveok\n");
+  for (const char* item : kItems) look_at(item);
+  play(
+      "walk-to name:scissor0\nuntil field FirstPersonController.velocity == 0,0,0 2\naim name:scissor0\n"
+      "frames 2\npress ShaveSystem.PickButton\npress ShaveSystem.UseButton\naim tag:Beard\nframes 10\n");
+  expect_clear_view_of("tag:Beard");
+
+  play(
+      "set pref Tutorial 3\nset pref TutorialComplete 1\nset pref MissionNumber 3\nlaunch ShaveGamePlay\n"
+      "until active MissionManager.ObjectivePanel == true 60\nseconds 3\npress "
+      "control:MissionManager.Objectiveok\n");
+  for (const char* item : kItems) {
+    const std::string tool = item;
+    if (tool == "aniface" || tool == "ShaveGlasses") continue;
+    look_at(tool);
+    const std::string zone = tool == "shirtspray11" ? "tag:shirt" : "tag:Beard";
+    play("press ShaveSystem.PickButton\npress ShaveSystem.UseButton\naim " + zone + "\nframes 10\n");
+    expect_clear_view_of(zone);
+    play("until active name:" + tool + " == true 12\n");  // the job done, the tool back on the stand
+  }
   expect_no_faults();
 }
 
@@ -247,7 +341,8 @@ frames 10
 press control:ShaveMenuManager.SettingOnoff(1)
 press control:ShaveMenuManager.Play
 until scene ShaveGamePlay 5
-)" + std::string(kToTheWork) + R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
+)" + std::string(kToTheWork) +
+       R"(until field ShaveSystem.TaskFillImage.UiImage.fill_amount >= 0.2 10
 expect ad banners == 2
 )");
   expect_no_faults();

@@ -17,6 +17,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/movement/FirstPersonController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
@@ -128,6 +129,77 @@ TEST_F(GameplaySceneTest, TheAimedStandItemIsOutlined) {
       if (std::abs(p.r - want.r) + std::abs(p.g - want.g) + std::abs(p.b - want.b) < 90) ++coloured;
     }
   EXPECT_GT(coloured, rim / 2);
+}
+
+// Looking from the glasses up past the stand at nothing within reach, the game keeps the glasses'
+// outline on and Pick offered (looking back lights the same one); the drawing lets the glow go with the
+// ring, so no pair glows while the player looks elsewhere.
+TEST_F(GameplaySceneTest, TheGlowFollowsTheRingNotTheOutlineLeftOn) {
+  run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok\n"
+      "walk-to name:ShaveGlasses\nuntil field FirstPersonController.velocity == 0,0,0 2\n"
+      "aim name:ShaveGlasses\nframes 2\nexpect active ShaveSystem.PickButton == true");
+  auto r = ScriptReference::resolve(engine(), "name:ShaveGlasses");
+  ASSERT_EQ(r.status, ScriptReference::Status::Found);
+  engine::SceneObject& glasses = *r.target.as_object();
+  auto* outline = glasses.get_component<engine::Outline>();
+  ASSERT_NE(outline, nullptr);
+  auto* mover = engine().find_single<engine::FirstPersonController>();
+  ASSERT_NE(mover, nullptr);
+  // A turn away at nothing within reach, with the pair still in view.
+  const engine::Camera& camera = *engine().main_camera();
+  engine::Vec2 turn{0, 0};
+  for (const engine::Vec2 t : {engine::Vec2(30, -10), engine::Vec2(-30, -10), engine::Vec2(35, -20),
+                               engine::Vec2(-35, -20), engine::Vec2(0, -25)}) {
+    mover->look(t.x, t.y);
+    engine::Vec2 p;
+    const bool in_view = camera.world_to_screen(glasses.transform().position(), {kWidth, kHeight}, p) &&
+                         p.x > 60 && p.x < kWidth - 60 && p.y > 60 && p.y < kHeight - 60;
+    if (in_view &&
+        !engine().physics().raycast(camera.transform().position(), camera.transform().forward(), 2)) {
+      turn = t;
+      break;
+    }
+    mover->look(-t.x, -t.y);
+  }
+  ASSERT_NE(turn, engine::Vec2(0, 0)) << "no turn at nothing within reach keeps the pair in view";
+  run("frames 2\nexpect active ShaveSystem.PickButton == true\nexpect enabled name:ShaveGlasses.Outline == "
+      "true");
+  const engine::Vec2 at = on_screen(glasses);
+  const media::Image left_on = frame();
+  outline->set_enabled(false);
+  EXPECT_EQ(changed(left_on, frame(), at, 60), 0) << "no glow around the glasses";
+  outline->set_enabled(true);
+  mover->look(-turn.x, -turn.y);  // back at the pair: the same outline glows again
+  run("frames 2");
+  const media::Image lit = frame();
+  outline->set_enabled(false);
+  EXPECT_GT(changed(lit, frame(), on_screen(glasses), 60), 40);
+}
+
+// The stand pair shows again the moment glasses go on the customer (the game's rule: stand glasses are
+// never used up); drawn, it is set out afresh a moment later rather than jumping back at once.
+TEST_F(GameplaySceneTest, AStandItemThatShowsAgainIsSetOutAfreshAMomentLater) {
+  run("set pref Tutorial 3\nset pref TutorialComplete 1\nset pref MissionNumber 3\nlaunch ShaveGamePlay\n"
+      "until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok\n"
+      "walk-to name:ShaveGlasses\nuntil field FirstPersonController.velocity == 0,0,0 2\n"
+      "aim name:ShaveGlasses\nframes 2\npress ShaveSystem.PickButton\nframes 2");
+  auto r = ScriptReference::resolve(engine(), "RayCastSystem.ToolSave");
+  ASSERT_EQ(r.status, ScriptReference::Status::Found);
+  engine::SceneObject& pair = *r.target.as_object();
+  auto drawn_here = [&] {  // pixels around the pair that it changes, drawn or not
+    const media::Image with = frame();
+    for (engine::Renderer* renderer : pair.get_components_in_children<engine::Renderer>())
+      renderer->visible = false;
+    const media::Image without = frame();
+    for (engine::Renderer* renderer : pair.get_components_in_children<engine::Renderer>())
+      renderer->visible = true;
+    return changed(with, without, on_screen(pair), 40);
+  };
+  run("press ShaveSystem.UseButton\nframes 3\nexpect field RayCastSystem.ToolSave == none");
+  ASSERT_TRUE(pair.active_in_hierarchy()) << "the game shows the stand pair again at once";
+  EXPECT_EQ(drawn_here(), 0) << "not set out yet";
+  run("seconds 1.2");
+  EXPECT_GT(drawn_here(), 30) << "set out on the stand again";
 }
 
 TEST_F(GameplaySceneTest, ARefusedSaveShowsAShortNoticeAndPlayGoesOn) {

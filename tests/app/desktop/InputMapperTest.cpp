@@ -47,25 +47,71 @@ class InputMapperTest : public ::testing::Test {
 
 TEST_F(InputMapperTest, KeysMapToEngineKeys) {
   const std::vector<std::pair<SDL_Keycode, Key>> cases = {
-      {SDLK_w, Key::W},         {SDLK_a, Key::A},         {SDLK_q, Key::Q},
-      {SDLK_z, Key::Z},         {SDLK_1, Key::Num1},      {SDLK_ESCAPE, Key::Escape},
-      {SDLK_SPACE, Key::Space}, {SDLK_LEFT, Key::Left},   {SDLK_RSHIFT, Key::LeftShift},
-      {SDLK_F11, Key::F11},     {SDLK_COMMA, Key::Comma}, {SDLK_PAGEDOWN, Key::PageDown},
+      // W A S D walk as the arrows do; the game's hand poses on those letters are on 1 to 4.
+      {SDLK_w, Key::Up},
+      {SDLK_a, Key::Left},
+      {SDLK_s, Key::Down},
+      {SDLK_d, Key::Right},
+      {SDLK_1, Key::W},
+      {SDLK_2, Key::A},
+      {SDLK_3, Key::S},
+      {SDLK_4, Key::D},
+      {SDLK_5, Key::Num5},
+      {SDLK_q, Key::Q},
+      {SDLK_e, Key::E},
+      {SDLK_z, Key::Z},
+      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_SPACE, Key::Space},
+      {SDLK_LEFT, Key::Left},
+      {SDLK_RSHIFT, Key::LeftShift},
+      {SDLK_F11, Key::F11},
+      {SDLK_COMMA, Key::Comma},
+      {SDLK_PAGEDOWN, Key::PageDown},
   };
   for (const auto& [sdl, k] : cases) EXPECT_EQ(InputMapper::key_for(sdl), k) << sdl;
   EXPECT_FALSE(InputMapper::key_for(SDLK_F5).has_value());
 
-  send(key(SDL_KEYDOWN, SDLK_w));
-  EXPECT_TRUE(engine.input().key_down(Key::W));
-  EXPECT_TRUE(engine.input().key_held(Key::W));
+  send(key(SDL_KEYDOWN, SDLK_e));
+  EXPECT_TRUE(engine.input().key_down(Key::E));
+  EXPECT_TRUE(engine.input().key_held(Key::E));
   engine.step(1.0 / 60);
-  EXPECT_TRUE(engine.input().key_held(Key::W));
-  send(key(SDL_KEYUP, SDLK_w));
-  EXPECT_FALSE(engine.input().key_held(Key::W));
+  EXPECT_TRUE(engine.input().key_held(Key::E));
+  send(key(SDL_KEYUP, SDLK_e));
+  EXPECT_FALSE(engine.input().key_held(Key::E));
   EXPECT_EQ(send(key(SDL_KEYDOWN, SDLK_F11)), InputMapper::Action::ToggleFullscreen);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_EQ(send(quit), InputMapper::Action::Quit);
+}
+
+// Walking and the hand poses are one key each: the walking letters reach none of the game's pose keys,
+// and the pose keys of those letters (1 to 4) walk nowhere.
+TEST_F(InputMapperTest, WalkingLettersWalkAndNeverReachTheHandPoseKeys) {
+  engine::SceneObject& rig = engine.create_object("Player");
+  rig.add_component<engine::FirstPersonController>();
+  const Key poses[] = {Key::W, Key::A, Key::S, Key::D};
+  const struct {
+    SDL_Keycode sym;
+    engine::Vec3 step;  // where a second of it takes the rig, at 2 units per second
+  } walking[] = {{SDLK_w, {0, 0, 2}}, {SDLK_s, {0, 0, -2}}, {SDLK_d, {2, 0, 0}}, {SDLK_a, {-2, 0, 0}}};
+  for (const auto& w : walking) {
+    const engine::Vec3 before = rig.transform().position();
+    send(key(SDL_KEYDOWN, w.sym));
+    for (const Key pose : poses) EXPECT_FALSE(engine.input().key_down(pose)) << w.sym;
+    for (int i = 0; i < 10; ++i) engine.step(0.1);
+    send(key(SDL_KEYUP, w.sym));
+    const engine::Vec3 moved = rig.transform().position() - before;
+    EXPECT_NEAR(moved.x, w.step.x, 1e-3) << w.sym;
+    EXPECT_NEAR(moved.z, w.step.z, 1e-3) << w.sym;
+  }
+  const engine::Vec3 before = rig.transform().position();
+  for (int i = 0; i < 4; ++i) {
+    send(key(SDL_KEYDOWN, SDLK_1 + i));
+    EXPECT_TRUE(engine.input().key_down(poses[i]));
+    engine.step(0.1);
+    send(key(SDL_KEYUP, SDLK_1 + i));
+  }
+  EXPECT_EQ(rig.transform().position(), before);
 }
 
 TEST_F(InputMapperTest, AClickOnAButtonPressesItThroughTheEngine) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
@@ -19,8 +21,10 @@ namespace app {
 
 class ScriptedGame {
  public:
-  /// `name` keeps the data directories of tests that run at once apart; `seed` is the run's, as --seed gives it.
-  explicit ScriptedGame(const std::string& name, std::uint64_t seed = 0)
+  /// `name` keeps the data directories of tests that run at once apart; `seed` is the run's, as --seed gives
+  /// it. `settings` go over the deployment settings, as --setting gives them.
+  explicit ScriptedGame(const std::string& name, std::uint64_t seed = 0,
+                        const std::vector<std::pair<std::string, std::string>>& settings = {})
       : data_(std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(data_);
     AppOptions options;
@@ -30,6 +34,7 @@ class ScriptedGame {
     // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
     options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
                         {"internet_check_url", "http://127.0.0.1:1/check"}};
+    options.settings.insert(options.settings.end(), settings.begin(), settings.end());
     options.data_dir = data_;
     options.quiet = true;
     options.seed = seed;

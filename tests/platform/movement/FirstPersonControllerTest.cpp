@@ -44,20 +44,18 @@ TEST_F(FirstPersonControllerTest, KeysWalkAlongTheGroundRelativeToTheRig) {
   };
   const float diagonal = 2 / std::sqrt(2.0f);
   const Case cases[] = {
-      {"W", {Key::W}, {0, 0, 0}, {0, 0, 2}},
       {"Up arrow", {Key::Up}, {0, 0, 0}, {0, 0, 2}},
-      {"S", {Key::S}, {0, 0, 0}, {0, 0, -2}},
       {"Down arrow", {Key::Down}, {0, 0, 0}, {0, 0, -2}},
-      {"D", {Key::D}, {0, 0, 0}, {2, 0, 0}},
       {"Right arrow", {Key::Right}, {0, 0, 0}, {2, 0, 0}},
-      {"A", {Key::A}, {0, 0, 0}, {-2, 0, 0}},
       {"Left arrow", {Key::Left}, {0, 0, 0}, {-2, 0, 0}},
-      {"W and D together: no faster", {Key::W, Key::D}, {0, 0, 0}, {diagonal, 0, diagonal}},
-      {"W and its arrow do not add up", {Key::W, Key::Up}, {0, 0, 0}, {0, 0, 2}},
-      {"W and S cancel", {Key::W, Key::S}, {0, 0, 0}, {0, 0, 0}},
-      {"W turned right", {Key::W}, {0, 90, 0}, {2, 0, 0}},
-      {"D turned right", {Key::D}, {0, 90, 0}, {0, 0, -2}},
-      {"W on a rig tilted down stays on the ground", {Key::W}, {30, 0, 0}, {0, 0, 2}},
+      {"Up and Right together: no faster", {Key::Up, Key::Right}, {0, 0, 0}, {diagonal, 0, diagonal}},
+      {"Up and Down cancel", {Key::Up, Key::Down}, {0, 0, 0}, {0, 0, 0}},
+      {"Up turned right", {Key::Up}, {0, 90, 0}, {2, 0, 0}},
+      {"Right turned right", {Key::Right}, {0, 90, 0}, {0, 0, -2}},
+      {"Up on a rig tilted down stays on the ground", {Key::Up}, {30, 0, 0}, {0, 0, 2}},
+      // The letters are the game's (hand poses): the front ends give W A S D as the arrows.
+      {"the letters W A S D", {Key::W, Key::A, Key::S}, {0, 0, 0}, {0, 0, 0}},
+      {"the letter D", {Key::D}, {0, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,11 +72,11 @@ TEST_F(FirstPersonControllerTest, HeldMoveInputAddsToKeysUntilChanged) {
   fps->set_move_input({1, 0});
   run(10);
   expect_near(position(), {1, 0, 0});
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(10);  // strafe and forward: diagonal at full speed
   const float d = 1 / std::sqrt(2.0f);
   expect_near(position(), {1 + d, 0, d});
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   fps->set_move_input({0, -7});  // out of range: counts as -1
   EXPECT_EQ(fps->move_input(), Vec2(0, -1));
   run(10);
@@ -89,7 +87,7 @@ TEST_F(FirstPersonControllerTest, HeldMoveInputAddsToKeysUntilChanged) {
 }
 
 TEST_F(FirstPersonControllerTest, WalkingFollowsScaledTime) {
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   engine.time().set_time_scale(0.5);
   run(20);
   expect_near(position(), {0, 0, 1});
@@ -174,6 +172,78 @@ TEST_F(FirstPersonControllerTest, StartsFromTheCameraPitchOfTheScene) {
   EXPECT_NEAR(c.pitch(), -20, 1e-3);
   c.look(0, 5);
   EXPECT_NEAR(c.pitch(), -15, 1e-3);
+}
+
+/// Puts the rig at a pose from within a frame's updates, as the game ends a job.
+class PutsAtPose : public Component {
+ public:
+  static void describe(ClassBuilder<PutsAtPose>&) {}
+  void on_update() override {
+    if (rig && pose) rig->transform().set_position(pose->transform().position());
+    rig = nullptr;
+  }
+  SceneObject* rig = nullptr;
+  const SceneObject* pose = nullptr;
+};
+BARBER_REGISTER(PutsAtPose);
+
+// After a job the game puts the rig back at its start pose with the pitch left from working on the
+// customer: there the view comes back to the scene's pitch, and only there, and only when put there.
+TEST_F(FirstPersonControllerTest, PutAtTheLevelPoseTheViewComesBackToTheScenePitch) {
+  SceneObject& rig2 = engine.create_object("Player2");
+  rig2.set_active(false);
+  SceneObject& eye2 = engine.create_object("Eye2", &rig2);
+  eye2.transform().set_local_euler_angles({12, 0, 0});
+  SceneObject& start = engine.create_object("StartPose");
+  start.transform().set_position({-1.3f, 0, 0.7f});
+  SceneObject& work = engine.create_object("WorkingPose");
+  work.transform().set_position({0.3f, 0, -0.4f});
+  rig2.transform().set_position(start.transform().position());
+  auto& c = rig2.add_component<FirstPersonController>();
+  c.camera = &eye2;
+  c.acceleration = 6;
+  c.level_pose = &start;
+  rig2.set_active(true);
+  run(1);
+  EXPECT_NEAR(c.pitch(), 12, 1e-3);
+
+  c.look(0, 20);  // looking at the stand from the start pose stays as the player turned it
+  run(3);
+  EXPECT_NEAR(c.pitch(), 32, 1e-3);
+  rig2.transform().set_position(work.transform().position());  // Use: the working pose keeps the look
+  run(1);
+  EXPECT_NEAR(c.pitch(), 32, 1e-3);
+  c.look(0, 30);  // down at the customer's beard while the bar fills
+  run(2);
+  PutsAtPose& game = engine.create_object("Game").add_component<PutsAtPose>();
+  game.rig = &rig2;  // the job done
+  game.pose = &start;
+  run(1);
+  EXPECT_EQ(rig2.transform().position(), start.transform().position());
+  EXPECT_NEAR(c.pitch(), 12, 1e-3);
+  EXPECT_NEAR(eye2.transform().local_euler_angles().x, 12, 1e-3);
+  c.look(0, -5);  // and the player looks around from there as before
+  run(2);
+  EXPECT_NEAR(c.pitch(), 7, 1e-3);
+
+  // Put there between frames (a script, then a look at once), the look just set is kept.
+  rig2.transform().set_position(work.transform().position());
+  run(1);
+  rig2.transform().set_position(start.transform().position());
+  c.look(0, 10);
+  run(2);
+  EXPECT_NEAR(c.pitch(), 17, 1e-3);
+
+  // Walked across the pose, the rig keeps its look: only the game's placing levels it.
+  c.look(0, 10);
+  rig2.transform().set_position(start.transform().position() - Vec3(0, 0, 0.3f));
+  run(1);
+  c.set_move_input({0, 1});  // the rig faces +Z, through the pose
+  for (int i = 0; i < 40 && rig2.transform().position().z < start.transform().position().z + 0.1f; ++i) {
+    run(1);
+    EXPECT_NEAR(c.pitch(), 27, 1e-3);
+  }
+  EXPECT_GT(rig2.transform().position().z, start.transform().position().z);
 }
 
 }  // namespace
@@ -269,22 +339,22 @@ class WalkingBodyTest : public FirstPersonControllerTest {
 TEST_F(WalkingBodyTest, WalkingSpeedsUpAndSlowsDownAtItsAcceleration) {
   fps->move_speed = 1.5f;
   fps->acceleration = 6;
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(1);  // 0.05 s: 0.3 units per second so far
   EXPECT_NEAR(fps->velocity().z, 0.3f, 1e-4);
   run(9);  // full speed after 0.25 s, and no more
   EXPECT_NEAR(fps->velocity().z, 1.5f, 1e-4);
   const float cruising = position().z;
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   run(10);
   EXPECT_EQ(fps->velocity(), Vec3(0));
   // Stopping from full speed takes 0.25 s and 15 cm (1.2 + 0.9 + 0.6 + 0.3 units per second, a frame each).
   EXPECT_NEAR(position().z - cruising, 0.15f, 1e-4f);
   // A tap of the key moves a few centimetres.
   const float before = position().z;
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(1);
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   run(10);
   EXPECT_LT(position().z - before, 0.05f);
   EXPECT_GT(position().z - before, 0.0f);
@@ -294,17 +364,17 @@ TEST_F(WalkingBodyTest, TheBodySlidesAlongWallsAndNeverPassesThrough) {
   fps->acceleration = 20;
   wall({0, 0, 1.5f}, {4, 2, 0.1f});  // across the way ahead, its face at z 1.45
   // Straight at it: stops with the body against the face, however long the key is held.
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(60);
   EXPECT_NEAR(position().z, 1.45f - 0.3f, 0.06f);
   EXPECT_NEAR(fps->velocity().z, 0, 1e-4) << "no speed builds up against the wall";
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   // At an angle: slides along it instead of sticking.
   rig->transform().set_position({0, 0, 1.1f});
   rig->transform().set_euler_angles({0, 45, 0});
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(20);
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   EXPECT_GT(position().x, 0.8f);
   EXPECT_LT(position().z, 1.16f);
   // A script's walk is stopped the same way; a thin wall is not stepped over in one long walk.
@@ -316,17 +386,17 @@ TEST_F(WalkingBodyTest, TheBodySlidesAlongWallsAndNeverPassesThrough) {
 
 TEST_F(WalkingBodyTest, ABodyPutInsideSomethingWalksOutAndTriggersAndOwnShapesDoNotBlock) {
   SceneObject& box = wall({0, 0, 0}, {1, 2, 1});  // the rig stands inside it
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(20);
   EXPECT_GT(position().z, 1.5f) << "walked out of what the game put it in";
-  engine.input().key_released(Key::W);
+  engine.input().key_released(Key::Up);
   box.set_active(false);
 
   SceneObject& zone = wall({0, 0, 2.5f}, {2, 2, 0.2f});
   zone.get_component<BoxCollider>()->set_trigger(true);
   rig->add_component<SphereCollider>().set_radius(0.1f);  // a second shape of the body itself
   const float from = position().z;
-  engine.input().key_pressed(Key::W);
+  engine.input().key_pressed(Key::Up);
   run(20);
   EXPECT_GT(position().z, from + 1.9f) << "a trigger zone is walked through";
 }

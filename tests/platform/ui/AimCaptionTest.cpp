@@ -5,11 +5,20 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/AimCaption.h"
 #include "platform/ui/Captions.h"
 
 namespace engine {
 namespace {
+
+class HearsTaps : public Component {
+ public:
+  static void describe(ClassBuilder<HearsTaps>&) {}
+  void on_tap() override { ++taps; }
+  int taps = 0;
+};
+BARBER_REGISTER(HearsTaps);
 
 class AimCaptionTest : public ::testing::Test {
  protected:
@@ -60,6 +69,49 @@ TEST_F(AimCaptionTest, NamesTheFirstThingWithinReachOrItsNamedOwner) {
   EXPECT_EQ(shown(), "Customer") << "movement blockers are not aimed at";
   thing("Crate", 0.6f);
   EXPECT_EQ(shown(), "") << "something with no caption in front hides what is behind it";
+}
+
+// A tap from across the room on something the player can see named meets "Get closer" under the ring,
+// unless something there heard it; a drag to look around, a thing within reach or one with no caption
+// says nothing of the kind.
+TEST_F(AimCaptionTest, ATapBeyondReachThatNothingHeardSaysGetCloserForAMoment) {
+  engine.ui().set_screen_size({1920, 1080});
+  eye->add_component<Camera>();
+  caption->too_far = "Get closer";
+  caption->raycast_target = false;  // as in the shop: the caption never takes a press
+  const Vec2 centre{960, 540};
+  Input& in = engine.input();
+  auto tap = [&](const Vec2& release_at) {
+    in.pointer_pressed(centre);
+    shown();
+    in.pointer_moved(release_at);
+    in.pointer_released();
+    return shown();
+  };
+  SceneObject& customer = thing("Customer", 4);
+  EXPECT_EQ(tap(centre), "Get closer");
+  for (int i = 0; i < 60; ++i) shown();
+  EXPECT_EQ(shown(), "Get closer") << "still, a second later";
+  for (int i = 0; i < 40; ++i) shown();
+  EXPECT_EQ(shown(), "") << "gone after a second and a half: beyond reach nothing is named";
+  EXPECT_EQ(tap(centre + Vec2(200, 0)), "") << "a drag that looks around is no tap";
+
+  HearsTaps& hears = customer.add_component<HearsTaps>();
+  EXPECT_EQ(tap(centre), "") << "heard: the tap did something";
+  EXPECT_EQ(hears.taps, 1);
+  hears.set_enabled(false);
+
+  customer.transform().set_position({0, 0, 1});
+  EXPECT_EQ(tap(centre), "Customer") << "within reach the caption stays";
+  customer.set_active(false);
+  thing("Crate", 4);
+  EXPECT_EQ(tap(centre), "") << "a thing with no caption";
+
+  engine.find_object("Crate")->set_active(false);
+  customer.set_active(true);
+  customer.transform().set_position({0, 0, 4});
+  caption->too_far.clear();
+  EXPECT_EQ(tap(centre), "") << "a scene that gives no text says nothing";
 }
 
 }  // namespace

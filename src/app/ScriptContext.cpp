@@ -1,4 +1,5 @@
 #include "app/ScriptContext.h"
+#include "platform/log/Printable.h"
 
 namespace app {
 
@@ -26,8 +27,9 @@ ScriptOutcome ScriptContext::fail(const ScriptLine& line, const std::string& exp
 }
 
 ScriptOutcome ScriptContext::error(const ScriptLine& line, const std::string& message) {
-  err_ << script_name_ << ":" << line.number << ": error: " << message << "\n  in: " << line.text
-       << std::endl;
+  // The words come from the script: shown escaped, so that they cannot move the terminal's cursor.
+  err_ << engine::printable(script_name_) << ":" << line.number << ": error: " << engine::printable(message)
+       << "\n  in: " << engine::printable(line.text) << std::endl;
   return ScriptOutcome::ScriptError;
 }
 

@@ -35,7 +35,11 @@ std::string DevServerOptions::usage() {
          "  --fail STATUS         answer with this HTTP status (400 to 599) and do nothing else\n"
          "  --garbage             answer with a body that is not JSON (collected records are still kept)\n"
          "  --drop                close the connection before the answer is complete\n"
-         "  --only ROUTE          the faults above apply only to config, check or collect\n";
+         "  --only ROUTE          the faults above apply only to config, check or collect\n"
+         "limits: a body over 8 MiB (a gzip body once inflated) gets 413, one that takes over 30 s to "
+         "arrive\n"
+         "408; a connection is closed after 2 s without a request or 5 s of silence within one; up to 256\n"
+         "connections are served at once. Bodies sent with Content-Encoding: gzip are inflated.\n";
 }
 
 bool DevServerOptions::parse(const std::vector<std::string>& args, std::string& error) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "devserver/WorkerPool.h"
 #include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
@@ -171,7 +172,7 @@ bool DevServer::start(std::string& error) {
   server_->set_keep_alive_timeout(options_.idle_seconds);
   server_->set_keep_alive_max_count(options_.requests_per_connection);
   const auto workers = static_cast<std::size_t>(std::max(1, options_.workers));
-  server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  server_->new_task_queue = [workers] { return new WorkerPool(workers); };
   // A client that asks before sending a body it declares too large is told at once.
   server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!declared_too_large(req)) return 100;

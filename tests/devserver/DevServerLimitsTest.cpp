@@ -75,6 +75,25 @@ std::string gzip(const std::string& text) {
   return out;
 }
 
+/// Records of about `bytes` in all, gzipped a piece at a time, so that only the small result is kept.
+std::string gzip_of_lines(std::size_t bytes) {
+  httplib::detail::gzip_compressor compressor;
+  std::string out;
+  const auto keep = [&](const char* data, std::size_t size) {
+    out.append(data, size);
+    return true;
+  };
+  std::string piece;
+  for (std::size_t done = 0, i = 0; done < bytes; done += piece.size()) {
+    piece.clear();
+    while (piece.size() < (64 << 10))
+      piece += "{\"id\":\"bomb-" + std::to_string(i++) + "\",\"pad\":\"" + std::string(200, 'x') + "\"}\n";
+    compressor.compress(piece.data(), piece.size(), false, keep);
+  }
+  compressor.compress(nullptr, 0, true, keep);
+  return out;
+}
+
 /// The resident memory of this process, in bytes.
 std::size_t resident_bytes() {
   std::ifstream status("/proc/self/status");
@@ -141,21 +160,16 @@ TEST_F(DevServerLimitsTest, ABodyOverTheLimitGets413WithoutBeingKept) {
   }
   {
     // A gzip body that inflates to 64 MiB: small on the wire, refused once inflated past the limit.
-    std::string lines;
-    for (int i = 0; lines.size() < (std::size_t{64} << 20); ++i)
-      lines += "{\"id\":\"bomb-" + std::to_string(i) + "\",\"pad\":\"" + std::string(200, 'x') + "\"}\n";
-    const std::string bomb = gzip(lines);
-    lines = std::string();
+    const std::string bomb = gzip_of_lines(std::size_t{64} << 20);
     ASSERT_LT(bomb.size(), options.max_body_bytes);
-    const std::size_t before_bomb = resident_bytes();
     auto c = client(*server);
     auto res = c->Post("/collect/analytics", {{"Content-Encoding", "gzip"}}, bomb, "application/x-ndjson");
     ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 413);
-    EXPECT_LT(resident_bytes(), before_bomb + (std::size_t{32} << 20)) << "the inflated body was kept";
   }
   EXPECT_EQ(collected(), "") << "nothing of a refused body is stored";
-  EXPECT_LT(resident_bytes(), before + (std::size_t{64} << 20));
+  // The whole 300 MB, or the 64 MiB inflated, would show here (far more under ThreadSanitizer).
+  EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20)) << "a refused body was kept";
 
   // A body within the limit still goes in.
   auto res = client(*server)->Post("/collect/analytics", "{\"id\":\"a\"}\n", "application/x-ndjson");

@@ -94,11 +94,17 @@ std::string gzip_of_lines(std::size_t bytes) {
   return out;
 }
 
-/// The resident memory of this process, in bytes.
-std::size_t resident_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryKeptAside = true;
+#else
+constexpr bool kFreedMemoryKeptAside = false;
+#endif
+
+/// The most memory this process has held resident so far, in bytes.
+std::size_t peak_resident_bytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmRSS:")) return std::stoull(line.substr(6)) * 1024;
+    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
   return 0;
 }
 
@@ -136,7 +142,10 @@ class DevServerLimitsTest : public ::testing::Test {
 
 TEST_F(DevServerLimitsTest, ABodyOverTheLimitGets413WithoutBeingKept) {
   auto server = start();
-  const std::size_t before = resident_bytes();
+  // A gzip body that inflates to 64 MiB: small on the wire.
+  const std::string bomb = gzip_of_lines(std::size_t{64} << 20);
+  ASSERT_LT(bomb.size(), options.max_body_bytes);
+  const std::size_t before = peak_resident_bytes();
   {
     // Declared: refused on its headers, before a byte of the 300 MB is sent.
     RawClient raw(server->port());
@@ -159,17 +168,18 @@ TEST_F(DevServerLimitsTest, ABodyOverTheLimitGets413WithoutBeingKept) {
     EXPECT_EQ(raw.status_line(), "HTTP/1.1 413 Payload Too Large");
   }
   {
-    // A gzip body that inflates to 64 MiB: small on the wire, refused once inflated past the limit.
-    const std::string bomb = gzip_of_lines(std::size_t{64} << 20);
-    ASSERT_LT(bomb.size(), options.max_body_bytes);
+    // The bomb: refused once inflated past the limit.
     auto c = client(*server);
     auto res = c->Post("/collect/analytics", {{"Content-Encoding", "gzip"}}, bomb, "application/x-ndjson");
     ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 413);
   }
   EXPECT_EQ(collected(), "") << "nothing of a refused body is stored";
-  // The whole 300 MB, or the 64 MiB inflated, would show here (far more under ThreadSanitizer).
-  EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20)) << "a refused body was kept";
+  // The whole 300 MB, or the 64 MiB inflated, held for a moment would raise the peak. AddressSanitizer
+  // keeps freed memory aside (a quarter of a GiB) to catch its late use, so there the peak tells nothing.
+  if (!kFreedMemoryKeptAside) {
+    EXPECT_LT(peak_resident_bytes(), before + (std::size_t{32} << 20)) << "a refused body was held";
+  }
 
   // A body within the limit still goes in.
   auto res = client(*server)->Post("/collect/analytics", "{\"id\":\"a\"}\n", "application/x-ndjson");

@@ -14,6 +14,9 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan -j$(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j$(JOBS)
+	ctest --preset tsan -j$(JOBS)
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j$(JOBS)
 	ctest --preset fuzz -j$(JOBS)

@@ -7,6 +7,7 @@
 
 #include "ads/MediationHandler.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "state/PrefKeys.h"
 
 void RemoteConfigurationSetting::describe(engine::ClassBuilder<RemoteConfigurationSetting>& c) {
@@ -86,5 +87,6 @@ void RemoteConfigurationSetting::OnRemoteConfigFetched(const engine::RemoteConfi
     log.error(
         "RemoteConfigurationSetting: no MediationHandler on its object; the ad controller is not started");
   }
-  log.info("Fetched value for 'someKey': " + client.get_string("someKey", "defaultValue"));
+  // The value comes from the server: a newline in it must not start a line of its own.
+  log.info("Fetched value for 'someKey': " + engine::printable(client.get_string("someKey", "defaultValue")));
 }

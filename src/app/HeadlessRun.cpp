@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
+#include "platform/log/Printable.h"
 
 namespace app {
 
@@ -25,7 +26,7 @@ int run_driven(GameSession& session, const AppOptions& options) {
     return Autoplay(session, std::cout, std::cerr, options.seed, options.trace).run(options.autoplay);
   std::vector<std::string> errors;
   if (!session.launch(options.scene, errors)) {
-    for (const auto& e : errors) std::cerr << e << '\n';
+    for (const auto& e : errors) std::cerr << engine::printable(e) << '\n';
     return 2;
   }
   engine::Engine& engine = *session.engine();

@@ -85,17 +85,19 @@ bool holds(bool same, const std::string& op) {
 Check judge_log(const CheckInput& in) {
   if (in.words.size() != 2) return Check::invalid("usage: expect log \"TEXT\"");
   const std::string& text = in.words[1];
-  const auto& records = in.context.engine().log().memory().records();
-  for (const engine::LogRecord& r : records) {
-    if (r.sequence >= in.context.log_mark() && r.text == text) {
-      in.context.set_log_mark(r.sequence + 1);
-      return Check::verdict(true, "", "");
+  // Held still while it is read: the HTTP and delivery threads log too.
+  return in.context.engine().log().memory().read([&](const engine::RingBuffer<engine::LogRecord>& records) {
+    for (const engine::LogRecord& r : records) {
+      if (r.sequence >= in.context.log_mark() && r.text == text) {
+        in.context.set_log_mark(r.sequence + 1);
+        return Check::verdict(true, "", "");
+      }
     }
-  }
-  std::string last = "no such line";
-  if (!records.empty() && records.back().sequence >= in.context.log_mark())
-    last = "last line \"" + records.back().text + "\"";
-  return Check::verdict(false, "a log line \"" + text + "\"", last);
+    std::string last = "no such line";
+    if (!records.empty() && records.back().sequence >= in.context.log_mark())
+      last = "last line \"" + records.back().text + "\"";
+    return Check::verdict(false, "a log line \"" + text + "\"", last);
+  });
 }
 
 Check judge_scene(const CheckInput& in) {

@@ -10,6 +10,7 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
+#include "platform/log/Printable.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/movement/WalkRoute.h"
 #include "platform/render/Camera.h"
@@ -69,7 +70,7 @@ Outcome run_launch(ScriptContext& context, const ScriptLine& line) {
   std::vector<std::string> errors;
   if (!context.session().launch(line.words.size() == 2 ? line.words[1] : std::string(), errors)) {
     std::string all;
-    for (const auto& e : errors) all += "\n    " + e;
+    for (const auto& e : errors) all += "\n    " + engine::printable(e);
     return context.error(line, "the game could not start:" + all);
   }
   context.launched();

@@ -11,6 +11,7 @@
 
 namespace httplib {
 class Server;
+class ContentReader;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -37,6 +38,12 @@ class DevServer {
   /// Applies the faults of the route; true when the answer is already decided.
   bool fault(const std::string& route, httplib::Response& res) const;
   void serve_config(httplib::Response& res) const;
+  /// The body of a request, read within the size and time limits; false with the refusal in `res`.
+  bool read_body(const httplib::Request& req, const httplib::ContentReader& content, httplib::Response& res,
+                 std::string& body) const;
+  /// The request declares a body longer than the limit (or a length that is no number).
+  bool declared_too_large(const httplib::Request& req) const;
+  void refuse_too_large(httplib::Response& res) const;
 
   DevServerOptions options_;
   Collector collector_;

@@ -13,6 +13,17 @@ bool parse_int(const std::string& text, int& out) {
   return ec == std::errc() && ptr == end;
 }
 
+/// The limits of every server, as the defaults set them.
+std::string limits() {
+  const DevServerOptions d;
+  return "limits: a body over " + std::to_string(d.max_body_bytes >> 20) +
+         " MiB (a gzip body once inflated) gets 413, one that takes over " + std::to_string(d.body_seconds) +
+         " s\nto arrive 408; a connection is closed after " + std::to_string(d.idle_seconds) +
+         " s without a request or " + std::to_string(d.read_seconds) + " s of silence within\none; up to " +
+         std::to_string(d.workers) +
+         " connections are served at once. Bodies sent with Content-Encoding: gzip are\ninflated.\n";
+}
+
 }  // namespace
 
 std::string DevServerOptions::usage() {
@@ -35,7 +46,8 @@ std::string DevServerOptions::usage() {
          "  --fail STATUS         answer with this HTTP status (400 to 599) and do nothing else\n"
          "  --garbage             answer with a body that is not JSON (collected records are still kept)\n"
          "  --drop                close the connection before the answer is complete\n"
-         "  --only ROUTE          the faults above apply only to config, check or collect\n";
+         "  --only ROUTE          the faults above apply only to config, check or collect\n" +
+         limits();
 }
 
 bool DevServerOptions::parse(const std::vector<std::string>& args, std::string& error) {

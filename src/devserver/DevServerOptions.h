@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the development server.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,19 @@ struct DevServerOptions {
   std::string only;
   /// Print a line for every answer ("GET /config 200"), so that a person or a test sees what the game asked.
   bool log_requests = false;
+  /// Limits that keep a broken or hostile client from taking the server. A request body past
+  /// `max_body_bytes` (a gzip body once inflated) gets 413: when its length is declared, before a byte
+  /// of it is read.
+  std::size_t max_body_bytes = std::size_t{8} << 20;
+  /// Seconds a connection may stay open waiting for its next request, and a single read or write may
+  /// wait for the other side.
+  int idle_seconds = 2;
+  int read_seconds = 5;
+  /// Seconds a request body may take to arrive in full: a client that drips it gets 408.
+  int body_seconds = 30;
+  /// Connections served at once, and requests on one connection before it is closed.
+  int workers = 256;
+  int requests_per_connection = 100;
   bool help = false;
 
   /// Parses the arguments after the program name; false with `error` set on a bad command line.

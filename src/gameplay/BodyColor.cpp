@@ -1,6 +1,7 @@
 #include "gameplay/BodyColor.h"
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
@@ -22,13 +23,14 @@ void BodyColor::on_particle_hit(engine::SceneObject& other) {
   engine().log().info("Spray1");
   engine::Renderer* renderer = customerRenderer.get();
   if (!renderer) {
-    engine().log().error("BodyColor on '" + object().name() + "': no renderer to colour");
+    engine().log().error("BodyColor on '" + engine::printable(object().name()) + "': no renderer to colour");
     return;
   }
   // The renderer takes its own copies the first time: from then on it no longer follows the shared materials.
   auto& own = renderer->own_materials();
   if (own.empty() || !own[0]) {
-    engine().log().error("BodyColor on '" + object().name() + "': the renderer has no material");
+    engine().log().error("BodyColor on '" + engine::printable(object().name()) +
+                         "': the renderer has no material");
     return;
   }
   own[0]->set_colour(particles->start_colour);

@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/movement/Path.h"
 #include "platform/movement/PathMover.h"
 #include "platform/ui/UiImage.h"
@@ -66,7 +67,8 @@ void ClientSystem::SpawnClient() {
     mover->set_path(walktochairpath.get());
     mover->start_moving();
   } else {
-    engine().log().error("ClientSystem.SpawnClient: customer '" + customer->name() + "' has no path mover");
+    engine().log().error("ClientSystem.SpawnClient: customer '" + engine::printable(customer->name()) +
+                         "' has no path mover");
   }
   boolwalktochair = true;
 }
@@ -93,8 +95,8 @@ void ClientSystem::ClientStatusCheck() {
   if (prefs.get_int(PrefKeys::TutorialComplete) == 1) {
     if (Customer* look = customer->get_component<Customer>()) {
       if (look->customersprite.empty()) {
-        log.error(engine::field_label(*look, &look->customersprite) + " of '" + customer->name() +
-                  "': no target picture to choose from");
+        log.error(engine::field_label(*look, &look->customersprite) + " of '" +
+                  engine::printable(customer->name()) + "': no target picture to choose from");
       } else {
         picture = &look->customersprite[static_cast<std::size_t>(
             engine().random().range(0, static_cast<int>(look->customersprite.size())))];

@@ -13,6 +13,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
@@ -136,7 +137,7 @@ void RayCastSystem::PickCall() {
 void RayCastSystem::pick_tool(SceneObject& item, ToolUse tool) {
   ToolID* id = item.get_component<ToolID>();
   if (!id) {
-    engine().log().error("RayCastSystem: stand item '" + item.name() + "' has no ToolID");
+    engine().log().error("RayCastSystem: stand item '" + engine::printable(item.name()) + "' has no ToolID");
     return;
   }
   engine().prefs().set_int(PrefKeys::Tool, id->toolid);
@@ -165,7 +166,8 @@ void RayCastSystem::pick_spray(SceneObject& can, ToolUse tool) {
   if (hand_material && can_material)
     hand_material->set_colour(can_material->colour());
   else
-    log.error("RayCastSystem: spray '" + can.name() + "' or its hand copy has no material");
+    log.error("RayCastSystem: spray '" + engine::printable(can.name()) +
+              "' or its hand copy has no material");
   hand->set_active(true);
 
   auto* work = hand->get_component<ToolTrigerSystem>();
@@ -210,7 +212,7 @@ void RayCastSystem::TryPickObject() {
           engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandGlasses, id->glassesid, log),
                              true);
       } else {
-        log.error("RayCastSystem: stand item '" + target.name() + "' has no ToolID");
+        log.error("RayCastSystem: stand item '" + engine::printable(target.name()) + "' has no ToolID");
       }
     } else if (tool != ToolUse::None) {
       pick_tool(target, tool);
@@ -232,7 +234,7 @@ void RayCastSystem::TryPickObject() {
   if (target.tag() == "animal") {
     ToolID* id = target.get_component<ToolID>();
     if (!id) {
-      log.error("RayCastSystem: worn mask '" + target.name() + "' has no ToolID");
+      log.error("RayCastSystem: worn mask '" + engine::printable(target.name()) + "' has no ToolID");
       return;
     }
     target.set_active(false);

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
@@ -187,8 +188,8 @@ void ShaveSystem::CheckMissionComplete() {
       anim->set_bool("sitman", false);
       anim->set_bool("complete", true);
     } else {
-      engine().log().error("ShaveSystem.CheckMissionComplete: customer '" + customer->name() +
-                           "' has no animation controller");
+      engine().log().error("ShaveSystem.CheckMissionComplete: customer '" +
+                           engine::printable(customer->name()) + "' has no animation controller");
     }
   }
   reaction_sound(2, 1);

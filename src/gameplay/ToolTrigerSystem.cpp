@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -84,14 +85,16 @@ void ToolTrigerSystem::set_working(SceneObject& tool, bool on, bool razor) {
     if (anim)
       anim->set_bool(flag, on);
     else
-      log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no controller for \"" + flag + "\"");
+      log.error("ToolTrigerSystem: hand tool '" + engine::printable(tool.name()) +
+                "' has no controller for \"" + flag + "\"");
   }
   switch_sound(tool, on);
   const std::size_t effect = razor ? 1 : 0;
   if (SceneObject* child = tool.child(effect))
     child->set_active(on);
   else
-    log.error("ToolTrigerSystem: hand tool '" + tool.name() + "' has no child " + std::to_string(effect));
+    log.error("ToolTrigerSystem: hand tool '" + engine::printable(tool.name()) + "' has no child " +
+              std::to_string(effect));
 }
 
 void ToolTrigerSystem::fade(const engine::Ref<engine::Material>& material) {
@@ -196,7 +199,7 @@ void ToolTrigerSystem::TaskPercentage() {
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;
     if (!look) return;
     if (look->hair.empty()) {
-      log.error(engine::field_label(*look, &look->hair) + " of '" + customer->name() +
+      log.error(engine::field_label(*look, &look->hair) + " of '" + engine::printable(customer->name()) +
                 "': no hairstyle to give");
       return;
     }

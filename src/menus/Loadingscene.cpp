@@ -2,6 +2,7 @@
 
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/ui/NumberText.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -41,8 +42,8 @@ engine::Routine Loadingscene::LoadScene() {
     if (op->failed()) {
       // The scene can never come (not in the build list, or a bad file): a screen left up would strand the
       // player, so it goes away and the current scene plays on.
-      engine().log().error("Loadingscene: '" + GameScene + "' could not be loaded; staying in '" +
-                           engine().scenes().active_scene() + "'");
+      engine().log().error("Loadingscene: '" + engine::printable(GameScene) +
+                           "' could not be loaded; staying in '" + engine().scenes().active_scene() + "'");
       object().set_active(false);
       co_return;
     }

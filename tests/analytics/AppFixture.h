@@ -47,7 +47,9 @@ class AppFixture : public ::testing::Test {
   /// Every line the log kept, oldest first.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    for (const engine::LogRecord& r : session->engine()->log().memory().records()) out.push_back(r.text);
+    session->engine()->log().memory().read([&](const engine::RingBuffer<engine::LogRecord>& records) {
+      for (const engine::LogRecord& r : records) out.push_back(r.text);
+    });
     return out;
   }
 

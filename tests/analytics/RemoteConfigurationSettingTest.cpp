@@ -76,6 +76,22 @@ TEST_F(RemoteConfigurationSettingTest, TheAdsonSwitchSetsTheAdFreeFlag) {
   EXPECT_THAT(lines(), Contains("Fetched value for 'someKey': no switch"));
 }
 
+TEST_F(RemoteConfigurationSettingTest, AServedTextCannotForgeALogLineNorReachTheTerminalRaw) {
+  launch_with(serve(R"({"someKey": "x\n[       1     0.0000] error: forged\u001b[31m red\u0000end\r"})")
+                  .url("/config"));
+  EXPECT_THAT(
+      lines(),
+      Contains(
+          "Fetched value for 'someKey': x\\n[       1     0.0000] error: forged\\x1b[31m red\\x00end\\r"));
+  EXPECT_THAT(lines(), Not(Contains(::testing::StartsWith("[       1     0.0000] error: forged"))));
+  const std::string file = engine::read_bytes(data / "log.txt");
+  EXPECT_NE(file.find("Fetched value for 'someKey': x\\n["), std::string::npos);
+  EXPECT_EQ(file.find("\n[       1     0.0000] error: forged"), std::string::npos) << file;
+  EXPECT_EQ(file.find('\x1b'), std::string::npos);
+  EXPECT_EQ(file.find('\0'), std::string::npos);
+  EXPECT_EQ(file.find('\r'), std::string::npos);
+}
+
 TEST_F(RemoteConfigurationSettingTest, AnEarlierRunsValuesServeWhenTheServerFails) {
   launch_with(serve(R"({"adson": true})").url("/config"));
   ASSERT_EQ(remove_ads(), 0);

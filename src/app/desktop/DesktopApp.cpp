@@ -10,6 +10,7 @@
 #include "app/desktop/AdPointer.h"
 #include "app/media/FrameCapture.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace app {
 
@@ -142,7 +143,7 @@ int run_desktop(const AppOptions& options, const DesktopOptions& desktop) {
   GameSession session(session_options);
   std::vector<std::string> errors;
   if (!session.launch(options.scene, errors)) {
-    for (const auto& e : errors) std::cerr << e << '\n';
+    for (const auto& e : errors) std::cerr << engine::printable(e) << '\n';
     return 2;
   }
   const bool fixed = !desktop.screenshot.empty() || options.frames.has_value();

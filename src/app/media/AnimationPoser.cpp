@@ -10,6 +10,7 @@
 #include "app/media/NameWords.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace app::media {
 
@@ -87,9 +88,9 @@ AnimationPoser::Motion AnimationPoser::motion_of(const engine::AnimationControll
   const Motion guessed = motion_for(name);
   const std::string path = controller.object().path();
   if (guessed_.insert(path + "|" + name).second)
-    log.warning("AnimationPoser: " + path + " has no motion for '" + name + "' in its motions; drawn as " +
-                std::string(engine::motion_name(guessed)) +
-                " by its name");
+    log.warning("AnimationPoser: " + engine::printable(path) + " has no motion for '" +
+                engine::printable(name) + "' in its motions; drawn as " +
+                std::string(engine::motion_name(guessed)) + " by its name");
   return guessed;
 }
 

@@ -9,6 +9,7 @@
 #include "gameplay/RayCastSystem.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
@@ -98,7 +99,8 @@ std::uint16_t SceneCollector::mesh_id(engine::Engine& engine, const std::string&
   if (name.empty()) return 0;
   if (auto it = mesh_ids_.find(name); it != mesh_ids_.end()) return it->second;
   const std::uint16_t id = MeshLibrary::id_of(name);
-  if (id == 0) engine.log().warning("no mesh named '" + name + "': its object is drawn as its shape");
+  if (id == 0)
+    engine.log().warning("no mesh named '" + engine::printable(name) + "': its object is drawn as its shape");
   mesh_ids_.emplace(name, id);
   return id;
 }

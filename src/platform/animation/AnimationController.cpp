@@ -2,6 +2,7 @@
 
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -178,7 +179,7 @@ std::optional<bool> AnimationController::last_bool(std::string_view name) const 
 void AnimationController::warn(const std::string& text) const {
   // A staged object has no engine yet, and so nowhere to log; nothing changes either way.
   if (Engine* e = object().engine())
-    e->log().warning("AnimationController on '" + object().name() + "': " + text);
+    e->log().warning("AnimationController on '" + printable(object().name()) + "': " + printable(text));
 }
 
 const AnimationMotion* AnimationController::motion_of(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/log/Printable.h"
 #include "platform/time/Routine.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ void Component::cancel_invokes() {
 
 void Component::start_routine(Routine routine) {
   if (!object_->active_in_hierarchy()) {
-    engine().log().error("Routine of " + description().name + " not started: object '" + object_->name() +
-                         "' is inactive");
+    engine().log().error("Routine of " + description().name + " not started: object '" +
+                         printable(object_->name()) + "' is inactive");
     return;
   }
   engine().scheduler().start(*this, std::move(routine));

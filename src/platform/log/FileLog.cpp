@@ -9,6 +9,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/log/Printable.h"
+
 namespace engine {
 
 namespace {
@@ -90,7 +92,8 @@ bool FileLog::room_for(std::size_t bytes, bool ask_now) {
   if (!paused_ && *free < limits_.reserve_bytes) {
     paused_ = true;
     dropped_when_paused_ = dropped_;
-    std::cerr << "warning: the disk holding " << file_.string() << " is nearly full (" << *free / 1024
+    std::cerr << "warning: the disk holding " << printable(file_.string()) << " is nearly full ("
+              << *free / 1024
               << " KiB free): the log stops until there is room, so that the save can still be written\n";
   } else if (paused_ && *free >= 2 * limits_.reserve_bytes) {
     // Twice the reserve, so that a disk at the edge does not switch the log on and off every check.
@@ -122,7 +125,7 @@ bool FileLog::write_all(const std::string& bytes) {
 void FileLog::say_once(const std::string& problem) {
   if (problem == last_problem_) return;
   last_problem_ = problem;
-  std::cerr << "warning: " << problem << '\n';
+  std::cerr << "warning: " << printable(problem) << '\n';
 }
 
 void FileLog::write(const LogRecord& record) {

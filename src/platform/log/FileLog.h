@@ -6,7 +6,8 @@
 // takes the save. Its own trouble (a file that cannot be opened or written,
 // a nearly full disk) is said once on standard error, since it cannot be
 // logged. Only a regular file is written: a FIFO or a directory at the path
-// is refused, never waited on.
+// is refused, never waited on. The log calls it one line at a time under its
+// lock, which is what makes it safe from any thread.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

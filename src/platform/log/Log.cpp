@@ -39,6 +39,7 @@ MemoryLog::MemoryLog(std::size_t capacity) : records_(capacity) {
 }
 
 void MemoryLog::write(const LogRecord& record) {
+  std::lock_guard lock(mutex_);
   LogRecord& slot = records_.push_slot();
   slot.sequence = record.sequence;
   slot.frame = record.frame;
@@ -48,6 +49,7 @@ void MemoryLog::write(const LogRecord& record) {
 }
 
 bool MemoryLog::contains(std::string_view text, std::uint64_t from_sequence) const {
+  std::lock_guard lock(mutex_);
   for (const LogRecord& r : records_)
     if (r.sequence >= from_sequence && r.text == text) return true;
   return false;
@@ -61,7 +63,8 @@ void TerminalLog::write(const LogRecord& record) {
 Log::Log() = default;
 
 void Log::write(LogLevel level, std::string_view text) {
-  if (!enabled_) return;
+  if (!enabled()) return;
+  std::lock_guard lock(mutex_);
   line_.sequence = sequence_++;
   line_.frame = frame_;
   line_.time = time_;

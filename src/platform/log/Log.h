@@ -4,8 +4,13 @@
 // scripts read.
 // Lines carry the frame and game time, never the wall clock, so that two
 // reproducible runs write the same log.
+// Every call of Log is safe from any thread (the HTTP worker and the delivery
+// thread log too): a line is written whole to every sink under one short lock,
+// so sinks see one line at a time and lines never interleave.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,22 +33,35 @@ struct LogRecord {
 class LogSink {
  public:
   virtual ~LogSink() = default;
+  /// Called under the log's lock, one line at a time, from whichever thread logs.
   virtual void write(const LogRecord& record) = 0;
 };
 
 /// The last lines written, with their sequence numbers, for tests and scripts. Its memory is taken whole
-/// when it is made, so that neither a long run nor a line written in a frame makes it grow.
+/// when it is made, so that neither a long run nor a line written in a frame makes it grow. Writing,
+/// `read`, `contains` and `clear` are safe from any thread.
 class MemoryLog : public LogSink {
  public:
   explicit MemoryLog(std::size_t capacity = 20000);
   void write(const LogRecord& record) override;
-  /// Oldest first.
+  /// Calls `reader` with the records, oldest first, held still meanwhile: lines other threads write
+  /// wait until it returns, so it must not log.
+  template <class Reader>
+  decltype(auto) read(Reader&& reader) const {
+    std::lock_guard lock(mutex_);
+    return reader(static_cast<const RingBuffer<LogRecord>&>(records_));
+  }
+  /// Oldest first, unguarded: only for a log that no other thread writes to; `read` everywhere else.
   const RingBuffer<LogRecord>& records() const { return records_; }
   /// True when a line with exactly this text was written at or after `from_sequence`.
   bool contains(std::string_view text, std::uint64_t from_sequence = 0) const;
-  void clear() { records_.clear(); }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+  }
 
  private:
+  mutable std::mutex mutex_;
   RingBuffer<LogRecord> records_;
 };
 
@@ -73,23 +91,33 @@ class Log {
   void write(LogLevel level, std::string_view text);
 
   /// The global switch: while off, nothing is written anywhere.
-  void set_enabled(bool enabled) { enabled_ = enabled; }
-  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
+  bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
 
-  void add_sink(std::unique_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+  void add_sink(std::unique_ptr<LogSink> sink) {
+    std::lock_guard lock(mutex_);
+    sinks_.push_back(std::move(sink));
+  }
   /// The in-memory record, always present.
   MemoryLog& memory() { return memory_; }
   const MemoryLog& memory() const { return memory_; }
-  std::uint64_t next_sequence() const { return sequence_; }
+  std::uint64_t next_sequence() const {
+    std::lock_guard lock(mutex_);
+    return sequence_;
+  }
 
-  /// Stamps the lines that follow with this frame and game time.
+  /// Stamps the lines that follow, from every thread, with this frame and game time.
   void set_frame(std::uint64_t frame, double time) {
+    std::lock_guard lock(mutex_);
     frame_ = frame;
     time_ = time;
   }
 
  private:
-  bool enabled_ = true;
+  std::atomic<bool> enabled_{true};
+  // Guards everything below but the memory record, which has a lock of its own for its readers. Sinks
+  // are called with it held.
+  mutable std::mutex mutex_;
   std::uint64_t sequence_ = 0;
   std::uint64_t frame_ = 0;
   double time_ = 0;

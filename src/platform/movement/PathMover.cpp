@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void PathMover::start_moving() {
   next_ = 0;
   moving_ = true;
   if (!path) {
-    engine().log().error("PathMover on '" + object().name() + "' has no path");
+    engine().log().error("PathMover on '" + printable(object().name()) + "' has no path");
     finish();
   } else if (path->waypoints.empty()) {
     finish();
@@ -33,7 +34,7 @@ void PathMover::on_update() {
   if (!moving_) return;
   const Path* p = path.get();
   if (!p) {
-    engine().log().error("PathMover on '" + object().name() + "': its path is gone");
+    engine().log().error("PathMover on '" + printable(object().name()) + "': its path is gone");
     finish();
     return;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::
   int axis = capsule.direction();
   if (axis < 0 || axis > 2) {
     if (!direction_reported_ && object().engine()) {
-      object().engine()->log().error("CapsuleCollider on '" + object().name() + "': direction " +
+      object().engine()->log().error("CapsuleCollider on '" + printable(object().name()) + "': direction " +
                                      std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
     }
     direction_reported_ = true;

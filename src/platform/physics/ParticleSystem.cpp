@@ -6,11 +6,13 @@
 #include <numbers>
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
 namespace {
-/// A float's bits, so that a NaN compares equal to itself (std::bit_cast is missing from the browser build's library).
+/// A float's bits, so that a NaN compares equal to itself (std::bit_cast is missing from the browser build's
+/// library).
 std::uint32_t bits_of(float f) {
   std::uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
@@ -44,7 +46,7 @@ ParticleSystem::Rays ParticleSystem::ray_directions() const {
 ParticleSystem::Rays ParticleSystem::work_out_rays() const {
   if (!std::isfinite(cone_angle) || !std::isfinite(range)) {
     if (!bad_fields_reported_ && object().engine())
-      object().engine()->log().error("ParticleSystem on '" + object().name() +
+      object().engine()->log().error("ParticleSystem on '" + printable(object().name()) +
                                      "': cone_angle and range must be numbers");
     bad_fields_reported_ = true;
     return {};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/io/RegularFile.h"
+#include "platform/log/Printable.h"
 #include "platform/scene/SceneCache.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ void SceneManager::load(int index) {
 void SceneManager::load(std::string_view name) {
   const int index = build_index(name);
   if (index < 0) {
-    engine_.log().error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+    engine_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
     return;
   }
   load(index);
@@ -94,7 +95,7 @@ void SceneManager::load(std::string_view name) {
 bool SceneManager::load_file_now(const std::filesystem::path& file, std::vector<std::string>* errors) {
   SceneLoadResult result = SceneLoader::load_file(file);
   if (!result.ok()) {
-    for (const std::string& e : result.errors) engine_.log().error(e);
+    for (const std::string& e : result.errors) engine_.log().error(printable(e));
     if (errors) *errors = result.errors;
     return false;
   }
@@ -111,7 +112,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(std::string_view na
   op->name_ = std::string(name);
   op->build_index_ = build_index(name);
   if (op->build_index_ < 0) {
-    engine_.log().error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+    engine_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
     op->failed_ = true;
     return op;
   }
@@ -128,7 +129,7 @@ bool SceneManager::switch_to(std::unique_ptr<StagedScene> staged, int index) {
   active_name_ = staged->name;
   active_index_ = index;
   engine_.adopt(std::move(staged));
-  engine_.log().info("Scene '" + active_name_ + "' loaded");
+  engine_.log().info("Scene '" + printable(active_name_) + "' loaded");
   return true;
 }
 
@@ -141,7 +142,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
       continue;
     SceneLoadResult result = op->reading_.get();
     if (!result.ok()) {
-      for (const std::string& e : result.errors) engine_.log().error(e);
+      for (const std::string& e : result.errors) engine_.log().error(printable(e));
       op->failed_ = true;
       continue;
     }
@@ -155,7 +156,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
     pending_index_ = -1;
     SceneLoadResult result = SceneLoader::load_file(build_list_[static_cast<std::size_t>(index)]);
     if (!result.ok()) {
-      for (const std::string& e : result.errors) engine_.log().error(e);
+      for (const std::string& e : result.errors) engine_.log().error(printable(e));
       return;
     }
     switch_to(std::move(result.scene), index);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/em_js.h>
@@ -168,7 +169,8 @@ bool AppServices::start_opener(const std::string& url) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&files);
   if (failure != 0) {
-    log_.error("could not start the web address opener '" + opener_.front() + "': " + std::strerror(failure));
+    log_.error("could not start the web address opener '" + printable(opener_.front()) +
+               "': " + std::strerror(failure));
     return false;
   }
   try {

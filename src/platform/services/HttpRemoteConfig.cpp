@@ -4,12 +4,13 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RemoteConfigDocument.h"
 #include "platform/services/Settings.h"
-#include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
 namespace engine {
@@ -154,11 +155,11 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
 
 void HttpRemoteConfig::complete(const Outcome& outcome) {
   values_ = outcome.values;
-  if (!outcome.cache_note.empty()) log_.warning("remote configuration: " + outcome.cache_note);
+  if (!outcome.cache_note.empty()) log_.warning("remote configuration: " + printable(outcome.cache_note));
   if (outcome.origin == kRemoteConfigRemote) {
     log_.info("remote configuration: fetched " + std::to_string(values_.size()) + " values");
   } else {
-    log_.warning("remote configuration: the fetch failed (" + outcome.failure + "); using " +
+    log_.warning("remote configuration: the fetch failed (" + printable(outcome.failure) + "); using " +
                  (outcome.origin == kRemoteConfigCached ? "the values of an earlier fetch" : "the defaults"));
   }
   const RemoteConfigFetchResponse response{outcome.origin};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -18,7 +19,7 @@ bool is_full_screen(AdFormat format) {
 }
 
 std::string quoted(const std::string& unit) {
-  return "'" + unit + "'";
+  return "'" + printable(unit) + "'";
 }
 }  // namespace
 

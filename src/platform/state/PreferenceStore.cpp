@@ -7,6 +7,7 @@
 
 #include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/state/DurableFile.h"
 
 namespace engine {
@@ -63,8 +64,8 @@ void PreferenceStore::open(const fs::path& directory) {
   std::error_code ec;
   fs::create_directories(directory, ec);
   if (ec) {
-    log_.error("cannot create the preferences directory " + directory.string() + ": " + ec.message() +
-               "; starting with empty preferences");
+    log_.error(printable("cannot create the preferences directory " + directory.string() + ": " +
+                         ec.message() + "; starting with empty preferences"));
     return;
   }
   // Left by a commit that was killed half-way; the file it was replacing is still whole.
@@ -78,19 +79,19 @@ void PreferenceStore::open(const fs::path& directory) {
     return;
   }
   if (main.state != Loaded::State::Missing)
-    log_.warning("preferences file " + file_.string() + " is damaged (" + main.damage + "); " +
-                 set_aside(file_));
+    log_.warning(printable("preferences file " + file_.string() + " is damaged (" + main.damage + "); " +
+                           set_aside(file_)));
 
   const fs::path backup = backup_file();
   Loaded kept = load(backup);
   if (kept.state == Loaded::State::Good) {
     values_ = std::move(kept.decoded.values);
     // A backup without its file means a commit stopped after setting a damaged file aside.
-    log_.warning(std::string(main.state == Loaded::State::Missing
-                                 ? "preferences file " + file_.string() + " is missing; "
-                                 : "") +
-                 "restored " + std::to_string(values_.size()) + " preferences from the backup " +
-                 backup.string());
+    log_.warning(printable(std::string(main.state == Loaded::State::Missing
+                                           ? "preferences file " + file_.string() + " is missing; "
+                                           : "") +
+                           "restored " + std::to_string(values_.size()) + " preferences from the backup " +
+                           backup.string()));
     // The next commit point writes a good file again.
     dirty_ = true;
     return;
@@ -104,8 +105,8 @@ void PreferenceStore::open(const fs::path& directory) {
                                             (partial == &main ? file_ : backup).string()
                                       : "starting with empty preferences";
   if (kept.state != Loaded::State::Missing)
-    log_.warning("preferences backup " + backup.string() + " is damaged (" + kept.damage + "); " +
-                 set_aside(backup) + "; " + outcome);
+    log_.warning(printable("preferences backup " + backup.string() + " is damaged (" + kept.damage + "); " +
+                           set_aside(backup) + "; " + outcome));
   else if (main.state != Loaded::State::Missing)
     log_.warning("no preferences backup; " + outcome);
   if (partial) {
@@ -163,7 +164,8 @@ bool PreferenceStore::clear_path(const fs::path& path) const {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   const std::string why = error_text(errno);
   const std::string outcome = set_aside(path);
-  log_.warning("preferences: " + path.string() + " stands where saving writes (" + why + "); " + outcome);
+  log_.warning(
+      printable("preferences: " + path.string() + " stands where saving writes (" + why + "); " + outcome));
   return !fs::exists(fs::symlink_status(path));
 }
 
@@ -210,15 +212,15 @@ bool PreferenceStore::commit() {
   }
   std::string error = write_files();
   if (error.empty()) {
-    if (!last_error_.empty()) log_.info("preferences saved again to " + file_.string());
+    if (!last_error_.empty()) log_.info(printable("preferences saved again to " + file_.string()));
     last_error_.clear();
     dirty_ = false;
     return true;
   }
   // A disk that keeps refusing is reported once, not every frame.
   if (error != last_error_) {
-    const std::string message =
-        "cannot save preferences: " + error + "; they stay in memory and the next commit tries again";
+    const std::string message = printable("cannot save preferences: " + error +
+                                          "; they stay in memory and the next commit tries again");
     log_.error(message);
     ++failures_reported_;
     if (failure_listener_) failure_listener_(message);
@@ -243,7 +245,7 @@ std::string PreferenceStore::write_files() {
   if (file_is_good_) {
     std::string backup_error = refresh_backup();
     if (!backup_error.empty() && backup_error != last_backup_error_)
-      log_.warning("cannot keep the preferences backup: " + backup_error + "; saving without it");
+      log_.warning(printable("cannot keep the preferences backup: " + backup_error + "; saving without it"));
     last_backup_error_ = std::move(backup_error);
   }
   if (!replace_with(temporary, file_, error)) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/time/GameTime.h"
 
 namespace engine {
@@ -35,11 +36,11 @@ Scheduler::~Scheduler() = default;
 void Scheduler::invoke(Component& owner, const std::string& name, double seconds) {
   const OperationInfo* op = owner.description().operation(name);
   if (!op) {
-    log_.error("Invoke: " + owner.description().name + " has no operation '" + name + "'");
+    log_.error("Invoke: " + owner.description().name + " has no operation '" + printable(name) + "'");
     return;
   }
   if (op->takes_argument) {
-    log_.error("Invoke: " + owner.description().name + "." + name + " takes an argument");
+    log_.error("Invoke: " + owner.description().name + "." + printable(name) + " takes an argument");
     return;
   }
   invokes_.push_back({time_.time() + std::max(0.0, seconds), time_.frame(), sequence_++,

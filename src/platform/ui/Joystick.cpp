@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ void Joystick::set_value(const Vec2& value) {
 
 void Joystick::on_create() {
   if (!(radius > 0))
-    engine().log().error("Joystick on '" + object().path() + "': radius " + std::to_string(radius) +
-                         " is not positive; the stick will not move");
+    engine().log().error("Joystick on '" + printable(object().path()) + "': radius " +
+                         std::to_string(radius) + " is not positive; the stick will not move");
 }
 
 void Joystick::pointer_down(const Vec2& position) {

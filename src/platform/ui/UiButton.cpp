@@ -2,6 +2,7 @@
 
 #include "platform/core/Checked.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -11,8 +12,8 @@ void UiButton::on_create() {
   if (shortcut.empty()) return;
   shortcut_key_ = key_from_name(shortcut);
   if (!shortcut_key_)
-    engine().log().error(field_label(*this, &shortcut) + ": '" + shortcut + "' is no key (on " +
-                         object().path() + "); the button has no shortcut");
+    engine().log().error(field_label(*this, &shortcut) + ": '" + printable(shortcut) + "' is no key (on " +
+                         printable(object().path()) + "); the button has no shortcut");
 }
 
 void UiButton::on_disable() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/log/Printable.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ void UiSlider::on_create() {
 void UiSlider::normalise_range() {
   if (min_value_ <= max_value_) return;  // also false when either end is NaN
   if (Engine* e = object().engine())
-    e->log().error("UiSlider on '" + object().path() + "': " + std::to_string(min_value_) + ".." +
+    e->log().error("UiSlider on '" + printable(object().path()) + "': " + std::to_string(min_value_) + ".." +
                    std::to_string(max_value_) + " is not a range; taking its ends in order");
   if (std::isnan(min_value_)) min_value_ = std::isnan(max_value_) ? 0 : max_value_;
   if (std::isnan(max_value_)) max_value_ = min_value_;

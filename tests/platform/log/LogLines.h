@@ -11,8 +11,10 @@ namespace engine {
 /// Every kept line, or only those of `level`, oldest first.
 inline std::vector<std::string> log_lines(const Log& log, std::optional<LogLevel> level = std::nullopt) {
   std::vector<std::string> lines;
-  for (const LogRecord& r : log.memory().records())
-    if (!level || r.level == *level) lines.push_back(r.text);
+  log.memory().read([&](const RingBuffer<LogRecord>& records) {
+    for (const LogRecord& r : records)
+      if (!level || r.level == *level) lines.push_back(r.text);
+  });
   return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/services/CollectorAddress.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/Settings.h"
 
@@ -36,7 +37,7 @@ ReportDelivery::Status ReportDelivery::status() const {
 HttpRequest ReportDelivery::request_for(const std::string& name, const std::vector<OutboxRecord>& batch,
                                         std::vector<std::string>& ids) const {
   HttpRequest request;
-  request.url = collector_ + "/" + name;
+  request.url = collector_address(collector_, name);
   request.post = true;
   request.content_type = "application/x-ndjson";
   request.timeout_seconds = limits_.timeout_seconds;

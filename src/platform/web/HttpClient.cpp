@@ -63,7 +63,7 @@ EM_JS(void, barber_fetch_start,
           why = "stopped";
           controller.abort();
         };
-        var finish = function(status, bytes, error) {
+        var finish = function(status, bytes, error, answer_headers) {
           clearTimeout(timer);
           delete Module.barberFetches[id];
           var data = 0;
@@ -76,9 +76,15 @@ EM_JS(void, barber_fetch_start,
           var size = lengthBytesUTF8(text) + 1;
           var message = _malloc(size);
           stringToUTF8(text, message, size);
-          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message);
+          var lines = "";
+          if (answer_headers) answer_headers.forEach(function(value, name) { lines += name + ":" + value + "\n"; });
+          var lines_size = lengthBytesUTF8(lines) + 1;
+          var lines_data = _malloc(lines_size);
+          stringToUTF8(lines, lines_data, lines_size);
+          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message, lines_data);
           if (data) _free(data);
           _free(message);
+          _free(lines_data);
         };
         fetch(address, options)
             .then(function(response) {
@@ -90,7 +96,7 @@ EM_JS(void, barber_fetch_start,
               return response.arrayBuffer().then(function(buffer) {
                 if (buffer.byteLength > max_bytes)
                   throw new Error("the answer is larger than " + max_bytes + " bytes");
-                finish(response.status, new Uint8Array(buffer), null);
+                finish(response.status, new Uint8Array(buffer), null, response.headers);
               });
             })
             .catch(function(error) { finish(0, null, why || String(error && error.message || error)); });
@@ -129,8 +135,11 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on
   owners()[id] = this;
   const HttpRequest& r = fetching_.emplace(id, std::move(job)).first->second.request;
   const double timeout = r.timeout_seconds > 0 ? r.timeout_seconds : timeout_seconds_;
+  std::string header_lines;
+  for (const auto& [name, value] : r.headers) header_lines += name + ":" + value + "\n";
   barber_fetch_start(id, r.url.c_str(), r.post ? 1 : 0, r.body.data(), static_cast<int>(r.body.size()),
-                     r.content_type.c_str(), timeout * 1000.0, static_cast<double>(r.max_body_bytes));
+                     r.content_type.c_str(), header_lines.c_str(), timeout * 1000.0,
+                     static_cast<double>(r.max_body_bytes));
 }
 
 void HttpClient::fetch_finished(int id, HttpResponse response) {
@@ -165,14 +174,23 @@ std::size_t HttpClient::in_flight() const {
 extern "C" {
 
 /// Called by the page when fetch `id` has ended: `failed` with `error` for no answer, else the
-/// status and the body.
+/// status, the body and the header lines ("name:value", names in lower case, one a line).
 EMSCRIPTEN_KEEPALIVE void barber_fetch_finished(int id, int failed, int status, const char* body, int length,
-                                                const char* error) {
+                                                const char* error, const char* header_lines) {
   engine::HttpResponse response;
   response.error = failed != 0;
   response.error_text = error ? error : "";
   response.code = status;
   if (body && length > 0) response.body.assign(body, static_cast<std::size_t>(length));
+  std::string_view lines = header_lines ? header_lines : "";
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+      response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
+  }
   engine::HttpClient::fetch_finished(id, std::move(response));
 }
 }

@@ -36,19 +36,30 @@ bool is_http_address(const std::string& url) {
 
 // Starts fetch(); the answer comes back through barber_fetch_finished with the same id.
 // The answer's size is checked twice: by its announced length before the body is read,
-// and by the bytes that came.
+// and by the bytes that came. Request headers come as "name:value" lines; the browser drops those
+// it keeps for itself (User-Agent, Accept-Encoding) and sends its own.
 // clang-format off
 EM_JS(void, barber_fetch_start,
       (int id, const char* url, int post, const char* body, int body_length, const char* content_type,
-       double timeout_ms, double max_bytes),
+       const char* header_lines, double timeout_ms, double max_bytes),
       {
         var address = UTF8ToString(url);
         var options = {method : post ? "POST" : "GET", cache : "no-store", credentials : "omit"};
+        var headers = new Headers();
+        UTF8ToString(header_lines).split("\n").forEach(function(line) {
+          var colon = line.indexOf(":");
+          if (colon <= 0) return;
+          try {
+            headers.set(line.substring(0, colon), line.substring(colon + 1));
+          } catch (e) {
+          }
+        });
         if (post) {
           options.body = HEAPU8.slice(body, body + body_length);
           var type = UTF8ToString(content_type);
-          if (type) options.headers = {"Content-Type" : type};
+          if (type) headers.set("Content-Type", type);
         }
+        options.headers = headers;
         var controller = new AbortController();
         options.signal = controller.signal;
         var why = null;

@@ -6,6 +6,7 @@
 
 #include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/services/Outbox.h"
 #include "platform/state/DurableFile.h"
 
 #ifndef BARBER_APP_VERSION
@@ -73,6 +74,25 @@ void RecordEnvelope::make_fields() {
   fields_["session_id"] = session_id_;
   fields_["app_version"] = std::string(app_version());
   fields_["platform"] = platform_;
+}
+
+std::string RecordEnvelope::sent_line(const OutboxRecord& record) {
+  if (!record.fields.is_object() || record.fields.contains("schema")) return record.line;
+  nlohmann::ordered_json upgraded;
+  for (const auto& [key, value] : record.fields.items()) {
+    if (key == "parameters" && value.is_array()) {
+      nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+      for (const nlohmann::ordered_json& p : value)
+        if (p.is_object() && p.contains("name") && p["name"].is_string() && p.contains("value"))
+          parameters[p["name"].get<std::string>()] = p["value"];
+      upgraded[key] = std::move(parameters);
+    } else {
+      upgraded[key] = value;
+    }
+    if (key == "time") upgraded["schema"] = 0;
+  }
+  if (!upgraded.contains("schema")) upgraded["schema"] = 0;
+  return upgraded.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string RecordEnvelope::user_agent() const {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Log;
+struct OutboxRecord;
 
 class RecordEnvelope {
  public:
@@ -41,6 +42,12 @@ class RecordEnvelope {
   static std::string_view app_version();
   /// What the game calls itself to a server: name, version and platform.
   std::string user_agent() const;
+
+  /// A stored record's line as it is sent: a record made before the envelope (no "schema") goes as
+  /// schema 0 with its parameter list as an object, so that a store that takes the current shape takes
+  /// it too and nothing waiting from an older version is refused for ever; any other line is sent as
+  /// it is.
+  static std::string sent_line(const OutboxRecord& record);
 
   /// 128 bits from the system's random source, as 32 lowercase hexadecimal digits.
   static std::string random_id();

@@ -4,6 +4,7 @@
 
 #include "platform/services/CollectorAddress.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/RecordEnvelope.h"
 #include "platform/services/Settings.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ HttpRequest ReportDelivery::request_for(const std::string& name, const std::vect
   request.connect_timeout_seconds = limits_.connect_timeout_seconds;
   request.max_body_bytes = 64 * 1024;  // the answer is a short acknowledgement
   for (const OutboxRecord& record : batch) {
-    request.body += record.line;
+    request.body += RecordEnvelope::sent_line(record);
     request.body += '\n';
     ids.push_back(record.id);
   }

@@ -191,5 +191,34 @@ TEST(RecordEnvelopeTest, TheInstallIdIsKeptAcrossStartsAndEachStartHasItsOwnSess
   EXPECT_NE(memory_only.install_id(), first.install_id());
 }
 
+TEST(RecordEnvelopeTest, ARecordFromBeforeTheEnvelopeIsSentInTheCurrentShape) {
+  struct Case {
+    const char* stored;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {R"({"id":"a-1","time":"2026-01-01T00:00:00.000Z","event":"ad_impression","parameters":[)"
+       R"({"name":"ad_source","value":"N"},{"name":"value","value":0.0025},{"name":"currency","value":"USD"}]})",
+       R"({"id":"a-1","time":"2026-01-01T00:00:00.000Z","schema":0,"event":"ad_impression","parameters":)"
+       R"({"ad_source":"N","value":0.0025,"currency":"USD"}})"},
+      // Entries that are not a name and a value have nothing to give.
+      {R"({"id":"a-2","time":"t","event":"e","parameters":[{"name":"a","value":1},{"value":2},3,{"name":4}]})",
+       R"({"id":"a-2","time":"t","schema":0,"event":"e","parameters":{"a":1}})"},
+      {R"({"id":"b-1","time":"t","type":"preinitialize"})",
+       R"({"id":"b-1","time":"t","schema":0,"type":"preinitialize"})"},
+      {R"({"id":"b-2","type":"gdpr_area"})", R"({"id":"b-2","type":"gdpr_area","schema":0})"},
+      // A record of the current shape goes exactly as stored.
+      {R"({"id":"c-1","time":"t","schema":1,"install_id":"i","event":"e","parameters":{"a":1}})",
+       R"({"id":"c-1","time":"t","schema":1,"install_id":"i","event":"e","parameters":{"a":1}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    OutboxRecord record;
+    record.line = c.stored;
+    record.fields = nlohmann::ordered_json::parse(c.stored);
+    EXPECT_EQ(RecordEnvelope::sent_line(record), c.sent);
+  }
+}
+
 }  // namespace
 }  // namespace engine

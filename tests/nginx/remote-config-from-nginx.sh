@@ -68,7 +68,7 @@ http {
 }
 CONF
   : >"$work/access.log"
-  "$nginx" -c "$work/nginx.conf" -p "$work" >"$work/out.log" 2>&1 &
+  "$nginx" -c "$work/nginx.conf" -p "$work" -e "$work/error.log" >"$work/out.log" 2>&1 &
   nginx_pid=$!
   for _ in $(seq 1 200); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi

@@ -33,6 +33,7 @@ class Settings;
 class HttpRemoteConfig : public RemoteConfigClient {
  public:
   static constexpr const char* kCacheFile = "remote-config.json";
+  /// The kept copy's ETag and Last-Modified, beside it in the data directory.
   static constexpr const char* kValidatorsFile = "remote-config.validators.json";
 
   /// `data_dir` holds the cached document; empty keeps nothing between runs. Every fetch names the

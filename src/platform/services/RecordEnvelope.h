@@ -24,6 +24,7 @@ class RecordEnvelope {
  public:
   /// The shape of the records: `parameters` an object in the game's order, the envelope after id and time.
   static constexpr int kSchema = 1;
+  /// The file of the data directory that keeps the install id.
   static constexpr const char* kInstallIdFile = "install-id";
 
   /// An envelope for `platform` ("desktop", "web" or "headless"), with an install id for this run only

@@ -36,8 +36,11 @@ class RecordEnvelope {
   /// The envelope's fields, in their order: the start of every record.
   const nlohmann::ordered_json& fields() const { return fields_; }
 
+  /// This install's id, the same on every start.
   const std::string& install_id() const { return install_id_; }
+  /// This start's id.
   const std::string& session_id() const { return session_id_; }
+  /// What the app runs as.
   const std::string& platform() const { return platform_; }
   /// The game's version, as the build names it.
   static std::string_view app_version();

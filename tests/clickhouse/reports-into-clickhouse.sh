@@ -2,9 +2,10 @@
 # The game's reports loaded straight into ClickHouse, as an analyst's store takes them: Debian's
 # clickhouse-server is started on loopback ports of its own with a data folder of its own, the
 # project's schema (config/clickhouse/schema.sql) is loaded, two days of autoplay with ads are
-# delivered through collector_url (with {outbox}, no bridge), and SQL checks what arrived: every
-# record once (after FINAL, also when a batch is sent again), revenue per network and day the same
-# in both tables, every envelope field filled. The server is stopped and its folder removed.
+# delivered through collector_url (with {outbox}, no bridge), the first day's records a second time
+# as after answers that were lost, and SQL checks what arrived: every record once (after FINAL),
+# revenue per network and day the same in both tables, every envelope field filled. The server is
+# stopped and its folder removed.
 # Exit 77 (skipped) only when the server is not installed.
 # usage: reports-into-clickhouse.sh BARBERSHOP   (run from the source tree)
 set -euo pipefail
@@ -112,37 +113,45 @@ sql() { "$client" --port "$tcp_port" --query "$1"; }
 settings_query="input_format_skip_unknown_fields=1&input_format_import_nested_json=1&date_time_input_format=best_effort"
 collector="http://127.0.0.1:$http_port/?query=INSERT%20INTO%20game.{outbox}%20FORMAT%20JSONEachRow&$settings_query"
 game=(--headless --data-dir "$work/game" --quiet --print-reports
-  --setting "collector_url=$collector"
   --setting remote_config_url=http://127.0.0.1:1/config --setting internet_check_url=http://127.0.0.1:1/check
   --setting 'ad_network={"fill_rate":1,"networks":["House Exchange","Corner Bidding","Parlour Media"]}')
+delivering=(--setting "collector_url=$collector")
 
-"$barbershop" "${game[@]}" --seed 3 --script tests/data/ads/start-ads.scn --autoplay 12 >"$work/day1.txt" ||
+# The first day the collector cannot be reached (nothing listens on port 1): its records wait.
+"$barbershop" "${game[@]}" --setting collector_url=http://127.0.0.1:1/collect --seed 3 \
+  --script tests/data/ads/start-ads.scn --autoplay 12 >"$work/day1.txt" ||
   fail "the first day's autoplay: $(tail -n 3 "$work/day1.txt")"
-"$barbershop" "${game[@]}" --seed 4 --script tests/clickhouse/next-day-with-ads.scn --autoplay 8 >"$work/day2.txt" ||
-  fail "the second day's autoplay: $(tail -n 3 "$work/day2.txt")"
-# What is still waiting now is sent again below, as after an answer that was lost.
-cat "$work/game/outbox/analytics.jsonl" >"$work/again-analytics.jsonl"
-cat "$work/game/outbox/attribution.jsonl" >"$work/again-attribution.jsonl"
-"$barbershop" "${game[@]}" --seed 5 --script tests/clickhouse/deliver.scn >"$work/deliver.txt" ||
+for outbox in analytics attribution; do
+  cp "$work/game/outbox/$outbox.jsonl" "$work/day1-$outbox.jsonl"
+  [[ -s "$work/day1-$outbox.jsonl" ]] || fail "the first day stored no $outbox records"
+done
+# The second day delivers them and its own as it plays; what is left goes on the next start.
+"$barbershop" "${game[@]}" "${delivering[@]}" --seed 4 --script tests/clickhouse/next-day-with-ads.scn \
+  --autoplay 8 >"$work/day2.txt" || fail "the second day's autoplay: $(tail -n 3 "$work/day2.txt")"
+"$barbershop" "${game[@]}" "${delivering[@]}" --seed 5 --script tests/clickhouse/deliver.scn >"$work/deliver.txt" ||
   fail "delivering what was left: $(tail -n 3 "$work/deliver.txt")"
-
-# Parts stay unmerged from here on, so that the rows sent again are seen beside the first ones.
-sql "SYSTEM STOP MERGES"
 for outbox in analytics attribution; do
   [[ -s "$work/game/outbox/$outbox.jsonl" ]] && fail "records of $outbox are still waiting: the collector refused them"
-  again="$work/again-$outbox.jsonl"
-  [[ -s "$again" ]] || fail "nothing of $outbox was left to send again"
-  "$client" --port "$tcp_port" --input_format_skip_unknown_fields=1 --input_format_import_nested_json=1 \
-    --date_time_input_format=best_effort --query "INSERT INTO game.$outbox FORMAT JSONEachRow" <"$again"
+done
 
+# As if the answers to the first day's batches had been lost: they are back in the outboxes and go
+# again. Parts stay unmerged from here on, so that the rows sent again are seen beside the first ones.
+sql "SYSTEM STOP MERGES"
+for outbox in analytics attribution; do cp "$work/day1-$outbox.jsonl" "$work/game/outbox/$outbox.jsonl"; done
+"$barbershop" "${game[@]}" "${delivering[@]}" --seed 6 --script tests/clickhouse/deliver.scn >"$work/again.txt" ||
+  fail "delivering the first day again: $(tail -n 3 "$work/again.txt")"
+
+for outbox in analytics attribution; do
   # Every record the game stored is there once, and nothing else.
-  cat "$work"/day1.txt "$work"/day2.txt "$work"/deliver.txt | sed -n "s/^report $outbox //p" | sort >"$work/stored"
+  cat "$work"/day1.txt "$work"/day2.txt "$work"/deliver.txt "$work"/again.txt |
+    sed -n "s/^report $outbox //p" >"$work/stored"
   sql "SELECT id FROM game.$outbox FINAL ORDER BY id" | LC_ALL=C sort >"$work/loaded"
   LC_ALL=C sort -o "$work/stored" "$work/stored"
   diff -q "$work/stored" "$work/loaded" >/dev/null ||
     fail "$outbox: the ids in ClickHouse differ from those the game stored: $(diff "$work/stored" "$work/loaded" | head -n 5)"
   rows=$(sql "SELECT count() FROM game.$outbox")
-  [[ $rows -gt $(wc -l <"$work/stored") ]] || fail "$outbox: the batch sent again did not reach the table"
+  [[ $rows -ge $(($(wc -l <"$work/stored") + $(wc -l <"$work/day1-$outbox.jsonl"))) ]] ||
+    fail "$outbox: the records sent again did not all reach the table ($rows rows)"
 
   # The envelope of every row.
   bad=$(sql "SELECT count() FROM game.$outbox FINAL WHERE schema != 1

@@ -43,7 +43,7 @@ screenshots: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/barbershop --headless --draw --quiet \
 	  --data-dir build/screenshot-data --setting 'ad_network={"fill_rate":1}' \
 	  --setting remote_config_url=http://127.0.0.1:1/config --setting internet_check_url=http://127.0.0.1:1/check \
-	  --script docs/screenshots.scn
+	  --setting collector_url=http://127.0.0.1:1/collect --script docs/screenshots.scn
 
 bench: build
 	cmake --build --preset default --target engine_bench -j$(JOBS)

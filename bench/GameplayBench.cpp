@@ -37,6 +37,10 @@ struct InPlay {
     o.mode = app::AppOptions::Mode::Headless;
     o.scenes_dir = BARBER_SCENES;
     o.config = BARBER_CONFIG;
+    // Nothing a developer may be running on the machine is reached.
+    o.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
+                  {"internet_check_url", "http://127.0.0.1:1/check"},
+                  {"collector_url", "http://127.0.0.1:1/collect"}};
     o.quiet = true;
     return o;
   }

@@ -27,6 +27,7 @@ struct AppOptions {
   bool draw = false;                    // headless script or autoplay, drawn through the desktop renderer
   int autoplay = 0;                     // headless: play this many customers as a player would
   bool print_reports = false;           // print the id of each analytics and attribution record once stored
+  std::string platform;                 // what reports and requests name as the platform; empty: by the mode
   /// --setting KEY=VALUE: deployment settings over those of the file, in order.
   std::vector<std::pair<std::string, std::string>> settings;
 

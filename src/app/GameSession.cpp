@@ -45,6 +45,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     setup.terminal_level = engine::LogLevel::Warning;
   setup.authoring_tools = options_.dev;
   setup.deterministic = options_.mode != AppOptions::Mode::Play;
+  if (!options_.platform.empty())
+    setup.platform = options_.platform;
+  else
+    setup.platform = options_.mode == AppOptions::Mode::Play ? "desktop" : "headless";
   if (setup.deterministic) {
     auto clock = std::make_unique<engine::ManualClock>();
     manual_clock_ = clock.get();

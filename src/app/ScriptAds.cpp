@@ -39,9 +39,8 @@ std::vector<const Ad::AdView*> views_of(const Ad& network, engine::AdFormat form
 /// A record's field: its own, or the parameter of that name; nullptr when it has neither.
 const nlohmann::ordered_json* field_of(const nlohmann::ordered_json& record, const std::string& name) {
   if (const auto it = record.find(name); it != record.end()) return &*it;
-  if (const auto params = record.find("parameters"); params != record.end() && params->is_array())
-    for (const auto& p : *params)
-      if (p.is_object() && p.value("name", "") == name && p.contains("value")) return &p["value"];
+  if (const auto params = record.find("parameters"); params != record.end() && params->is_object())
+    if (const auto it = params->find(name); it != params->end()) return &*it;
   return nullptr;
 }
 

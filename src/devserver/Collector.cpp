@@ -70,6 +70,10 @@ Collector::Answer Collector::accept(std::string_view outbox, std::string_view ba
     const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
     const std::string* id = id_of(record);
     if (!id) return {400, "line " + std::to_string(number) + " is not a JSON object with a text \"id\"\n"};
+    // An event's parameters are one object, as a column store takes them; a list would lose its values there.
+    if (const auto parameters = record.find("parameters");
+        parameters != record.end() && !parameters->is_object())
+      return {400, "line " + std::to_string(number) + ": \"parameters\" is not an object\n"};
     records.emplace_back(*id, line);
   }
 

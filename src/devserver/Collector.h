@@ -24,7 +24,8 @@ class Collector {
     std::string body;
   };
   /// Takes one batch for `outbox` (letters, digits, '-' and '_', at most 40). Every line must
-  /// be a JSON object with a text "id"; otherwise nothing of the batch is kept (400). The new
+  /// be a JSON object with a text "id", and its "parameters", if any, an object; otherwise
+  /// nothing of the batch is kept (400). The new
   /// records are on disk before the answer. Safe from any thread.
   Answer accept(std::string_view outbox, std::string_view batch);
 

@@ -101,6 +101,14 @@ class AdReportsTest : public AdsFixture {
     records = engine.outbox(outbox)->records();
     return records.back();
   }
+  /// The last record of `outbox` without what every record starts with: id, time and the envelope.
+  nlohmann::ordered_json last_report(const char* outbox) {
+    nlohmann::ordered_json report = last(outbox).fields;
+    report.erase("id");
+    report.erase("time");
+    for (const auto& [key, value] : engine.envelope().fields().items()) report.erase(key);
+    return report;
+  }
   std::int32_t counters() {
     return controller().banner_imppCount + controller().mrec_imppCount + controller().inters_imppCount +
            controller().rewarded_imppCount + controller().oppenApp_imppCount;
@@ -133,10 +141,7 @@ TEST_F(AdReportsTest, APaidImpressionIsCountedLoggedTwiceThenSentToAttributionTh
     const nlohmann::ordered_json impression = last("attribution").fields;
     const nlohmann::ordered_json event = last("analytics").fields;
     EXPECT_LT(impression["time"].get<std::string>(), event["time"].get<std::string>()) << "attribution first";
-    nlohmann::ordered_json report = impression;
-    report.erase("id");
-    report.erase("time");
-    EXPECT_EQ(report.dump(),
+    EXPECT_EQ(last_report("attribution").dump(),
               R"({"type":"ad_impression","ad_network":"Exchange One","mediation_platform":"MAX",)"
               R"("ad_app_id":null,"ad_id":")" +
                   std::string(f.unit) + R"(","ad_type":)" + std::to_string(f.code) +
@@ -144,10 +149,11 @@ TEST_F(AdReportsTest, APaidImpressionIsCountedLoggedTwiceThenSentToAttributionTh
                   R"("check_id":null})");
     EXPECT_EQ(event["event"], "ad_impression");
     EXPECT_EQ(event["parameters"].dump(),
-              R"([{"name":"ad_platform","value":"AppLovin"},{"name":"ad_source","value":"Exchange One"},)"
-              R"({"name":"ad_unit_name","value":")" +
-                  std::string(f.unit) + R"("},{"name":"ad_format","value":")" + f.ad_format +
-                  R"("},{"name":"value","value":0.0025},{"name":"currency","value":"USD"}])");
+              R"({"ad_platform":"AppLovin","ad_source":"Exchange One","ad_unit_name":")" +
+                  std::string(f.unit) + R"(","ad_format":")" + f.ad_format +
+                  R"(","value":0.0025,"currency":"USD"})");
+    // The two records of one impression join on the run they came from.
+    EXPECT_EQ(event["session_id"], impression["session_id"]);
     if (engine.ad_network().fullscreen()) close_fullscreen();
   }
 }
@@ -166,12 +172,10 @@ TEST_F(AdReportsTest, AClickGivesOneAttributionClickRecordAndNothingElse) {
     EXPECT_EQ(counters(), counted);
     EXPECT_EQ(outbox_size("analytics"), analytics);
     ASSERT_EQ(outbox_size("attribution"), attribution + 1);
-    nlohmann::ordered_json click = last("attribution").fields;
-    click.erase("id");
-    click.erase("time");
-    EXPECT_EQ(click.dump(), R"({"type":"ad_click","ad_network":"Exchange One","ad_type":)" +
-                                std::to_string(f.code) + R"(,"ad_id":")" + f.unit +
-                                R"(","mediation_platform":"MAX","custom_properties":null,"check_id":null})");
+    EXPECT_EQ(last_report("attribution").dump(),
+              R"({"type":"ad_click","ad_network":"Exchange One","ad_type":)" + std::to_string(f.code) +
+                  R"(,"ad_id":")" + f.unit +
+                  R"(","mediation_platform":"MAX","custom_properties":null,"check_id":null})");
     EXPECT_TRUE(std::find(watch->lines.begin(), watch->lines.end(),
                           f.click_line + std::string(" | ") + std::to_string(attribution) + " " +
                               std::to_string(analytics)) != watch->lines.end());
@@ -204,7 +208,7 @@ TEST_F(AdReportsTest, AnImpressionThatEarnedNothingIsStillReportedToBoth) {
   frames(1);
   watch_to_the_end();
   EXPECT_EQ(last("attribution").fields["ecpm"], 0.0);
-  EXPECT_EQ(last("analytics").fields["parameters"][4].dump(), R"({"name":"value","value":0.0})");
+  EXPECT_EQ(last("analytics").fields["parameters"]["value"].dump(), "0.0");
 }
 
 }  // namespace

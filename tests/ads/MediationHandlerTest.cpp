@@ -284,6 +284,7 @@ TEST_F(MediationHandlerTest, TheAttributionServiceStartsOutsideTheGdprAreaUntilT
       nlohmann::ordered_json fields = r.fields;
       fields.erase("id");
       fields.erase("time");
+      for (const auto& [key, value] : engine.envelope().fields().items()) fields.erase(key);
       bodies.push_back(fields.dump());
     }
     EXPECT_EQ(bodies, c.records);

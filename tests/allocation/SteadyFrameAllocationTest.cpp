@@ -27,6 +27,10 @@ class SteadyFrameTest : public ::testing::TestWithParam<bool> {
     o.mode = app::AppOptions::Mode::Headless;
     o.scenes_dir = BARBER_SCENES;
     o.config = BARBER_CONFIG;
+    // Nothing a developer may be running on the machine is reached.
+    o.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
+                  {"internet_check_url", "http://127.0.0.1:1/check"},
+                  {"collector_url", "http://127.0.0.1:1/collect"}};
     o.quiet = true;
     if (GetParam()) {
       std::string dir = (std::filesystem::temp_directory_path() / "steady-frame-XXXXXX").string();

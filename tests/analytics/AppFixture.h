@@ -29,7 +29,8 @@ class AppFixture : public ::testing::Test {
     options.data_dir = data.path();
     options.quiet = true;
     options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                        {"internet_check_url", "http://127.0.0.1:1/check"}};
+                        {"internet_check_url", "http://127.0.0.1:1/check"},
+                        {"collector_url", "http://127.0.0.1:1/collect"}};
     for (auto& s : settings) options.settings.push_back(std::move(s));
     runner.reset();
     session = std::make_unique<GameSession>(options);

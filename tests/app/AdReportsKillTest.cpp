@@ -50,12 +50,18 @@ TEST(AdReportsKillTest, AGameKilledWhileItReportsAdsLosesNoStoredRecordAndLeaves
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
-    engine::ChildProcess game({BARBERSHOP, "--headless", "--quiet", "--print-reports", "--seed",
-                               std::to_string(round), "--data-dir", data.string(), "--config", BARBER_CONFIG,
-                               "--scenes", BARBER_SCENES, "--setting", kAdsSetting, "--setting",
-                               "remote_config_url=http://127.0.0.1:1/config", "--setting",
-                               "internet_check_url=http://127.0.0.1:1/check", "--script",
-                               BARBER_ADS_DATA "/start-ads.scn", "--autoplay", "100000"});
+    engine::ChildProcess game({BARBERSHOP,   "--headless",
+                               "--quiet",    "--print-reports",
+                               "--seed",     std::to_string(round),
+                               "--data-dir", data.string(),
+                               "--config",   BARBER_CONFIG,
+                               "--scenes",   BARBER_SCENES,
+                               "--setting",  kAdsSetting,
+                               "--setting",  "remote_config_url=http://127.0.0.1:1/config",
+                               "--setting",  "internet_check_url=http://127.0.0.1:1/check",
+                               "--setting",  "collector_url=http://127.0.0.1:1/collect",
+                               "--script",   BARBER_ADS_DATA "/start-ads.scn",
+                               "--autoplay", "100000"});
     // Most rounds kill once the ads' reports are flowing; every fourth at any moment from the start.
     if (round % 4 != 0) {
       ASSERT_TRUE(game.wait_for_text("report analytics ", std::chrono::seconds(60)))

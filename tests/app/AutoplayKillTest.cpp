@@ -53,7 +53,8 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
     engine::ChildProcess game({BARBERSHOP, "--headless", "--quiet", "--autoplay", "100000", "--seed",
                                std::to_string(round), "--data-dir", data.path().string(), "--setting",
                                "remote_config_url=http://127.0.0.1:1/config", "--setting",
-                               "internet_check_url=http://127.0.0.1:1/check"});
+                               "internet_check_url=http://127.0.0.1:1/check", "--setting",
+                               "collector_url=http://127.0.0.1:1/collect"});
     if (round == 0) {
       const auto start = std::chrono::steady_clock::now();
       ASSERT_TRUE(game.read_until([](const std::string& out) { return last_reported_coins(out).has_value(); },
@@ -67,8 +68,9 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
       // Every other round waits for a payment first, so that kills after one are certain however
       // loaded the machine is; the others fall anywhere from start-up on.
       if (round % 2 == 1) {
-        ASSERT_TRUE(game.read_until([](const std::string& out) { return last_reported_coins(out).has_value(); },
-                                    std::chrono::seconds(60)))
+        ASSERT_TRUE(
+            game.read_until([](const std::string& out) { return last_reported_coins(out).has_value(); },
+                            std::chrono::seconds(60)))
             << "no customer was served\n"
             << game.errors();
       }
@@ -98,7 +100,7 @@ TEST_P(AutoplayKillTest, EveryKillLeavesTheLastCommitWhole) {
     for (const fs::directory_entry& entry : fs::directory_iterator(data.path()))
       EXPECT_THAT(entry.path().filename().string(),
                   ::testing::AnyOf("prefs.json", "prefs.json.bak", "prefs.json.tmp", "prefs.json.bak.tmp",
-                                   "log.txt", "log.txt.1", "outbox"));
+                                   "log.txt", "log.txt.1", "outbox", "install-id", "install-id.tmp"));
     for (const char* name : {"analytics", "attribution"}) {
       const fs::path file = data / "outbox" / (std::string(name) + ".jsonl");
       // A line cut by the kill is set aside when the outbox opens again; every line before it is whole.

@@ -36,7 +36,8 @@ std::int32_t serve_one(const Stored& stored, std::string& output) {
   options.config = BARBER_CONFIG;
   // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
   options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                      {"internet_check_url", "http://127.0.0.1:1/check"}};
+                      {"internet_check_url", "http://127.0.0.1:1/check"},
+                      {"collector_url", "http://127.0.0.1:1/collect"}};
   options.quiet = true;
   GameSession session(options);
   std::ostringstream out, err;

@@ -89,7 +89,8 @@ TEST_F(DevServerTest, CollectorKeepsEachRecordOnceInOrderAcrossRestarts) {
 TEST_F(DevServerTest, ABatchWithALineThatIsNotARecordIsRefusedWhole) {
   auto server = start();
   for (const std::string bad :
-       {"{\"id\":\"a\"}\nnot json\n", "{\"id\":\"a\"}\n{\"n\":1}\n", "{\"id\":7}\n", "[1]\n"}) {
+       {"{\"id\":\"a\"}\nnot json\n", "{\"id\":\"a\"}\n{\"n\":1}\n", "{\"id\":7}\n", "[1]\n",
+        "{\"id\":\"a\",\"parameters\":[{\"name\":\"value\",\"value\":1}]}\n"}) {
     SCOPED_TRACE(bad);
     auto answer = post(bad);
     ASSERT_TRUE(answer);

@@ -39,6 +39,7 @@ class MenuFixture : public ::testing::Test {
     // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
     engine_->settings().set("remote_config_url", "http://127.0.0.1:1/config");
     engine_->settings().set("internet_check_url", "http://127.0.0.1:1/check");
+    engine_->settings().set("collector_url", "http://127.0.0.1:1/collect");
     engine_->app().set_url_opener({});
     std::vector<std::string> errors;
     ASSERT_TRUE(engine_->scenes().read_build_list(BARBER_SCENES "/build.json", errors));

@@ -3,8 +3,8 @@
 # port and stopped afterwards; the game's remote configuration and internet check are pointed at
 # it. The script says how the server runs in a comment line (paths from the source tree):
 #   # devserver: --config config/remote-config.json --slow 2
-# and, with a line "# collect: yes", the outboxes are delivered to its collector as well (left out
-# otherwise, so that the records a script counts stay in the outboxes).
+# and, with a line "# collect: yes", the outboxes are delivered to its collector as well (to a port
+# where nothing listens otherwise, so that the records a script counts stay in the outboxes).
 # Everything else is run-scenario.sh's (exit, message and options lines).
 # usage: run-with-devserver.sh DEVSERVER BINARY SCRIPT [more barbershop options]
 set -u
@@ -37,5 +37,10 @@ if [[ -z "$url" ]]; then
   exit 1
 fi
 settings=(--setting "remote_config_url=$url/config" --setting "internet_check_url=$url/check")
-if grep -q '^# collect: *yes' "$script"; then settings+=(--setting "collector_url=$url/collect"); fi
+# Without it the records stay in the outboxes: nothing listens on port 1.
+if grep -q '^# collect: *yes' "$script"; then
+  settings+=(--setting "collector_url=$url/collect")
+else
+  settings+=(--setting "collector_url=http://127.0.0.1:1/collect")
+fi
 "$(dirname "$0")/run-scenario.sh" "$binary" "$script" "${settings[@]}" "$@"

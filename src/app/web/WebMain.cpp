@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
   }
   options.data_dir = app::web::WebApp::kDataDir;
   options.log_file = false;  // the log goes to the browser's console
+  options.platform = "web";
   if (!add_page_settings(app::web::WebApp::kPageSettings, options, error)) {
     fail("The page's settings are wrong: " + error);
     return 0;

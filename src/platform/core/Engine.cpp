@@ -41,11 +41,12 @@ Engine::Engine(EngineSetup setup)
       random_(setup.seed),
       clock_(setup.clock ? std::move(setup.clock) : std::make_unique<SystemClock>()),
       app_(log_, main_thread_),
-      analytics_(log_, *clock_, settings_, main_thread_),
-      attribution_(log_, *clock_),
+      envelope_(std::move(setup.platform)),
+      analytics_(log_, *clock_, settings_, main_thread_, envelope_),
+      attribution_(log_, *clock_, envelope_),
       ad_network_(log_, main_thread_, app_, setup.seed),
-      remote_config_(
-          std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_)),
+      remote_config_(std::make_unique<HttpRemoteConfig>(settings_, app_.http(), main_thread_, log_, data_dir_,
+                                                        envelope_.user_agent())),
       scheduler_(time_, log_),
       scenes_(*this) {
   physics_.set_destruction_pending(false);
@@ -58,6 +59,7 @@ Engine::Engine(EngineSetup setup)
   if (!data_dir_.empty()) {
     if (setup.log_to_file) log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     prefs_.open(data_dir_);
+    envelope_.open(log_, data_dir_);
     analytics_.outbox().open(data_dir_ / "outbox" / "analytics.jsonl");
     attribution_.outbox().open(data_dir_ / "outbox" / "attribution.jsonl");
   }

@@ -47,6 +47,7 @@
 #include "platform/services/OutboxAnalyticsClient.h"
 #include "platform/services/OutboxAttributionService.h"
 #include "platform/services/Random.h"
+#include "platform/services/RecordEnvelope.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/ReportDelivery.h"
 #include "platform/services/Settings.h"
@@ -77,6 +78,8 @@ struct EngineSetup {
   bool authoring_tools = false;
   /// Wall clock; a SystemClock when empty.
   std::unique_ptr<Clock> clock;
+  /// What the app runs as, for its reports and its requests: "desktop", "web" or "headless".
+  std::string platform = "headless";
 };
 
 class Engine {
@@ -119,6 +122,8 @@ class Engine {
   bool covered_by_ad() const { return covered_by_ad_; }
   OutboxAnalyticsClient& analytics_outbox() { return analytics_; }
   OutboxAttributionService& attribution_outbox() { return attribution_; }
+  /// What every report carries after its id and time: install, run, version and platform.
+  const RecordEnvelope& envelope() const { return envelope_; }
   /// The outbox of a service by its name ("analytics", "attribution"), or nullptr.
   Outbox* outbox(std::string_view service);
   /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
@@ -235,6 +240,7 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   MainThreadQueue main_thread_;
   AppServices app_;
+  RecordEnvelope envelope_;
   OutboxAnalyticsClient analytics_;
   OutboxAttributionService attribution_;
   SimulatedAdNetwork ad_network_;

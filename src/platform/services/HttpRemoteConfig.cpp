@@ -1,5 +1,7 @@
 #include "platform/services/HttpRemoteConfig.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <system_error>
@@ -42,6 +44,33 @@ std::string percent_encoded(std::string_view text) {
   return out;
 }
 
+// The validators go back to the server as header values: anything but short printable text is dropped.
+std::string header_value(const nlohmann::json& value) {
+  constexpr std::size_t kMaxValue = 256;
+  if (!value.is_string()) return {};
+  const std::string text = value.get<std::string>();
+  if (text.size() > kMaxValue) return {};
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) return {};
+  }
+  return text;
+}
+
+/// The copy kept at `cache`, read as a fetched answer is.
+RemoteConfigDocument read_cache(const std::filesystem::path& cache, const RemoteConfigKeys& keys,
+                                bool& missing, bool& unreadable) {
+  const FileText read = read_regular_file(cache, RemoteConfigDocument::kMaxBytes);
+  missing = read.missing;
+  unreadable = !read.missing && !read.ok();
+  if (!read.ok()) {
+    RemoteConfigDocument none;
+    none.refusal = read.missing ? "missing" : "unreadable";
+    return none;
+  }
+  return RemoteConfigDocument::parse(read.bytes, keys);
+}
+
 /// The setting's value in seconds when it is a sensible bound, else `fallback`.
 double seconds_setting(const Settings& settings, std::string_view key, double fallback) {
   const double value = settings.number(key, fallback);
@@ -53,17 +82,30 @@ double seconds_setting(const Settings& settings, std::string_view key, double fa
 struct HttpRemoteConfig::Outcome {
   int origin = kRemoteConfigDefault;
   nlohmann::json values = nlohmann::json::object();
-  std::string failure;     // why the fetch failed; empty when fresh values came
-  std::string cache_note;  // what went wrong with the cached copy, if anything
+  std::string failure;        // why the fetch failed; empty when fresh values came
+  std::string cache_note;     // what went wrong with the cached copy, if anything
+  bool not_modified = false;  // the server said the kept copy is current
+  Validators validators;      // those kept with the copy after this fetch
 };
 
 HttpRemoteConfig::HttpRemoteConfig(const Settings& settings, HttpClient& http, MainThreadQueue& main_thread,
-                                   Log& log, std::filesystem::path data_dir)
+                                   Log& log, std::filesystem::path data_dir, std::string user_agent)
     : settings_(settings),
       http_(http),
       main_thread_(main_thread),
       log_(log),
-      cache_file_(data_dir.empty() ? std::filesystem::path() : data_dir / kCacheFile) {}
+      cache_file_(data_dir.empty() ? std::filesystem::path() : data_dir / kCacheFile),
+      user_agent_(std::move(user_agent)) {
+  // Read while the engine starts, before any frame; only a copy that is there may be asked about.
+  if (cache_file_.empty()) return;
+  const FileText read = read_regular_file(data_dir / kValidatorsFile, 4096);
+  bool missing = false, unreadable = false;
+  if (!read.ok() || !read_cache(cache_file_, {}, missing, unreadable).ok()) return;
+  const nlohmann::json kept = nlohmann::json::parse(read.bytes, nullptr, false);
+  if (!kept.is_object()) return;
+  validators_.etag = header_value(kept.value("etag", nlohmann::json()));
+  validators_.last_modified = header_value(kept.value("last_modified", nlohmann::json()));
+}
 
 HttpRemoteConfig::~HttpRemoteConfig() = default;
 
@@ -110,14 +152,38 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
   request.connect_timeout_seconds =
       seconds_setting(settings_, "remote_config_connect_timeout_seconds", kDefaultConnectTimeout);
   request.max_body_bytes = RemoteConfigDocument::kMaxBytes;
+  request.accept_gzip = true;
+  if (!user_agent_.empty()) request.headers.emplace_back("User-Agent", user_agent_);
+  if (!validators_.etag.empty()) request.headers.emplace_back("If-None-Match", validators_.etag);
+  if (!validators_.last_modified.empty())
+    request.headers.emplace_back("If-Modified-Since", validators_.last_modified);
 
   auto outcome = std::make_shared<Outcome>();
+  outcome->validators = validators_;
   auto read_answer = [outcome, usable, keys = keys_, cache = cache_file_](HttpResponse& r) {
     Outcome& o = *outcome;
+    const std::filesystem::path validators_file =
+        cache.empty() ? cache : cache.parent_path() / kValidatorsFile;
+    bool missing = false, unreadable = false;
     if (!usable) {
       o.failure = std::string("no usable address in ") + kAddressSetting;
     } else if (r.error) {
       o.failure = r.error_text;
+    } else if (r.code == 304 && !o.validators.empty() && !cache.empty()) {
+      RemoteConfigDocument kept = read_cache(cache, keys, missing, unreadable);
+      if (kept.ok()) {
+        o.origin = kRemoteConfigRemote;
+        o.not_modified = true;
+        o.values = std::move(kept.values);
+        return;
+      }
+      // The copy went between the start and the answer: the next start asks for the whole document.
+      ::unlink(validators_file.c_str());
+      o.validators = {};
+      o.failure = "the server said the kept copy is current, but it is " +
+                  (missing || unreadable ? std::string(missing ? "missing" : "unreadable")
+                                         : "damaged (" + kept.refusal + ")");
+      return;
     } else if (r.code < 200 || r.code > 299) {
       o.failure = "HTTP status " + std::to_string(r.code);
     } else if (RemoteConfigDocument document = RemoteConfigDocument::parse(r.body, keys); !document.ok()) {
@@ -125,21 +191,30 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
     } else {
       o.origin = kRemoteConfigRemote;
       o.values = std::move(document.values);
+      o.validators = {header_value(r.header("etag")), header_value(r.header("last-modified"))};
       if (cache.empty()) return;
       std::error_code ec;
       std::filesystem::create_directories(cache.parent_path(), ec);
-      if (std::string error = replace_file(cache, o.values.dump()); !error.empty())
+      // Validators of the old copy must never stand beside the new one.
+      ::unlink(validators_file.c_str());
+      if (std::string error = replace_file(cache, o.values.dump()); !error.empty()) {
         o.cache_note = "the fetched values could not be kept for later runs: " + error;
+        o.validators = {};
+        return;
+      }
+      if (o.validators.empty()) return;
+      const nlohmann::json kept = {{"etag", o.validators.etag},
+                                   {"last_modified", o.validators.last_modified}};
+      if (!replace_file(validators_file, kept.dump()).empty()) o.validators = {};
       return;
     }
     if (cache.empty()) return;
-    const FileText read = read_regular_file(cache, RemoteConfigDocument::kMaxBytes);
-    if (read.missing) return;
-    if (!read.ok()) {
+    RemoteConfigDocument cached = read_cache(cache, keys, missing, unreadable);
+    if (missing) return;
+    if (unreadable) {
       o.cache_note = "the cached values are unreadable";
       return;
     }
-    RemoteConfigDocument cached = RemoteConfigDocument::parse(read.bytes, keys);
     if (!cached.ok()) {
       o.cache_note = "the cached values are damaged (" + cached.refusal + ")";
       return;
@@ -155,8 +230,12 @@ void HttpRemoteConfig::fetch(const RemoteConfigAttributes& user, const RemoteCon
 
 void HttpRemoteConfig::complete(const Outcome& outcome) {
   values_ = outcome.values;
+  validators_ = outcome.validators;
   if (!outcome.cache_note.empty()) log_.warning("remote configuration: " + printable(outcome.cache_note));
-  if (outcome.origin == kRemoteConfigRemote) {
+  if (outcome.not_modified) {
+    log_.info("remote configuration: the kept copy is current (" + std::to_string(values_.size()) +
+              " values)");
+  } else if (outcome.origin == kRemoteConfigRemote) {
     log_.info("remote configuration: fetched " + std::to_string(values_.size()) + " values");
   } else {
     log_.warning("remote configuration: the fetch failed (" + printable(outcome.failure) + "); using " +

@@ -39,6 +39,25 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
   return bytes;
 }
 
+// Keeps the answer's header lines; a new status line (after a redirect) starts them afresh.
+std::size_t read_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  const std::size_t colon = line.find(':');
+  if (line.starts_with("HTTP/")) {
+    headers.clear();
+  } else if (colon != std::string_view::npos && colon > 0) {
+    std::string name(line.substr(0, colon));
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    headers.emplace_back(std::move(name), std::string(value));
+  }
+  return size * count;
+}
+
 int check_abort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
@@ -88,10 +107,18 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
       headers = curl_slist_append(headers, header.c_str());
     }
     headers = curl_slist_append(headers, "Expect:");  // no wait for a "100 Continue" that may never come
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
+  for (const auto& [name, value] : request.headers) {
+    const std::string header = name + ": " + value;
+    headers = curl_slist_append(headers, header.c_str());
+  }
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (request.accept_gzip) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  std::vector<std::pair<std::string, std::string>> answer_headers;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, read_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer_headers);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread runs
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -119,6 +146,7 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code);
     response.body = std::move(sink.body);
     response.body_cut = cut;
+    response.headers = std::move(answer_headers);
   } else {
     response.error = true;
     curl_off_t connected_after = 0;

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +18,15 @@ struct HttpResponse {
   std::string body;
   // The body went past the cap and holds only its first bytes (see keep_status_past_cap).
   bool body_cut = false;
+  /// The answer's header lines, names in lower case, in the order they came (of the last answer
+  /// when redirected).
+  std::vector<std::pair<std::string, std::string>> headers;
+  /// The value of the first header named `name` (lower case), empty when there is none.
+  std::string header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+      if (key == name) return value;
+    return {};
+  }
 };
 
 struct HttpRequest {
@@ -23,6 +35,10 @@ struct HttpRequest {
   bool post = false;
   std::string body;
   std::string content_type;
+  /// More request headers, name and value (a browser keeps some for itself, such as User-Agent).
+  std::vector<std::pair<std::string, std::string>> headers;
+  /// Asks for a gzip answer and hands back the body decoded.
+  bool accept_gzip = false;
   /// Seconds for the whole exchange, and for the connection alone (0: the whole exchange's bound).
   double timeout_seconds = 10;
   double connect_timeout_seconds = 0;

@@ -40,16 +40,13 @@ std::string_view dependency_status_name(DependencyStatus status) {
 void OutboxAnalyticsClient::log_event(const std::string& name,
                                       const std::vector<AnalyticsParameter>& parameters) {
   if (!collection_enabled()) return;
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const AnalyticsParameter& p : parameters) {
-    nlohmann::ordered_json entry;
-    entry["name"] = p.name;
-    std::visit([&entry](const auto& v) { entry["value"] = v; }, p.value);
-    list.push_back(std::move(entry));
-  }
-  nlohmann::ordered_json record;
+  // A name given twice keeps its first place and takes the last value, as the analytics service does.
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const AnalyticsParameter& p : parameters)
+    std::visit([&values, &p](const auto& v) { values[p.name] = v; }, p.value);
+  nlohmann::ordered_json record = envelope_.fields();
   record["event"] = name;
-  record["parameters"] = std::move(list);
+  record["parameters"] = std::move(values);
   outbox_.append(record);
 }
 

@@ -2,9 +2,11 @@
 // The analytics client of this platform: every event goes to an outbox on disk
 // (`outbox/analytics.jsonl` in the data directory), from which a sender delivers
 // it. A line reads
-//   {"id":"…","time":"2026-01-01T00:00:00.000Z","event":"ad_impression",
-//    "parameters":[{"name":"ad_platform","value":"AppLovin"},{"name":"value","value":0.0025}]}
-// where a text parameter's value is a JSON string and a number's a JSON number.
+//   {"id":"…","time":"2026-01-01T00:00:00.000Z",<the envelope>,"event":"ad_impression",
+//    "parameters":{"ad_platform":"AppLovin",…,"value":0.0025,"currency":"USD"}}
+// with the parameters as one object in the order the game gives them (a text as
+// a JSON string, a number as a JSON number), so that a column store takes each
+// as a typed column of its own.
 //
 // Its configuration is two settings: "analytics_project_id" (6 to 30 lowercase
 // letters, digits and '-', starting with a letter) and "analytics_app_id" (1 to
@@ -16,6 +18,7 @@
 
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/RecordEnvelope.h"
 
 namespace engine {
 
@@ -24,9 +27,11 @@ class Settings;
 
 class OutboxAnalyticsClient : public AnalyticsClient {
  public:
-  /// Keeps the events in memory until its outbox is opened on a file.
-  OutboxAnalyticsClient(Log& log, const Clock& clock, const Settings& settings, MainThreadQueue& main_thread)
-      : outbox_(log, clock), settings_(settings), main_thread_(main_thread) {}
+  /// Keeps the events in memory until its outbox is opened on a file; every record starts with
+  /// `envelope`, which must outlive this.
+  OutboxAnalyticsClient(Log& log, const Clock& clock, const Settings& settings, MainThreadQueue& main_thread,
+                        const RecordEnvelope& envelope)
+      : outbox_(log, clock), settings_(settings), main_thread_(main_thread), envelope_(envelope) {}
 
   void log_event(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
   void check_dependencies(std::function<void(DependencyStatus)> done) override;
@@ -44,6 +49,7 @@ class OutboxAnalyticsClient : public AnalyticsClient {
   Outbox outbox_;
   const Settings& settings_;
   MainThreadQueue& main_thread_;
+  const RecordEnvelope& envelope_;
   // Unset until switched: the settings, read once they are, decide.
   std::optional<bool> collection_;
   std::optional<AnalyticsApp> app_;

@@ -10,6 +10,12 @@ nlohmann::ordered_json optional_text(const std::optional<std::string>& text) {
 }
 }  // namespace
 
+nlohmann::ordered_json OutboxAttributionService::record_of(const char* type) const {
+  nlohmann::ordered_json record = envelope_.fields();
+  record["type"] = type;
+  return record;
+}
+
 bool OutboxAttributionService::take_key(const std::string& app_key, const char* call) {
   if (!is_valid_app_key(app_key)) {
     log_.error(std::string("attribution: ") + call +
@@ -23,7 +29,7 @@ bool OutboxAttributionService::take_key(const std::string& app_key, const char* 
 
 void OutboxAttributionService::preinitialize(const std::string& app_key) {
   if (!take_key(app_key, "pre-initialisation")) return;
-  outbox_.append({{"type", "preinitialize"}});
+  outbox_.append(record_of("preinitialize"));
 }
 
 void OutboxAttributionService::initialize(const std::string& app_key, const AttributionConfig& config) {
@@ -39,22 +45,19 @@ void OutboxAttributionService::initialize(const std::string& app_key, const Attr
   settings["child_directed"] = config.child_directed;
   settings["custom_domain"] = config.custom_domain;
   settings["attribution_callback"] = static_cast<bool>(config.attribution_callback);
-  nlohmann::ordered_json record;
-  record["type"] = "initialize";
+  nlohmann::ordered_json record = record_of("initialize");
   record["config"] = std::move(settings);
   outbox_.append(record);
 }
 
 void OutboxAttributionService::set_gdpr_area(bool in_gdpr_area) {
-  nlohmann::ordered_json record;
-  record["type"] = "gdpr_area";
+  nlohmann::ordered_json record = record_of("gdpr_area");
   record["in_gdpr_area"] = in_gdpr_area;
   outbox_.append(record);
 }
 
 void OutboxAttributionService::track_ad_click(const AdClickReport& report) {
-  nlohmann::ordered_json record;
-  record["type"] = "ad_click";
+  nlohmann::ordered_json record = record_of("ad_click");
   record["ad_network"] = report.ad_network;
   record["ad_type"] = report.ad_type;
   record["ad_id"] = report.ad_id;
@@ -65,8 +68,7 @@ void OutboxAttributionService::track_ad_click(const AdClickReport& report) {
 }
 
 void OutboxAttributionService::track_ad_impression(const AdImpressionReport& report) {
-  nlohmann::ordered_json record;
-  record["type"] = "ad_impression";
+  nlohmann::ordered_json record = record_of("ad_impression");
   record["ad_network"] = report.ad_network;
   record["mediation_platform"] = report.mediation_platform;
   record["ad_app_id"] = optional_text(report.ad_app_id);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/services/CollectorAddress.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/RecordEnvelope.h"
 #include "platform/services/Settings.h"
 
 namespace engine {
@@ -36,7 +38,7 @@ ReportDelivery::Status ReportDelivery::status() const {
 HttpRequest ReportDelivery::request_for(const std::string& name, const std::vector<OutboxRecord>& batch,
                                         std::vector<std::string>& ids) const {
   HttpRequest request;
-  request.url = collector_ + "/" + name;
+  request.url = collector_address(collector_, name);
   request.post = true;
   request.content_type = "application/x-ndjson";
   request.timeout_seconds = limits_.timeout_seconds;
@@ -44,7 +46,7 @@ HttpRequest ReportDelivery::request_for(const std::string& name, const std::vect
   request.max_body_bytes = 64 * 1024;  // the answer is a short acknowledgement
   request.device_off = device_off_;
   for (const OutboxRecord& record : batch) {
-    request.body += record.line;
+    request.body += RecordEnvelope::sent_line(record);
     request.body += '\n';
     ids.push_back(record.id);
   }

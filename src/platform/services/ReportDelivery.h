@@ -1,7 +1,8 @@
 #pragma once
 // Delivery of the outboxes to a collector, on a thread of its own so that no
 // frame ever waits for it. Each outbox's oldest records go, as a batch of their
-// JSON lines (ids included), in one POST to COLLECTOR/NAME; a batch leaves its
+// JSON lines (ids included), in one POST to the outbox's address at the
+// collector (platform/services/CollectorAddress.h); a batch leaves its
 // outbox only after a 2xx answer, so a kill or a lost answer at any moment
 // means it is sent again (the collector drops ids it has seen), never lost.
 // Failures wait before the next try, twice as long each time up to a limit,
@@ -46,8 +47,8 @@ class ReportDelivery {
   };
 
   /// Starts sending `outboxes` (name and outbox, which must outlive this) to `collector`, an
-  /// http or https address; the name is the last part of each batch's address. While `device_off`
-  /// (may be null; must outlive this) is set, every try fails as a failed connection.
+  /// http or https address; the name goes where the address holds "{outbox}", else last. While
+  /// `device_off` (may be null; must outlive this) is set, every try fails as a failed connection.
   ReportDelivery(std::string collector, Limits limits, std::vector<std::pair<std::string, Outbox*>> outboxes,
                  const std::atomic<bool>* device_off = nullptr);
   /// Stops: an exchange in flight is cut short and its batch stays in its outbox.

@@ -37,19 +37,30 @@ bool is_http_address(const std::string& url) {
 // Starts fetch(); the answer comes back through barber_fetch_finished with the same id.
 // The answer's size is checked twice: by its announced length before the body is read,
 // and by the bytes that came. Past the cap the exchange fails, or, with `keep_status`, ends
-// as an answer with its body cut at the cap.
+// as an answer with its body cut at the cap. Request headers come as "name:value" lines; the browser
+// drops those it keeps for itself (User-Agent, Accept-Encoding) and sends its own.
 // clang-format off
 EM_JS(void, barber_fetch_start,
       (int id, const char* url, int post, const char* body, int body_length, const char* content_type,
-       double timeout_ms, double max_bytes, int keep_status),
+       const char* header_lines, double timeout_ms, double max_bytes, int keep_status),
       {
         var address = UTF8ToString(url);
         var options = {method : post ? "POST" : "GET", cache : "no-store", credentials : "omit"};
+        var headers = new Headers();
+        UTF8ToString(header_lines).split("\n").forEach(function(line) {
+          var colon = line.indexOf(":");
+          if (colon <= 0) return;
+          try {
+            headers.set(line.substring(0, colon), line.substring(colon + 1));
+          } catch (e) {
+          }
+        });
         if (post) {
           options.body = HEAPU8.slice(body, body + body_length);
           var type = UTF8ToString(content_type);
-          if (type) options.headers = {"Content-Type" : type};
+          if (type) headers.set("Content-Type", type);
         }
+        options.headers = headers;
         var controller = new AbortController();
         options.signal = controller.signal;
         var why = null;
@@ -64,7 +75,7 @@ EM_JS(void, barber_fetch_start,
           why = "stopped";
           controller.abort();
         };
-        var finish = function(status, bytes, error, cut) {
+        var finish = function(status, bytes, error, cut, answer_headers) {
           clearTimeout(timer);
           delete Module.barberFetches[id];
           var data = 0;
@@ -77,9 +88,15 @@ EM_JS(void, barber_fetch_start,
           var size = lengthBytesUTF8(text) + 1;
           var message = _malloc(size);
           stringToUTF8(text, message, size);
-          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message, cut ? 1 : 0);
+          var lines = "";
+          if (answer_headers) answer_headers.forEach(function(value, name) { lines += name + ":" + value + "\n"; });
+          var lines_size = lengthBytesUTF8(lines) + 1;
+          var lines_data = _malloc(lines_size);
+          stringToUTF8(lines, lines_data, lines_size);
+          _barber_fetch_finished(id, error ? 1 : 0, status, data, length, message, cut ? 1 : 0, lines_data);
           if (data) _free(data);
           _free(message);
+          _free(lines_data);
         };
         fetch(address, options)
             .then(function(response) {
@@ -87,7 +104,7 @@ EM_JS(void, barber_fetch_start,
               if (announced > max_bytes) {
                 controller.abort();
                 if (keep_status) {
-                  finish(response.status, null, null, true);
+                  finish(response.status, null, null, true, response.headers);
                   return;
                 }
                 throw new Error("the answer is larger than " + max_bytes + " bytes");
@@ -95,10 +112,10 @@ EM_JS(void, barber_fetch_start,
               return response.arrayBuffer().then(function(buffer) {
                 if (buffer.byteLength > max_bytes) {
                   if (!keep_status) throw new Error("the answer is larger than " + max_bytes + " bytes");
-                  finish(response.status, new Uint8Array(buffer, 0, max_bytes), null, true);
+                  finish(response.status, new Uint8Array(buffer, 0, max_bytes), null, true, response.headers);
                   return;
                 }
-                finish(response.status, new Uint8Array(buffer), null, false);
+                finish(response.status, new Uint8Array(buffer), null, false, response.headers);
               });
             })
             .catch(function(error) { finish(0, null, why || String(error && error.message || error), false); });
@@ -143,9 +160,11 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse&)> on
   owners()[id] = this;
   const HttpRequest& r = fetching_.emplace(id, std::move(job)).first->second.request;
   const double timeout = r.timeout_seconds > 0 ? r.timeout_seconds : timeout_seconds_;
+  std::string header_lines;
+  for (const auto& [name, value] : r.headers) header_lines += name + ":" + value + "\n";
   barber_fetch_start(id, r.url.c_str(), r.post ? 1 : 0, r.body.data(), static_cast<int>(r.body.size()),
-                     r.content_type.c_str(), timeout * 1000.0, static_cast<double>(r.max_body_bytes),
-                     r.keep_status_past_cap ? 1 : 0);
+                     r.content_type.c_str(), header_lines.c_str(), timeout * 1000.0,
+                     static_cast<double>(r.max_body_bytes), r.keep_status_past_cap ? 1 : 0);
 }
 
 void HttpClient::fetch_finished(int id, HttpResponse response) {
@@ -180,15 +199,25 @@ std::size_t HttpClient::in_flight() const {
 extern "C" {
 
 /// Called by the page when fetch `id` has ended: `failed` with `error` for no answer, else the
-/// status and the body (`cut` at the cap).
+/// status, the body (`cut` at the cap) and the header lines ("name:value", names in lower case, one
+/// a line).
 EMSCRIPTEN_KEEPALIVE void barber_fetch_finished(int id, int failed, int status, const char* body, int length,
-                                                const char* error, int cut) {
+                                                const char* error, int cut, const char* header_lines) {
   engine::HttpResponse response;
   response.error = failed != 0;
   response.error_text = error ? error : "";
   response.code = status;
   response.body_cut = cut != 0;
   if (body && length > 0) response.body.assign(body, static_cast<std::size_t>(length));
+  std::string_view lines = header_lines ? header_lines : "";
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+      response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
+  }
   engine::HttpClient::fetch_finished(id, std::move(response));
 }
 }

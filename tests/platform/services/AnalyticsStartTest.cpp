@@ -30,7 +30,8 @@ class AnalyticsStartTest : public ::testing::Test {
   ManualClock clock;
   Settings settings;
   MainThreadQueue queue;
-  OutboxAnalyticsClient client{log, clock, settings, queue};
+  RecordEnvelope envelope{"headless"};
+  OutboxAnalyticsClient client{log, clock, settings, queue, envelope};
 };
 
 TEST_F(AnalyticsStartTest, TheDependencyCheckReadsTheConfiguration) {
@@ -85,7 +86,7 @@ TEST_F(AnalyticsStartTest, EventsAreKeptOnlyWhileCollectionIsOn) {
 
   Settings off;
   off.set("analytics_collection_enabled", false);
-  OutboxAnalyticsClient waiting(log, clock, off, queue);
+  OutboxAnalyticsClient waiting(log, clock, off, queue, envelope);
   EXPECT_FALSE(waiting.collection_enabled());
   waiting.log_event("before the start", {});
   waiting.set_collection_enabled(true);

@@ -1,10 +1,13 @@
 // The remote-configuration client against the development server: fresh, cached
 // and default values, every way a fetch can fail, one completion per fetch on
-// the main thread, and frames that go on while the server is slow.
+// the main thread, and frames that go on while the server is slow; against a
+// server that validates as web servers do: conditional fetches and 304.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -13,6 +16,7 @@
 #include "LocalDevServer.h"
 #include "platform/core/Engine.h"
 #include "platform/services/HttpRemoteConfig.h"
+#include "platform/services/RecordEnvelope.h"
 #include "platform/services/RemoteConfigDocument.h"
 
 namespace engine {
@@ -81,7 +85,7 @@ TEST_F(HttpRemoteConfigTest, EveryFailureFallsBackToTheCachedValuesElseTheDefaul
   struct Case {
     std::string name;
     std::function<devserver::DevServerOptions(HttpRemoteConfigTest&)> server;  // empty: no server at all
-    std::string reason;                                                          // in the warning
+    std::string reason;                                                        // in the warning
   };
   const std::string good = R"({"adson": true})";
   const std::vector<Case> cases = {
@@ -114,7 +118,8 @@ TEST_F(HttpRemoteConfigTest, EveryFailureFallsBackToTheCachedValuesElseTheDefaul
          return o;
        },
        "transfer closed"},
-      {"a list, not an object", [](HttpRemoteConfigTest& t) { return t.serving("[true]"); }, "not a JSON object"},
+      {"a list, not an object", [](HttpRemoteConfigTest& t) { return t.serving("[true]"); },
+       "not a JSON object"},
       {"over 64 KiB",
        [](HttpRemoteConfigTest& t) {
          return t.serving(R"({"adson": true, "pad": ")" + std::string(64 * 1024, 'x') + "\"}");
@@ -141,9 +146,9 @@ TEST_F(HttpRemoteConfigTest, EveryFailureFallsBackToTheCachedValuesElseTheDefaul
       EXPECT_THAT(fetch_once(engine),
                   ::testing::ElementsAre(cached ? kRemoteConfigCached : kRemoteConfigDefault));
       EXPECT_EQ(engine.remote_config().get_bool("adson", false), cached);
-      EXPECT_EQ(engine.remote_config().get_string("someKey", "defaultValue"), cached ? "cached" : "defaultValue");
-      EXPECT_THAT(log_lines(engine.log(), LogLevel::Warning),
-                  ::testing::Contains(HasSubstr(c.reason)));
+      EXPECT_EQ(engine.remote_config().get_string("someKey", "defaultValue"),
+                cached ? "cached" : "defaultValue");
+      EXPECT_THAT(log_lines(engine.log(), LogLevel::Warning), ::testing::Contains(HasSubstr(c.reason)));
       // The cached copy is never replaced by what was refused.
       if (cached) {
         EXPECT_EQ(read_bytes(cache()), R"({"adson": true, "someKey": "cached"})");
@@ -166,12 +171,122 @@ TEST_F(HttpRemoteConfigTest, ADamagedCacheCountsAsNoneAndTheNextGoodFetchReplace
   EXPECT_EQ(read_bytes(cache()), R"({"adson":false})");
 }
 
+/// A server that answers as a static web server does: the document with its ETag and Last-Modified,
+/// and 304 to a request whose If-None-Match names the current ETag. It keeps each request's headers.
+class ValidatingServer {
+ public:
+  ValidatingServer() {
+    server_.Get("/config", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request.headers);
+      response.set_header("ETag", etag_);
+      response.set_header("Last-Modified", "Sat, 02 Jan 2027 10:00:00 GMT");
+      if (request.get_header_value("If-None-Match") == etag_) {
+        response.status = 304;
+        return;
+      }
+      response.set_content(document_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ValidatingServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+  void serve(std::string document, std::string etag) {
+    std::lock_guard lock(mutex_);
+    document_ = std::move(document);
+    etag_ = std::move(etag);
+  }
+  /// A header of the last request, empty when it had none.
+  std::string last(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (requests_.empty()) return "<no request>";
+    const auto it = requests_.back().find(name);
+    return it == requests_.back().end() ? std::string() : it->second;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::string document_ = R"({"adson": true, "someKey": "first"})";
+  std::string etag_ = "\"v1\"";
+  std::vector<httplib::Headers> requests_;
+};
+
+TEST_F(HttpRemoteConfigTest, TheKeptCopyIsAskedAboutAndA304KeepsItAsFreshValues) {
+  ValidatingServer server;
+  const std::filesystem::path validators = data.path() / HttpRemoteConfig::kValidatorsFile;
+  {
+    Engine& engine = start_engine(server.url());
+    EXPECT_THAT(fetch_once(engine), ::testing::ElementsAre(kRemoteConfigRemote));
+    EXPECT_EQ(server.last("If-None-Match"), "");
+    EXPECT_EQ(server.last("If-Modified-Since"), "");
+    EXPECT_EQ(server.last("User-Agent"),
+              "barbershop/" + std::string(RecordEnvelope::app_version()) + " (headless)");
+    EXPECT_THAT(server.last("Accept-Encoding"), HasSubstr("gzip"));
+  }
+  EXPECT_EQ(nlohmann::json::parse(read_bytes(validators)),
+            nlohmann::json::parse(R"({"etag": "\"v1\"", "last_modified": "Sat, 02 Jan 2027 10:00:00 GMT"})"));
+
+  // The next start: unchanged, so the server answers 304 and the kept copy counts as fetched.
+  {
+    Engine& engine = start_engine(server.url());
+    EXPECT_THAT(fetch_once(engine), ::testing::ElementsAre(kRemoteConfigRemote));
+    EXPECT_EQ(server.last("If-None-Match"), "\"v1\"");
+    EXPECT_EQ(server.last("If-Modified-Since"), "Sat, 02 Jan 2027 10:00:00 GMT");
+    EXPECT_EQ(engine.remote_config().get_string("someKey", "defaultValue"), "first");
+    EXPECT_TRUE(engine.log().memory().contains("remote configuration: the kept copy is current (2 values)"));
+    EXPECT_THAT(log_lines(engine.log(), LogLevel::Warning), ::testing::IsEmpty());
+  }
+
+  // A new document replaces the copy and its validators.
+  server.serve(R"({"adson": false, "someKey": "second"})", "\"v2\"");
+  {
+    Engine& engine = start_engine(server.url());
+    EXPECT_THAT(fetch_once(engine), ::testing::ElementsAre(kRemoteConfigRemote));
+    EXPECT_EQ(server.last("If-None-Match"), "\"v1\"");
+    EXPECT_EQ(engine.remote_config().get_string("someKey", "defaultValue"), "second");
+  }
+  EXPECT_EQ(nlohmann::json::parse(read_bytes(cache())),
+            nlohmann::json::parse(R"({"adson": false, "someKey": "second"})"));
+  EXPECT_EQ(nlohmann::json::parse(read_bytes(validators))["etag"], "\"v2\"");
+
+  // Validators beside a copy that is gone or damaged are never sent: the whole document is asked for.
+  for (const char* copy : {"", R"({"adson": tr)"}) {
+    SCOPED_TRACE(copy);
+    if (*copy)
+      write_bytes(cache(), copy);
+    else
+      std::filesystem::remove(cache());
+    Engine& engine = start_engine(server.url());
+    EXPECT_THAT(fetch_once(engine), ::testing::ElementsAre(kRemoteConfigRemote));
+    EXPECT_EQ(server.last("If-None-Match"), "");
+    EXPECT_EQ(engine.remote_config().get_string("someKey", "defaultValue"), "second");
+    EXPECT_EQ(nlohmann::json::parse(read_bytes(cache()))["someKey"], "second");
+  }
+
+  // Validators that could not be sent as a header are dropped.
+  write_bytes(validators, R"({"etag": "\"v2\"\r\nX-Injected: 1", "last_modified": 7})");
+  Engine& engine = start_engine(server.url());
+  EXPECT_THAT(fetch_once(engine), ::testing::ElementsAre(kRemoteConfigRemote));
+  EXPECT_EQ(server.last("If-None-Match"), "");
+  EXPECT_EQ(server.last("X-Injected"), "");
+}
+
 TEST_F(HttpRemoteConfigTest, EachFetchCompletesOnceOnTheMainThreadNeverInsideTheCall) {
   LocalDevServer server(serving(R"({"adson": true})"));
   Engine& engine = start_engine(server.url("/config"));
   std::vector<std::thread::id> completions;
   std::optional<std::string> initialised;
-  engine.remote_config().initialize_services(kKeys, [&](const std::string& failure) { initialised = failure; });
+  engine.remote_config().initialize_services(kKeys,
+                                             [&](const std::string& failure) { initialised = failure; });
   EXPECT_FALSE(initialised.has_value()) << "completed inside the call";
   engine.remote_config().on_fetch_completed(
       [&](const RemoteConfigFetchResponse&) { completions.push_back(std::this_thread::get_id()); });
@@ -191,7 +306,8 @@ TEST_F(HttpRemoteConfigTest, FramesGoOnWhileTheServerIsSlow) {
   Engine& engine = start_engine(server.url("/config"), /*deterministic=*/false);
   engine.settings().set("remote_config_timeout_seconds", 5);
   std::vector<int> origins;
-  engine.remote_config().on_fetch_completed([&](const RemoteConfigFetchResponse& r) { origins.push_back(r.origin); });
+  engine.remote_config().on_fetch_completed(
+      [&](const RemoteConfigFetchResponse& r) { origins.push_back(r.origin); });
   engine.remote_config().fetch({}, {});
   for (int frame = 0; frame < 30; ++frame) engine.step(1.0 / 60);
   EXPECT_EQ(engine.time().frame(), 30u);

@@ -61,6 +61,7 @@ void OutboxAttributionService::track_ad_click(const AdClickReport& report) {
   record["mediation_platform"] = report.mediation_platform;
   record["custom_properties"] = report.custom_properties;
   record["check_id"] = optional_text(report.check_id);
+  record["impression_id"] = report.impression_id;
   outbox_.append(record);
 }
 
@@ -77,6 +78,7 @@ void OutboxAttributionService::track_ad_impression(const AdImpressionReport& rep
   record["rendered"] = report.rendered;
   record["custom_properties"] = report.custom_properties;
   record["check_id"] = optional_text(report.check_id);
+  record["impression_id"] = report.impression_id;
   outbox_.append(record);
 }
 

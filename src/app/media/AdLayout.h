@@ -45,7 +45,8 @@ struct AdLayout {
   /// The player's press at `at` (pixels) on what `engine` shows: while a full-screen ad is up every
   /// press is the ad's (the close control once it shows, anywhere else a click that opens the
   /// promoted game's page); a press on a banner or the rectangle is a click on it. True when an ad
-  /// took the press, and the game must not see it.
+  /// took the press, and the game must not see it. In the background (after such a click) a press
+  /// only brings the app back.
   static bool press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen);
 };
 

@@ -217,7 +217,7 @@ Check judge_background(const CheckInput& in) {
   if (w.size() != 3 || !is_equality(w[1]) || (w[2] != "true" && w[2] != "false"))
     return Check::invalid("usage: expect background == true|false");
   const bool is = in.context.engine().in_background();
-  return Check::verdict(is == (w[2] == "true") == (w[1] == "=="), "background " + w[1] + " " + w[2],
+  return Check::verdict((is == (w[2] == "true")) == (w[1] == "=="), "background " + w[1] + " " + w[2],
                         is ? "in the background" : "in front");
 }
 
@@ -474,7 +474,8 @@ constexpr CheckKind kCheckKinds[] = {
      "expect opened \"https://corner-barber-games.example.com/privacy\"  # the last one opened"},
     {"vibrations", Form::Own, judge_vibrations, "expect vibrations == 1  # vibrations since the last launch"},
     {"background", Form::Own, judge_background,
-     "expect background == true  # the app is in the background: after pause, or a click on a full-screen ad"},
+     "expect background == true  # the app is in the background: after pause, or a click on a full-screen "
+     "ad"},
     {"ad", Form::Own, judge_ad,
      "expect ad fullscreen == interstitial  # the full-screen ad on screen (rewarded, app-open, none)\n"
      "expect ad banners == 2  # banners on screen (also: mrec)"},

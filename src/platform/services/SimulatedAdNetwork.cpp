@@ -197,8 +197,9 @@ bool SimulatedAdNetwork::capped(AdFormat format) {
   std::vector<double>& paid = paid_at_[static_cast<std::size_t>(format)];
   std::erase_if(paid, [&](double at) { return at + f.cap_seconds <= now_; });
   if (f.cap_impressions <= 0 || static_cast<int>(paid.size()) < f.cap_impressions) return false;
-  log_.info(std::string("ad network: ") + ad_format_name(format) + " frequency cap reached (" +
-            std::to_string(f.cap_impressions) + " impressions in " +
+  log_.info(std::string("ad network: ") + ad_format_name(format) + " frequency cap reached (at most " +
+            std::to_string(f.cap_impressions) +
+            (f.cap_impressions == 1 ? " impression in " : " impressions in ") +
             std::to_string(static_cast<long long>(f.cap_seconds)) + " s)");
   return true;
 }

@@ -426,7 +426,7 @@ TEST_F(SimulatedAdNetworkTest, AFrequencyCapStopsFillsUntilItsWindowHasPassed) {
   network_.load(AdFormat::Interstitial, "inter");
   run(0.6);
   EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "inter"));
-  EXPECT_TRUE(log_.memory().contains("ad network: INTER frequency cap reached (2 impressions in 60 s)"));
+  EXPECT_TRUE(log_.memory().contains("ad network: INTER frequency cap reached (at most 2 impressions in 60 s)"));
   EXPECT_TRUE(log_.memory().contains("ad network: INTER ad unit 'inter' failed to load: no fill (code 1)"));
   run(48);
   network_.load(AdFormat::Interstitial, "inter");

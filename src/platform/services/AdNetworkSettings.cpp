@@ -100,7 +100,10 @@ void read_failures(SectionReader& r, const nlohmann::json& section, bool full_sc
   } else if (section.contains("show_failure_rate")) {
     r.fail("show_failure_rate", "left out: a banner or rectangle is not shown over the app");
   }
-  r.number("expire_seconds", out.expire_seconds, 0, 86400);
+  if (full_screen)
+    r.number("expire_seconds", out.expire_seconds, 0, 86400);
+  else if (section.contains("expire_seconds"))
+    r.fail("expire_seconds", "left out: a banner or rectangle refreshes instead");
   if (const auto it = section.find("frequency_cap"); it != section.end()) {
     const bool good = it->is_object() && it->size() == 2 && it->contains("impressions") &&
                       it->contains("seconds") && (*it)["impressions"].is_number_integer() &&

@@ -21,7 +21,7 @@
 //     "load_errors": { "network_error": 0.1, "timeout": 0.05, "internal_error": 0.05 },
 //                                       // shares of requests that fail so; the rest fill by fill_rate
 //     "show_failure_rate": 0.1,         // a ready ad that fails to show (full-screen formats)
-//     "expire_seconds": 300,            // a ready ad left unshown this long is gone
+//     "expire_seconds": 300,            // a ready ad left unshown this long is gone (likewise)
 //     "frequency_cap": { "impressions": 3, "seconds": 600 }  // no fill beyond that many per window
 #include <array>
 #include <string>

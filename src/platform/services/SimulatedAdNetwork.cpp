@@ -195,7 +195,8 @@ SimulatedAdNetwork::Draw SimulatedAdNetwork::draw(AdFormat format, const std::st
 bool SimulatedAdNetwork::capped(AdFormat format) {
   const AdFailureSettings& f = settings_.failures_of(format);
   std::vector<double>& paid = paid_at_[static_cast<std::size_t>(format)];
-  std::erase_if(paid, [&](double at) { return at + f.cap_seconds <= now_; });
+  paid.erase(std::remove_if(paid.begin(), paid.end(), [&](double at) { return at + f.cap_seconds <= now_; }),
+             paid.end());
   if (f.cap_impressions <= 0 || static_cast<int>(paid.size()) < f.cap_impressions) return false;
   log_.info(std::string("ad network: ") + ad_format_name(format) + " frequency cap reached (at most " +
             std::to_string(f.cap_impressions) +

@@ -426,7 +426,8 @@ TEST_F(SimulatedAdNetworkTest, AFrequencyCapStopsFillsUntilItsWindowHasPassed) {
   network_.load(AdFormat::Interstitial, "inter");
   run(0.6);
   EXPECT_FALSE(network_.is_ready(AdFormat::Interstitial, "inter"));
-  EXPECT_TRUE(log_.memory().contains("ad network: INTER frequency cap reached (at most 2 impressions in 60 s)"));
+  EXPECT_TRUE(
+      log_.memory().contains("ad network: INTER frequency cap reached (at most 2 impressions in 60 s)"));
   EXPECT_TRUE(log_.memory().contains("ad network: INTER ad unit 'inter' failed to load: no fill (code 1)"));
   run(48);
   network_.load(AdFormat::Interstitial, "inter");
@@ -532,6 +533,8 @@ TEST(AdNetworkSettingsTest, WrongValuesStopTheStartAndNameTheirSetting) {
        "ad_network.banner.show_failure_rate must be left out"},
       {R"({"ad_network": {"app_open": {"show_failure_rate": 2}}})",
        "ad_network.app_open.show_failure_rate must be a number from 0 to 1"},
+      {R"({"ad_network": {"banner": {"expire_seconds": 60}}})",
+       "ad_network.banner.expire_seconds must be left out"},
       {R"({"ad_network": {"app_open": {"expire_seconds": -5}}})",
        "ad_network.app_open.expire_seconds must be a number from 0 to 86400"},
       {R"({"ad_network": {"mrec": {"frequency_cap": {"impressions": 0, "seconds": 60}}}})",

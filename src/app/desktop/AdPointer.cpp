@@ -25,6 +25,7 @@ bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pix
       return AdLayout::press(engine, {event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen) ||
              covered;
     case SDL_KEYDOWN:
+      if (AdLayout::player_back(engine)) return true;
       if (covered && event.key.keysym.sym == SDLK_ESCAPE) {
         engine.ad_network().close_fullscreen();
         return true;

@@ -51,6 +51,8 @@ Engine::Engine(EngineSetup setup)
   physics_.set_destruction_pending(false);
   // A click on a full-screen ad opens its page over the app, as on a phone.
   ad_network_.set_leave_app_handler([this] { set_paused(true); });
+  // Every player's game starts from the same seed; the names of its impressions must still be its own.
+  if (!deterministic_) ad_network_.name_impressions_uniquely();
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
   // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
   // run) or is switched off: nothing else would tell.

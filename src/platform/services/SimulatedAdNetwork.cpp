@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "platform/log/Log.h"
 #include "platform/services/AppServices.h"
@@ -85,7 +86,13 @@ void SimulatedAdNetwork::configure(AdNetworkSettings settings, std::uint64_t see
   settings_ = std::move(settings);
   random_.reseed(seed ^ kStream);
   failures_.reseed(seed ^ kFailureStream);
-  impressions_.reseed(seed ^ kImpressionStream);
+  if (!unique_impressions_) impressions_.reseed(seed ^ kImpressionStream);
+}
+
+void SimulatedAdNetwork::name_impressions_uniquely() {
+  unique_impressions_ = true;
+  std::random_device device;
+  impressions_.reseed((static_cast<std::uint64_t>(device()) << 32) ^ device());
 }
 
 // ---------------------------------------------------------------- time
@@ -208,7 +215,7 @@ bool SimulatedAdNetwork::capped(AdFormat format) {
 std::string SimulatedAdNetwork::paid_impression(AdFormat format) {
   if (settings_.failures_of(format).cap_impressions > 0)
     paid_at_[static_cast<std::size_t>(format)].push_back(now_);
-  // 128 random bits in the usual 8-4-4-4-12 form: unique across devices, the same for a seed.
+  // 128 random bits in the usual 8-4-4-4-12 form.
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
   id.reserve(36);

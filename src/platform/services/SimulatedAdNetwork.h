@@ -75,8 +75,11 @@ class SimulatedAdNetwork : public AdMediationService {
 
   SimulatedAdNetwork(Log& log, MainThreadQueue& main_thread, AppServices& app, std::uint64_t seed);
 
-  /// Takes new settings and starts its generator afresh from `seed`.
+  /// Takes new settings and starts its generators afresh from `seed`.
   void configure(AdNetworkSettings settings, std::uint64_t seed);
+  /// Names paid impressions from the machine's entropy from now on, whatever the seed, so that the
+  /// impressions of every player's game have names of their own (a reproducible run keeps the seed's).
+  void name_impressions_uniquely();
   const AdNetworkSettings& settings() const { return settings_; }
   /// Moves the network's time on; what falls due happens, its notifications are posted.
   void advance(double seconds);
@@ -188,6 +191,7 @@ class SimulatedAdNetwork : public AdMediationService {
   Random impressions_;  // the names of paid impressions
   double now_ = 0;
   bool background_ = false;
+  bool unique_impressions_ = false;
   std::function<void()> leave_app_;
   std::array<std::vector<double>, 5> paid_at_;  // by AdFormat: when recent impressions were paid
   std::uint64_t next_serial_ = 1;

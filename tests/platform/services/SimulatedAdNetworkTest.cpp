@@ -458,6 +458,31 @@ TEST_F(SimulatedAdNetworkTest, AClickOnAFullScreenAdTakesThePlayerOutOfTheApp) {
   EXPECT_EQ(left, 1) << "already out of the app";
 }
 
+// A reproducible run names its impressions from its seed; a player's game, whose seed every other
+// player's game shares, from the machine's entropy.
+TEST_F(SimulatedAdNetworkTest, ImpressionsAreNamedByTheSeedOrUniquely) {
+  const auto first_impression = [this](bool unique) {
+    SimulatedAdNetwork network(log_, queue_, app_, 0);
+    network.configure(settings_, 7);
+    if (unique) network.name_impressions_uniquely();
+    network.set_sdk_key("key");
+    network.initialize();
+    for (int i = 0; i < 130; ++i) network.advance(1.0 / 60);
+    network.load(AdFormat::Interstitial, "inter");
+    for (int i = 0; i < 40; ++i) network.advance(1.0 / 60);
+    network.show(AdFormat::Interstitial, "inter", {}, {});
+    EXPECT_NE(network.fullscreen(), nullptr);
+    return network.fullscreen() ? network.fullscreen()->info.impression_id : std::string();
+  };
+  const std::string seeded = first_impression(false);
+  EXPECT_EQ(seeded.size(), 36u);
+  EXPECT_EQ(first_impression(false), seeded);
+  const std::string unique = first_impression(true);
+  EXPECT_NE(unique, seeded);
+  EXPECT_NE(first_impression(true), unique);
+  queue_.drain();
+}
+
 TEST_F(SimulatedAdNetworkTest, CreatingAViewAgainReplacesItAndItsPendingWork) {
   start();
   listen_all();

@@ -462,7 +462,8 @@ TEST_F(SimulatedAdNetworkTest, AClickOnAFullScreenAdTakesThePlayerOutOfTheApp) {
 // player's game shares, from the machine's entropy.
 TEST_F(SimulatedAdNetworkTest, ImpressionsAreNamedByTheSeedOrUniquely) {
   const auto first_impression = [this](bool unique) {
-    SimulatedAdNetwork network(log_, queue_, app_, 0);
+    MainThreadQueue queue;  // its notifications go nowhere: only the names are looked at
+    SimulatedAdNetwork network(log_, queue, app_, 0);
     network.configure(settings_, 7);
     if (unique) network.name_impressions_uniquely();
     network.set_sdk_key("key");
@@ -480,7 +481,6 @@ TEST_F(SimulatedAdNetworkTest, ImpressionsAreNamedByTheSeedOrUniquely) {
   const std::string unique = first_impression(true);
   EXPECT_NE(unique, seeded);
   EXPECT_NE(first_impression(true), unique);
-  queue_.drain();
 }
 
 TEST_F(SimulatedAdNetworkTest, CreatingAViewAgainReplacesItAndItsPendingWork) {

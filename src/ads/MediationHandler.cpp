@@ -291,7 +291,7 @@ void MediationHandler::report_click(const char* line, int code, const std::strin
                                     const AdInfo& adInfo) {
   engine().log().info(line);
   engine().attribution().track_ad_click(
-      {adInfo.network_name, code, adUnitId, kMediationPlatform, nullptr, std::nullopt});
+      {adInfo.network_name, code, adUnitId, kMediationPlatform, nullptr, std::nullopt, adInfo.impression_id});
 }
 
 void MediationHandler::report_revenue(std::int32_t& counter, const char* line, const char* count_prefix,
@@ -300,8 +300,8 @@ void MediationHandler::report_revenue(std::int32_t& counter, const char* line, c
   engine().log().info(line);
   engine().log().info(count_prefix + std::to_string(counter));
   engine().attribution().track_ad_impression({adInfo.network_name, kMediationPlatform, std::nullopt, adUnitId,
-                                              code, adInfo.revenue * 1000, "USD", true, nullptr,
-                                              std::nullopt});
+                                              code, adInfo.revenue * 1000, "USD", true, nullptr, std::nullopt,
+                                              adInfo.impression_id});
   TrackAdRevenue(adInfo);
 }
 
@@ -311,7 +311,8 @@ void MediationHandler::TrackAdRevenue(const AdInfo& adInfo) {
                                                    {"ad_unit_name", adInfo.ad_unit_identifier},
                                                    {"ad_format", adInfo.ad_format},
                                                    {"value", adInfo.revenue},
-                                                   {"currency", std::string("USD")}});
+                                                   {"currency", std::string("USD")},
+                                                   {"impression_id", adInfo.impression_id}});
 }
 
 void MediationHandler::OnBannerAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo) {

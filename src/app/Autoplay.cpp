@@ -24,12 +24,24 @@ std::vector<std::string> hand_tools() {
 
 }  // namespace
 
-bool Autoplay::close_ad_like_a_person(engine::Engine& engine) {
+void Autoplay::handle_ad_like_a_person(engine::Engine& engine) {
+  if (engine.in_background()) {
+    if (++away_frames_ < kAwayFrames) return;
+    away_frames_ = 0;
+    engine.set_paused(false);
+  }
   const auto* ad = engine.ad_network().fullscreen();
-  if (!ad || !ad->closable()) return false;
+  if (!ad) return;
+  if (ad->info.impression_id != ad_seen_) {
+    ad_seen_ = ad->info.impression_id;
+    if (chance(0.1) && engine.ad_network().click_fullscreen()) {
+      ++ads_clicked_;
+      return;
+    }
+  }
+  if (!ad->closable()) return;
   engine.ad_network().close_fullscreen();
   ++ads_closed_;
-  return true;
 }
 
 bool Autoplay::step(const std::string& text) {
@@ -134,6 +146,10 @@ bool Autoplay::serve(int number) {
   std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
   out_ << "customer " << number << ": " << who << ", tools " << tools << ", " << seconds << " s, coins "
        << engine.prefs().get_int(PrefKeys::Coin) << std::endl;
+  // The rewarded offer: its countdown runs on the panel, then the ad (when one is ready) comes up.
+  if (chance(0.3) && (!step("press control:RewardedLoadingAds.setvalue(1)") ||
+                      !step("until active name:RewardLoading == false 5")))
+    return false;
   return step("press control:MissionManager.Next");
 }
 
@@ -170,7 +186,7 @@ int Autoplay::run(int customers) {
   const std::function<void(engine::Engine&)> drawn = session_.on_frame;
   session_.on_frame = [this, drawn](engine::Engine& engine) {
     if (drawn) drawn(engine);
-    close_ad_like_a_person(engine);
+    handle_ad_like_a_person(engine);
   };
   if (!session_.engine() && !step("launch")) return 2;
   const double start = session_.engine()->time().time();
@@ -193,7 +209,8 @@ int Autoplay::run(int customers) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().time() - start);
   out_ << "served " << customers << " customers in " << seconds << " s of game time, coins "
-       << engine.prefs().get_int(PrefKeys::Coin) << ", " << ads_closed_ << " ads closed" << std::endl;
+       << engine.prefs().get_int(PrefKeys::Coin) << ", " << ads_closed_ << " ads closed, " << ads_clicked_
+       << " clicked" << std::endl;
   return 0;
 }
 

@@ -6,7 +6,10 @@
 // the customer until the bar fills, ...) and runs them through the scenario
 // runner, choosing tools with its own seeded random source. A full-screen ad
 // that comes up is closed as a person closes it: as soon as its close control
-// shows, and before anything else is pressed.
+// shows, and before anything else is pressed; now and then the player clicks it
+// instead, is away on the promoted game's page for a few seconds and comes back
+// to close it. On the complete panel the player sometimes takes the rewarded
+// offer before pressing Next.
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -56,8 +59,9 @@ class Autoplay {
   /// Runs one generated line, once no full-screen ad is in the way; false when it failed.
   bool step(const std::string& text);
   bool run_line(const std::string& text);
-  /// Closes a full-screen ad whose close control shows; true when one was closed.
-  bool close_ad_like_a_person(engine::Engine& engine);
+  /// What a person does about a full-screen ad each frame: clicks a new one now and then, comes back
+  /// from its page after a while, closes it once its close control shows.
+  void handle_ad_like_a_person(engine::Engine& engine);
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
 
   GameSession& session_;
@@ -67,6 +71,11 @@ class Autoplay {
   std::vector<std::string> used_;
   int line_ = 0;
   int ads_closed_ = 0;
+  int ads_clicked_ = 0;
+  int away_frames_ = 0;
+  std::string ad_seen_;  // the impression of the full-screen ad last seen
+  /// Frames a player spends on the promoted game's page after a click.
+  static constexpr int kAwayFrames = 180;
 };
 
 }  // namespace app

@@ -213,6 +213,16 @@ Check judge_vibrations(const CheckInput& in) {
   return judge_count_since_launch(in, "vibrations", static_cast<std::size_t>(vibrations));
 }
 
+// background == true|false: the app is in the background (a script's pause, a click on a full-screen ad)
+Check judge_background(const CheckInput& in) {
+  const CheckWords w = in.words;
+  if (w.size() != 3 || !is_equality(w[1]) || (w[2] != "true" && w[2] != "false"))
+    return Check::invalid("usage: expect background == true|false");
+  const bool is = in.context.engine().in_background();
+  return Check::verdict((is == (w[2] == "true")) == (w[1] == "=="), "background " + w[1] + " " + w[2],
+                        is ? "in the background" : "in front");
+}
+
 Check judge_opened(const CheckInput& in) {
   if (in.words.size() != 2) return Check::invalid("usage: expect opened \"URL\"");
   const auto& opened = in.context.engine().app().opened_urls();
@@ -465,6 +475,9 @@ constexpr CheckKind kCheckKinds[] = {
     {"opened", Form::Own, judge_opened,
      "expect opened \"https://corner-barber-games.example.com/privacy\"  # the last one opened"},
     {"vibrations", Form::Own, judge_vibrations, "expect vibrations == 1  # vibrations since the last launch"},
+    {"background", Form::Own, judge_background,
+     "expect background == true  # the app is in the background: after pause, or a click on a full-screen "
+     "ad"},
     {"ad", Form::Own, judge_ad,
      "expect ad fullscreen == interstitial  # the full-screen ad on screen (rewarded, app-open, none)\n"
      "expect ad banners == 2  # banners on screen (also: mrec)"},

@@ -141,17 +141,19 @@ TEST_F(AdReportsTest, APaidImpressionIsCountedLoggedTwiceThenSentToAttributionTh
     const nlohmann::ordered_json impression = last("attribution").fields;
     const nlohmann::ordered_json event = last("analytics").fields;
     EXPECT_LT(impression["time"].get<std::string>(), event["time"].get<std::string>()) << "attribution first";
+    const std::string id = impression["impression_id"].get<std::string>();
     EXPECT_EQ(last_report("attribution").dump(),
               R"({"type":"ad_impression","ad_network":"Exchange One","mediation_platform":"MAX",)"
               R"("ad_app_id":null,"ad_id":")" +
                   std::string(f.unit) + R"(","ad_type":)" + std::to_string(f.code) +
                   R"(,"ecpm":2.5,"currency_type":"USD","rendered":true,"custom_properties":null,)"
-                  R"("check_id":null})");
+                  R"("check_id":null,"impression_id":")" +
+                  id + R"("})");
     EXPECT_EQ(event["event"], "ad_impression");
     EXPECT_EQ(event["parameters"].dump(),
               R"({"ad_platform":"AppLovin","ad_source":"Exchange One","ad_unit_name":")" +
                   std::string(f.unit) + R"(","ad_format":")" + f.ad_format +
-                  R"(","value":0.0025,"currency":"USD"})");
+                  R"(","value":0.0025,"currency":"USD","impression_id":")" + id + R"("})");
     // The two records of one impression join on the run they came from.
     EXPECT_EQ(event["session_id"], impression["session_id"]);
     if (engine.ad_network().fullscreen()) close_fullscreen();
@@ -172,10 +174,13 @@ TEST_F(AdReportsTest, AClickGivesOneAttributionClickRecordAndNothingElse) {
     EXPECT_EQ(counters(), counted);
     EXPECT_EQ(outbox_size("analytics"), analytics);
     ASSERT_EQ(outbox_size("attribution"), attribution + 1);
-    EXPECT_EQ(last_report("attribution").dump(),
-              R"({"type":"ad_click","ad_network":"Exchange One","ad_type":)" + std::to_string(f.code) +
-                  R"(,"ad_id":")" + f.unit +
-                  R"(","mediation_platform":"MAX","custom_properties":null,"check_id":null})");
+    const nlohmann::ordered_json click = last_report("attribution");
+    const std::string id = click["impression_id"].get<std::string>();
+    EXPECT_EQ(click.dump(), R"({"type":"ad_click","ad_network":"Exchange One","ad_type":)" +
+                                std::to_string(f.code) + R"(,"ad_id":")" + f.unit +
+                                R"(","mediation_platform":"MAX","custom_properties":null,"check_id":null,)"
+                                R"("impression_id":")" +
+                                id + R"("})");
     EXPECT_TRUE(std::find(watch->lines.begin(), watch->lines.end(),
                           f.click_line + std::string(" | ") + std::to_string(attribution) + " " +
                               std::to_string(analytics)) != watch->lines.end());
@@ -209,6 +214,39 @@ TEST_F(AdReportsTest, AnImpressionThatEarnedNothingIsStillReportedToBoth) {
   watch_to_the_end();
   EXPECT_EQ(last("attribution").fields["ecpm"], 0.0);
   EXPECT_EQ(last("analytics").fields["parameters"]["value"].dump(), "0.0");
+}
+
+// The analytics event and the attribution record of one paid impression, and the record of a click on
+// it, carry the same impression id, which no other impression has.
+TEST_F(AdReportsTest, TheRecordsOfOneImpressionAndOfItsClickShareAnIdOfTheirOwn) {
+  const auto id_of = [](const nlohmann::ordered_json& record) -> std::string {
+    if (const auto it = record.find("impression_id"); it != record.end()) return it->get<std::string>();
+    if (const auto it = record.find("parameters"); it != record.end() && it->contains("impression_id"))
+      return (*it)["impression_id"].get<std::string>();
+    return "";
+  };
+  std::vector<std::string> seen;
+  for (const Format& f : formats()) {
+    SCOPED_TRACE(f.name);
+    show(f);
+    const std::string impression = id_of(last("attribution").fields);
+    EXPECT_EQ(impression.size(), 36u) << impression;
+    EXPECT_EQ(id_of(last("analytics").fields), impression);
+    ASSERT_TRUE(f.click(engine.ad_network()));
+    if (engine.ad_network().fullscreen()) watch_to_the_end();
+    frames(1);
+    EXPECT_EQ(last("attribution").fields["type"], "ad_click");
+    EXPECT_EQ(id_of(last("attribution").fields), impression);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), impression), 0) << "a new impression, a new id";
+    seen.push_back(impression);
+  }
+  // A banner's refresh is a new impression with a new id; a click then joins that one.
+  seconds(30);
+  const std::string refreshed = engine.ad_network().view("banner-left")->info.impression_id;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), refreshed), 0);
+  ASSERT_TRUE(engine.ad_network().click_view("banner-left"));
+  frames(1);
+  EXPECT_EQ(id_of(last("attribution").fields), refreshed);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ class AdsFixture : public ::testing::Test {
     return units;
   }
   /// Lets a full-screen ad run to its end, and the frame after it, when the app is back.
+  /// (A player who clicked it and left comes back to it first.)
   void watch_to_the_end() {
-    while (engine.ad_network().fullscreen()) frames(1);
+    if (engine.in_background()) engine.set_paused(false);
+    for (int n = 0; engine.ad_network().fullscreen() && n < 60 * 600; ++n) frames(1);
     frames(1);
   }
   std::size_t outbox_size(const char* name) { return engine.outbox(name)->size(); }

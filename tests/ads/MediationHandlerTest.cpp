@@ -141,6 +141,55 @@ TEST_F(MediationHandlerTest, TheAppOpenAdOnResumeWaitsMoreThanThirtySecondsOfThe
   EXPECT_EQ(fullscreen(), "none");
 }
 
+// Offline from the start, every request fails: a resume after 31 s shows nothing and nothing is
+// reported. An app-open ad loaded while online still shows once the connection is gone.
+TEST_F(MediationHandlerTest, OfflineFromTheStartAResumeShowsNothingButAnAdLoadedOnlineStillShows) {
+  engine.app().override_reachability(false);
+  start_ads();
+  seconds(0.5);
+  clock_advance(31);
+  engine.set_paused(true);
+  engine.set_paused(false);
+  EXPECT_TRUE(logged("AD OPEN Called"));
+  seconds(0.5);
+  EXPECT_EQ(fullscreen(), "none");
+  EXPECT_TRUE(logged("ad network: APPOPEN ad unit 'open-unit' failed to load: network error (code 2)"));
+  EXPECT_EQ(controller().oppenApp_imppCount, 0);
+  EXPECT_EQ(outbox_size("analytics"), 0u);
+
+  engine.app().override_reachability(true);
+  controller().ShowAppOpen();
+  seconds(0.6);
+  engine.app().override_reachability(false);
+  clock_advance(31);
+  engine.set_paused(true);
+  engine.set_paused(false);
+  EXPECT_EQ(fullscreen(), "APPOPEN");
+  watch_to_the_end();
+  EXPECT_EQ(controller().oppenApp_imppCount, 1);
+  EXPECT_EQ(outbox_size("analytics"), 1u);
+}
+
+// A ready interstitial that fails to show is dropped as any ad that cannot be shown: nothing covers
+// the app, nothing is paid or reported, and the next call requests another.
+TEST_F(MediationHandlerTest, AnInterstitialThatFailsToShowIsDroppedAndTheNextCallRequestsOne) {
+  network.failures_of(engine::AdFormat::Interstitial).show_failure_rate = 1;
+  configure();
+  start_ads();
+  seconds(0.5);
+  ASSERT_TRUE(engine.ads().is_ready(engine::AdFormat::Interstitial, "inter-unit"));
+  controller().showInterstitial();
+  frames(2);
+  EXPECT_EQ(fullscreen(), "none");
+  EXPECT_FALSE(engine.covered_by_ad());
+  EXPECT_TRUE(logged("ad network: INTER ad unit 'inter-unit' failed to show: display failed (code 5)"));
+  EXPECT_EQ(controller().inters_imppCount, 0);
+  EXPECT_EQ(outbox_size("analytics"), 0u);
+  controller().showInterstitial();
+  seconds(0.6);
+  EXPECT_TRUE(engine.ads().is_ready(engine::AdFormat::Interstitial, "inter-unit"));
+}
+
 TEST_F(MediationHandlerTest, BeforeTheServiceIsUpAResumeAfterThirtyOneSecondsStillRestartsTheTimer) {
   load_scene();
   clock_advance(31);

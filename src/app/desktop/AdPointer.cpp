@@ -25,6 +25,7 @@ bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pix
       return AdLayout::press(engine, {event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen) ||
              covered;
     case SDL_KEYDOWN:
+      if (AdLayout::player_back(engine)) return true;
       // Escape is the ad's while it covers the app, and only a fresh press closes it: Escape held from
       // before its close control showed repeats, and a repeat closes nothing (nor reaches the game behind
       // once the ad is gone), so that one press never does two things.

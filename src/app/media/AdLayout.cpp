@@ -31,7 +31,14 @@ AdLayout AdLayout::of(const engine::SimulatedAdNetwork& network, engine::Vec2 sc
   return layout;
 }
 
+bool AdLayout::player_back(engine::Engine& engine) {
+  if (!engine.in_background()) return false;
+  engine.set_paused(false);
+  return true;
+}
+
 bool AdLayout::press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen) {
+  if (player_back(engine)) return true;
   engine::SimulatedAdNetwork& network = engine.ad_network();
   const AdLayout layout = of(network, screen, engine.ui().scale());
   if (network.fullscreen()) {

@@ -45,8 +45,12 @@ struct AdLayout {
   /// The player's press at `at` (pixels) on what `engine` shows: while a full-screen ad is up every
   /// press is the ad's (the close control once it shows, anywhere else a click that opens the
   /// promoted game's page); a press on a banner or the rectangle is a click on it. True when an ad
-  /// took the press, and the game must not see it.
+  /// took the press, and the game must not see it. In the background (after such a click) a press
+  /// only brings the app back.
   static bool press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen);
+  /// A press or a key on the window while the app is in the background (after an ad click opened
+  /// a page) is the player back: the app resumes and the press or key does nothing else. True then.
+  static bool player_back(engine::Engine& engine);
 };
 
 }  // namespace app::media

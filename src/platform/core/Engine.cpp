@@ -50,6 +50,10 @@ Engine::Engine(EngineSetup setup)
       scheduler_(time_, log_),
       scenes_(*this) {
   physics_.set_destruction_pending(false);
+  // A click on a full-screen ad opens its page over the app, as on a phone.
+  ad_network_.set_leave_app_handler([this] { set_paused(true); });
+  // Every player's game starts from the same seed; the names of its impressions must still be its own.
+  if (!deterministic_) ad_network_.name_impressions_uniquely();
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
   // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
   // run) or is switched off: nothing else would tell.
@@ -522,7 +526,7 @@ void Engine::step(double seconds) {
   // 0. ad network
   ad_network_.advance(std::clamp(seconds, 0.0, GameTime::kMaxFrame));
   const bool covered = ad_network_.fullscreen() != nullptr;
-  if (covered) {
+  if (covered || background_) {
     time_.begin_paused_frame(seconds);
   } else {
     time_.begin_frame(seconds);
@@ -532,7 +536,13 @@ void Engine::step(double seconds) {
   if (!delivery_started_) start_delivery();
   if (covered != covered_by_ad_) {
     covered_by_ad_ = covered;
-    set_paused(covered);
+    // In the background the app is paused already, and is told of its resume when it comes back.
+    if (!background_) tell_paused(covered);
+  }
+  // In the background no frame of the game runs, and what the services report waits for its return.
+  if (background_) {
+    input_.end_frame();
+    return;
   }
 
   // 1. input (the ad on top takes the pointer and the keys while it covers the app)
@@ -603,6 +613,13 @@ void Engine::step(double seconds) {
 }
 
 void Engine::set_paused(bool paused) {
+  background_ = paused;
+  ad_network_.set_in_background(paused);
+  // Under a full-screen ad the app is paused already, and is told of its resume when the ad closes.
+  if (!covered_by_ad_) tell_paused(paused);
+}
+
+void Engine::tell_paused(bool paused) {
   std::vector<Ref<Component>> live;
   for (const auto& o : objects_)
     if (o)

@@ -8,7 +8,10 @@
 //                     app is paused (as on a phone, whose ad is an activity of its
 //                     own) and the frame stops after the main-thread queue: no
 //                     update, routine or scene switch runs and game time stands
-//                     still, while the services' notifications still arrive
+//                     still, while the services' notifications still arrive. In
+//                     the background (set_paused) the frame stops here: nothing
+//                     of the game runs, game time stands still and notifications
+//                     wait for the app's return
 //   1. input          pointer presses go to UI controls first, else tap the 3D
 //                     object under the pointer, and so do those of further
 //                     fingers, each its own; keys press the buttons they are
@@ -177,8 +180,11 @@ class Engine {
   // The frame.
   /// Runs one frame of `seconds` (unscaled) in the order written at the top of this file.
   void step(double seconds);
-  /// App sent to the background (true) or brought back: calls on_app_pause and commits the store.
+  /// App sent to the background (true) or brought back: calls on_app_pause (under a full-screen ad,
+  /// which paused the app already, not until the ad closes) and commits the store. In the background
+  /// frames run nothing of the game and game time stands still.
   void set_paused(bool paused);
+  bool in_background() const { return background_; }
   /// Commits the store and asks the front end to stop.
   void quit();
 
@@ -224,6 +230,8 @@ class Engine {
   void close_up_roots() const;
   void remove_from_lists(Component& c);
   void adopt_object(std::unique_ptr<SceneObject> object, int scene);
+  /// Calls on_app_pause of every live component and commits the store.
+  void tell_paused(bool paused);
 
   /// Something find_single's answers depend on changed.
   void world_changed() { ++world_changes_; }
@@ -245,6 +253,7 @@ class Engine {
   OutboxAttributionService attribution_;
   SimulatedAdNetwork ad_network_;
   bool covered_by_ad_ = false;
+  bool background_ = false;
   std::unique_ptr<RemoteConfigClient> remote_config_;
   Cursor cursor_;
   Input input_;

@@ -40,6 +40,12 @@ struct AdInfo {
   std::string network_name;
   /// US dollars earned by this one impression.
   double revenue = 0;
+  /// The network's name of this one paid impression, also carried by a click on it, so that the
+  /// records of one impression join; empty before the ad is on screen.
+  std::string impression_id;
+  /// Load and display failures: the network's error code and what it means (0 and empty otherwise).
+  int error_code = 0;
+  std::string error_message;
 };
 
 struct AdReward {
@@ -47,7 +53,17 @@ struct AdReward {
   int amount = 0;
 };
 
-enum class AdEvent { Hidden, Clicked, RevenuePaid };
+/// LoadFailed and DisplayFailed carry the error in AdInfo (full-screen formats only).
+enum class AdEvent { Hidden, Clicked, RevenuePaid, LoadFailed, DisplayFailed };
+
+/// The network's error codes of a load or a show that did not succeed.
+enum class AdError : int {
+  NoFill = 1,
+  NetworkError = 2,
+  Timeout = 3,
+  InternalError = 4,
+  DisplayFailed = 5,
+};
 
 using AdHandler = std::function<void(const std::string& ad_unit_id, const AdInfo& info)>;
 using AdRewardHandler =
@@ -97,5 +113,7 @@ class AdMediationService {
 
 /// The service's name of a format, as in AdInfo::ad_format.
 const char* ad_format_name(AdFormat format);
+/// What an error code means, in words ("no fill", "network error", ...).
+const char* ad_error_text(AdError error);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/services/AdNetworkSettings.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/services/Settings.h"
 
@@ -63,6 +64,7 @@ class SectionReader {
     errors_.push_back(where_ + "." + key + " must be " + wanted);
   }
   const std::string& where() const { return where_; }
+  std::vector<std::string>& errors() { return errors_; }
 
  private:
   static std::string text(double v) {
@@ -75,6 +77,48 @@ class SectionReader {
   std::string where_;
   std::vector<std::string>& errors_;
 };
+
+void read_failures(SectionReader& r, const nlohmann::json& section, bool full_screen,
+                   AdFailureSettings& out) {
+  if (const auto it = section.find("load_errors"); it != section.end()) {
+    if (!it->is_object()) {
+      r.fail("load_errors", "an object of shares: network_error, timeout, internal_error");
+    } else {
+      SectionReader errors(*it, r.where() + ".load_errors", r.errors());
+      for (const auto& [key, value] : it->items())
+        if (key != "network_error" && key != "timeout" && key != "internal_error")
+          errors.fail(key, "left out: the errors are network_error, timeout and internal_error");
+      errors.number("network_error", out.network_error, 0, 1);
+      errors.number("timeout", out.timeout, 0, 1);
+      errors.number("internal_error", out.internal_error, 0, 1);
+      if (out.network_error + out.timeout + out.internal_error > 1 + 1e-9)
+        r.fail("load_errors", "shares that add up to at most 1");
+    }
+  }
+  if (full_screen) {
+    r.number("show_failure_rate", out.show_failure_rate, 0, 1);
+  } else if (section.contains("show_failure_rate")) {
+    r.fail("show_failure_rate", "left out: a banner or rectangle is not shown over the app");
+  }
+  if (full_screen)
+    r.number("expire_seconds", out.expire_seconds, 0, 86400);
+  else if (section.contains("expire_seconds"))
+    r.fail("expire_seconds", "left out: a banner or rectangle refreshes instead");
+  if (const auto it = section.find("frequency_cap"); it != section.end()) {
+    const bool good = it->is_object() && it->size() == 2 && it->contains("impressions") &&
+                      it->contains("seconds") && (*it)["impressions"].is_number_integer() &&
+                      (*it)["impressions"].get<std::int64_t>() >= 1 &&
+                      (*it)["impressions"].get<std::int64_t>() <= 1000 && (*it)["seconds"].is_number() &&
+                      std::isfinite((*it)["seconds"].get<double>()) && (*it)["seconds"].get<double>() >= 1 &&
+                      (*it)["seconds"].get<double>() <= 86400;
+    if (!good) {
+      r.fail("frequency_cap", "{\"impressions\": 1 to 1000, \"seconds\": 1 to 86400}");
+    } else {
+      out.cap_impressions = static_cast<int>((*it)["impressions"].get<std::int64_t>());
+      out.cap_seconds = (*it)["seconds"].get<double>();
+    }
+  }
+}
 
 }  // namespace
 
@@ -152,6 +196,7 @@ bool AdNetworkSettings::read(const Settings& settings, const std::string& source
     r.number("fill_rate", s.fill_rate, 0, 1);
     r.range("load_seconds", s.load_min, s.load_max, 0, 600);
     r.range("revenue", s.revenue_min, s.revenue_max, 0, 100);
+    read_failures(r, *it, f.full_screen, failures_of(f.format));
     if (f.full_screen) {
       r.number("show_seconds", s.show_seconds, 0.1, 600);
       r.number("close_after_seconds", s.close_after_seconds, 0, 600);

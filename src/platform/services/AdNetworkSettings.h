@@ -16,6 +16,13 @@
 //                 "refresh_seconds": 30 },
 //     "mrec": { ... }
 //   }
+//
+// What can go wrong, per format, none unless set (the same keys in every format's section):
+//     "load_errors": { "network_error": 0.1, "timeout": 0.05, "internal_error": 0.05 },
+//                                       // shares of requests that fail so; the rest fill by fill_rate
+//     "show_failure_rate": 0.1,         // a ready ad that fails to show (full-screen formats)
+//     "expire_seconds": 300,            // a ready ad left unshown this long is gone (likewise)
+//     "frequency_cap": { "impressions": 3, "seconds": 600 }  // no fill beyond that many per window
 #include <array>
 #include <string>
 #include <vector>
@@ -37,6 +44,18 @@ struct AdFormatSettings {
   double refresh_seconds = 30;
 };
 
+/// The failures of one format; all off by default.
+struct AdFailureSettings {
+  // Shares of load requests that fail with these errors, together at most 1; the rest fill by fill_rate.
+  double network_error = 0, timeout = 0, internal_error = 0;
+  double show_failure_rate = 0;
+  /// 0: a ready ad keeps.
+  double expire_seconds = 0;
+  /// At most this many paid impressions of the format in any `cap_seconds`; 0: no cap.
+  int cap_impressions = 0;
+  double cap_seconds = 0;
+};
+
 /// One of the maker's games that house ads promote.
 struct HouseAd {
   std::string title;
@@ -49,10 +68,15 @@ struct AdNetworkSettings {
   ConsentGeography geography = ConsentGeography::Other;
   std::vector<std::string> networks = {"House Exchange"};
   std::vector<HouseAd> house_ads;
-  std::array<AdFormatSettings, 5> formats;  // by AdFormat
+  std::array<AdFormatSettings, 5> formats;    // by AdFormat
+  std::array<AdFailureSettings, 5> failures;  // by AdFormat
 
   const AdFormatSettings& of(AdFormat format) const { return formats[static_cast<std::size_t>(format)]; }
   AdFormatSettings& of(AdFormat format) { return formats[static_cast<std::size_t>(format)]; }
+  const AdFailureSettings& failures_of(AdFormat format) const {
+    return failures[static_cast<std::size_t>(format)];
+  }
+  AdFailureSettings& failures_of(AdFormat format) { return failures[static_cast<std::size_t>(format)]; }
 
   /// Reads the settings over the defaults; false with one error per wrong value, each naming its setting.
   bool read(const Settings& settings, const std::string& source, std::vector<std::string>& errors);

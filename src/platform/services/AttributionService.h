@@ -31,6 +31,8 @@ struct AdClickReport {
   std::string mediation_platform;
   nlohmann::ordered_json custom_properties;  // null: none
   std::optional<std::string> check_id;
+  /// The ad network's name of the impression clicked, as in its impression report.
+  std::string impression_id;
 };
 
 struct AdImpressionReport {
@@ -44,6 +46,8 @@ struct AdImpressionReport {
   bool rendered = false;
   nlohmann::ordered_json custom_properties;  // null: none
   std::optional<std::string> check_id;
+  /// The ad network's name of this impression, as in the analytics event of the same impression.
+  std::string impression_id;
 };
 
 class AttributionService {

@@ -64,6 +64,7 @@ void OutboxAttributionService::track_ad_click(const AdClickReport& report) {
   record["mediation_platform"] = report.mediation_platform;
   record["custom_properties"] = report.custom_properties;
   record["check_id"] = optional_text(report.check_id);
+  record["impression_id"] = report.impression_id;
   outbox_.append(record);
 }
 
@@ -79,6 +80,7 @@ void OutboxAttributionService::track_ad_impression(const AdImpressionReport& rep
   record["rendered"] = report.rendered;
   record["custom_properties"] = report.custom_properties;
   record["check_id"] = optional_text(report.check_id);
+  record["impression_id"] = report.impression_id;
   outbox_.append(record);
 }
 

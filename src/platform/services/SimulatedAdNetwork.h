@@ -5,17 +5,27 @@
 // that served each ad and what the impression earned, shows a full-screen ad
 // for a few seconds and then closes it (a rewarded ad grants its reward only
 // when watched to the end), and keeps banners and the medium rectangle on
-// screen until hidden, with a paid impression on show and on every refresh.
-// Its creatives are house ads for the maker's other games; a click opens the
-// game's store page and is reported.
+// screen until hidden, with a paid impression when one comes into sight and on
+// every refresh. A view covered by a full-screen ad, or in an app in the
+// background, is out of sight: it neither refreshes nor earns until it is seen
+// again. Its creatives are house ads for the maker's other games; a click opens
+// the game's store page and is reported, and a click on a full-screen ad takes
+// the player out of the app (the leave-app handler), as on a phone.
+//
+// As a real network it can fail: a request made while the device has no
+// connection fails with a network error (an ad loaded before still shows), and
+// the settings may add load errors, ready ads that fail to show or expire, and a
+// frequency cap. Each failure is logged with its code and notified.
 //
 // Its time is what advance() is given: the frames' unscaled time, so that a
 // headless run, with its fixed frames and its seed, sees the same ads every run,
 // and a time scale of 0 does not stop the network. Every draw of chance comes
-// from its own generator, so that ads never change the game's random choices.
+// from generators of its own, so that ads never change the game's random choices,
+// and failures (off by default) never change which ads are served.
 //
 // Front ends draw what fullscreen() and views() return and pass the player's
 // close and click on to close_fullscreen(), click_fullscreen() and click_view().
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,8 +75,11 @@ class SimulatedAdNetwork : public AdMediationService {
 
   SimulatedAdNetwork(Log& log, MainThreadQueue& main_thread, AppServices& app, std::uint64_t seed);
 
-  /// Takes new settings and starts its generator afresh from `seed`.
+  /// Takes new settings and starts its generators afresh from `seed`.
   void configure(AdNetworkSettings settings, std::uint64_t seed);
+  /// Names paid impressions from the machine's entropy from now on, whatever the seed, so that the
+  /// impressions of every player's game have names of their own (a reproducible run keeps the seed's).
+  void name_impressions_uniquely();
   const AdNetworkSettings& settings() const { return settings_; }
   /// Moves the network's time on; what falls due happens, its notifications are posted.
   void advance(double seconds);
@@ -89,6 +102,12 @@ class SimulatedAdNetwork : public AdMediationService {
   bool click_fullscreen();
   /// The same for a view on screen.
   bool click_view(const std::string& ad_unit_id);
+  /// The app is in the background (true) or in front again: full-screen ads stand still and views
+  /// are out of sight meanwhile.
+  void set_in_background(bool background) { background_ = background; }
+  bool in_background() const { return background_; }
+  /// Runs when a click takes the player out of the app to the promoted game's page.
+  void set_leave_app_handler(std::function<void()> handler) { leave_app_ = std::move(handler); }
   const std::vector<HouseAd>& house_ads() const { return settings_.house_ads; }
   bool has_user_consent() const { return consent_; }
   const std::vector<std::string>& test_devices() const { return test_devices_; }
@@ -124,17 +143,20 @@ class SimulatedAdNetwork : public AdMediationService {
   struct Draw {
     double latency = 0;
     bool filled = false;
+    AdError error = AdError::NoFill;  // why it did not fill
     AdInfo info;
     std::size_t creative = 0;
   };
   struct Slot {  // a full-screen unit
     enum class State { Empty, Loading, Ready } state = State::Empty;
     Draw ad;
+    std::uint64_t serial = 0;  // each load its own, so that an expiry meets only the ad it was set for
   };
   struct ViewState {
     AdView view;
     std::uint64_t generation = 0;  // a view created again makes pending work of the old one void
-    std::uint64_t showing = 0;     // likewise each showing for the refreshes of earlier ones
+    bool paid = false;             // the impression of this showing of its ad is paid
+    double refresh_in = 0;         // seconds in sight until the next refresh
   };
   struct Due {
     double at;
@@ -151,7 +173,15 @@ class SimulatedAdNetwork : public AdMediationService {
   void load_view(std::uint64_t generation);
   void show_view(AdFormat format, const std::string& ad_unit_id);
   void hide_view(AdFormat format, const std::string& ad_unit_id);
-  void schedule_refresh(std::uint64_t generation, std::uint64_t showing);
+  bool in_sight(const ViewState& v) const;
+  /// Pays the impression of a view that has come into sight.
+  void settle(ViewState& v);
+  void tick_views(double seconds);
+  void refresh(ViewState& v);
+  void fail_load(AdFormat format, const std::string& ad_unit_id, AdError error);
+  bool capped(AdFormat format);
+  /// Counts a paid impression against its format's cap and names it.
+  std::string paid_impression(AdFormat format);
   /// The view of that format and ad unit, or nullptr; `call` (may be null) names the call in a warning.
   ViewState* find_view(AdFormat format, const std::string& ad_unit_id, const char* call);
   bool open_creative(std::size_t creative);
@@ -162,7 +192,14 @@ class SimulatedAdNetwork : public AdMediationService {
   AppServices& app_;
   AdNetworkSettings settings_;
   Random random_;
+  Random failures_;     // whether a request or a show fails
+  Random impressions_;  // the names of paid impressions
   double now_ = 0;
+  bool background_ = false;
+  bool unique_impressions_ = false;
+  std::function<void()> leave_app_;
+  std::array<std::vector<double>, 5> paid_at_;  // by AdFormat: when recent impressions were paid
+  std::uint64_t next_serial_ = 1;
   std::uint64_t next_order_ = 0;
   std::vector<Due> due_;
 

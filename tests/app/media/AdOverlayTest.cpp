@@ -83,6 +83,10 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
   EXPECT_NE(engine.ad_network().fullscreen(), nullptr) << "before the countdown the control is not there";
   EXPECT_EQ(engine.app().opened_urls().size(), 1u) << "a press there is a click on the ad";
+  EXPECT_TRUE(engine.in_background()) << "the click took the player to the promoted game's page";
+  EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
+  EXPECT_FALSE(engine.in_background()) << "the next press is the player back, and nothing more";
+  EXPECT_EQ(engine.app().opened_urls().size(), 1u);
   seconds(3);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
   EXPECT_EQ(engine.ad_network().fullscreen(), nullptr);

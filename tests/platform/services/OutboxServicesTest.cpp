@@ -76,9 +76,9 @@ TEST(OutboxAttributionServiceTest, EachCallIsOneRecordAndTheKeyIsNeverWritten) {
   config.gdpr_area = true;
   service.initialize(kKey, config);
   service.set_gdpr_area(true);
-  service.track_ad_click({"Exchange One", 3, "inter-unit", "MAX", nullptr, std::nullopt});
+  service.track_ad_click({"Exchange One", 3, "inter-unit", "MAX", nullptr, std::nullopt, "imp-1"});
   service.track_ad_impression({"Exchange One", "MAX", std::nullopt, "banner-unit", 1, 2.5, "USD", true,
-                               nullptr, std::string("check-7")});
+                               nullptr, std::string("check-7"), "imp-2"});
 
   EXPECT_THAT(
       bodies(service.outbox()),
@@ -88,10 +88,10 @@ TEST(OutboxAttributionServiceTest, EachCallIsOneRecordAndTheKeyIsNeverWritten) {
           R"("child_directed":false,"custom_domain":"","attribution_callback":false}})",
           R"({"type":"gdpr_area","in_gdpr_area":true})",
           R"({"type":"ad_click","ad_network":"Exchange One","ad_type":3,"ad_id":"inter-unit",)"
-          R"("mediation_platform":"MAX","custom_properties":null,"check_id":null})",
+          R"("mediation_platform":"MAX","custom_properties":null,"check_id":null,"impression_id":"imp-1"})",
           R"({"type":"ad_impression","ad_network":"Exchange One","mediation_platform":"MAX","ad_app_id":null,)"
           R"("ad_id":"banner-unit","ad_type":1,"ecpm":2.5,"currency_type":"USD","rendered":true,)"
-          R"("custom_properties":null,"check_id":"check-7"})"));
+          R"("custom_properties":null,"check_id":"check-7","impression_id":"imp-2"})"));
   EXPECT_EQ(service.app_key(), kKey);
   EXPECT_TRUE(service.initialized());
   EXPECT_THAT(read_bytes(dir / "attribution.jsonl"), Not(HasSubstr(kKey)));

@@ -86,6 +86,8 @@ TEST(LogThreadsTest, TheHttpWorkerLogsWhileFramesRun) {
   Log& log = engine.log();
   constexpr int kExchanges = 5;
   constexpr int kLinesEach = 200;
+  // Counted before the first exchange starts: a refused connection can answer before the next line.
+  const std::uint64_t before = log.next_sequence();
   for (int n = 0; n < kExchanges; ++n) {
     HttpRequest request;
     request.url = "http://127.0.0.1:1/nothing-listens";  // refused at once; the worker's work still runs
@@ -97,7 +99,6 @@ TEST(LogThreadsTest, TheHttpWorkerLogsWhileFramesRun) {
                              },
                              {});
   }
-  const std::uint64_t before = log.next_sequence();
   int frames = 0;
   while (engine.app().http().in_flight() > 0 || frames < 30) {
     engine.step(1.0 / 60);

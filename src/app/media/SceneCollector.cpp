@@ -42,6 +42,7 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   list.clear();
   poser_.update(engine, now);
   work_.update(engine, now);
+  grip_.update(engine);
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
   for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
@@ -91,6 +92,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
   if (look ? !look->shows(o) && &o != root_of_look_ : !o.active_in_hierarchy()) return;
   const engine::Transform& t = o.transform();
   Mat4 local = glm::translate(Mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation());
+  if (!look && &o == grip_.hand()) local = glm::inverse(parent) * grip_.hand_world();
   if (const PoseOffset* pose = look ? nullptr : poser_.offset(o))
     local = local * glm::translate(Mat4(1.0f), pose->translation) * glm::mat4_cast(pose->rotation);
   const Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());

@@ -22,6 +22,8 @@ struct CameraView {
   /// Pixels drawn into.
   engine::Vec2 viewport{1280, 720};
   float far_clip = 100;
+  /// Seen in a mirror: the picture is the world turned inside out, so faces wind the other way round.
+  bool mirrored = false;
 
   /// World to clip space.
   engine::Mat4 view_projection() const { return projection * view; }
@@ -31,6 +33,9 @@ struct CameraView {
                          float near_clip, float far_clip, const engine::Vec2& viewport);
   /// The view through an engine camera.
   static CameraView of(const engine::Camera& camera, const engine::Vec2& viewport);
+  /// This view as seen in a mirror through the plane at `point` with `normal` towards the eye, drawn into
+  /// `viewport` pixels: what lies behind the mirror is clipped away by the near plane.
+  CameraView reflected(const engine::Vec3& point, const engine::Vec3& normal, const engine::Vec2& viewport) const;
   /// The view with the eye moved and rolled a little (the vibration shake).
   CameraView shaken(const engine::Vec3& offset, float roll_degrees) const;
 };

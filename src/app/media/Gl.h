@@ -44,6 +44,8 @@ namespace app::media {
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(Finish, FINISH)                                   \
   X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
+  X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)       \
+  X(GetIntegerv, GETINTEGERV)                         \
   X(FrontFace, FRONTFACE)                             \
   X(GenBuffers, GENBUFFERS)                           \
   X(GenFramebuffers, GENFRAMEBUFFERS)                 \

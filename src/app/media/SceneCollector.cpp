@@ -7,6 +7,7 @@
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/render/Mirror.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 
@@ -121,6 +122,12 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
         item.colour = *c;
       list.items.push_back(item);
       continue;
+    }
+    if (const engine::Mirror* mirror = o.get_component<engine::Mirror>();
+        mirror && mirror->is_active_and_enabled()) {
+      item.mirror = true;
+      item.mirror_resolution = mirror->resolution;
+      item.colour = mirror->tint;
     }
     // Work in progress: hair cut shorter, a beard shaved off, hair combed flat.
     item.wear = work_.wear(o);

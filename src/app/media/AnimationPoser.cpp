@@ -88,8 +88,7 @@ AnimationPoser::Motion AnimationPoser::motion_of(const engine::AnimationControll
   const std::string path = controller.object().path();
   if (guessed_.insert(path + "|" + name).second)
     log.warning("AnimationPoser: " + path + " has no motion for '" + name + "' in its motions; drawn as " +
-                std::string(engine::motion_name(guessed)) +
-                " by its name");
+                std::string(engine::motion_name(guessed)) + " by its name");
   return guessed;
 }
 

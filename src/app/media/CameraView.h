@@ -35,7 +35,8 @@ struct CameraView {
   static CameraView of(const engine::Camera& camera, const engine::Vec2& viewport);
   /// This view as seen in a mirror through the plane at `point` with `normal` towards the eye, drawn into
   /// `viewport` pixels: what lies behind the mirror is clipped away by the near plane.
-  CameraView reflected(const engine::Vec3& point, const engine::Vec3& normal, const engine::Vec2& viewport) const;
+  CameraView reflected(const engine::Vec3& point, const engine::Vec3& normal,
+                       const engine::Vec2& viewport) const;
   /// The view with the eye moved and rolled a little (the vibration shake).
   CameraView shaken(const engine::Vec3& offset, float roll_degrees) const;
 };

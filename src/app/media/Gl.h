@@ -62,6 +62,7 @@ namespace app::media {
   X(PixelStorei, PIXELSTOREI)                         \
   X(ReadPixels, READPIXELS)                           \
   X(RenderbufferStorage, RENDERBUFFERSTORAGE)         \
+  X(Scissor, SCISSOR)                                 \
   X(ShaderSource, SHADERSOURCE)                       \
   X(StencilFunc, STENCILFUNC)                         \
   X(StencilMask, STENCILMASK)                         \

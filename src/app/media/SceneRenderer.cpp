@@ -196,7 +196,8 @@ bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
         lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),
         lit_.uniform("u_fog_range")};
   if (!mirror_.build(shader_header, kMirrorVertex, kMirrorFragment, error)) return false;
-  mu_ = {mirror_.uniform("u_view_projection"), mirror_.uniform("u_reflection"), mirror_.uniform("u_viewport")};
+  mu_ = {mirror_.uniform("u_view_projection"), mirror_.uniform("u_reflection"),
+         mirror_.uniform("u_viewport")};
   pu_ = {particle_.uniform("u_view_projection"), particle_.uniform("u_eye"), particle_.uniform("u_fog"),
          particle_.uniform("u_fog_range")};
   gl().GenBuffers(1, &instance_vbo_);
@@ -370,8 +371,32 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
       break;
     }
     gl().BindFramebuffer(GL_FRAMEBUFFER, mirror_fbo_);
+    // Only the part of the picture the glass covers on screen is ever seen: the rest is left undrawn.
+    glm::vec2 lo(1), hi(-1);
+    const Mat4 vp = view.view_projection();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec4 p =
+          vp * item.model *
+          glm::vec4((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f, 1);
+      if (p.w <= 1e-4f) {  // a corner behind the eye: the glass may cover anything
+        lo = glm::vec2(-1);
+        hi = glm::vec2(1);
+        break;
+      }
+      lo = glm::min(lo, glm::vec2(p) / p.w);
+      hi = glm::max(hi, glm::vec2(p) / p.w);
+    }
+    lo = glm::clamp(lo, -1.0f, 1.0f);
+    hi = glm::clamp(hi, -1.0f, 1.0f);
+    const int x0 = static_cast<int>((lo.x + 1) * 0.5f * static_cast<float>(width)),
+              y0 = static_cast<int>((lo.y + 1) * 0.5f * static_cast<float>(height));
+    const int x1 = static_cast<int>(std::ceil((hi.x + 1) * 0.5f * static_cast<float>(width))),
+              y1 = static_cast<int>(std::ceil((hi.y + 1) * 0.5f * static_cast<float>(height)));
+    gl().Enable(GL_SCISSOR_TEST);
+    gl().Scissor(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
     draw_scene(list, view.reflected(surface, normal, {static_cast<float>(width), static_cast<float>(height)}),
                background, false);
+    gl().Disable(GL_SCISSOR_TEST);
     gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     ++mirrors_drawn_;
     break;  // one mirror a frame: the shop has one

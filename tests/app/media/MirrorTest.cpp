@@ -70,7 +70,8 @@ class MirrorTest : public GlFixture {
 TEST_F(MirrorTest, ShowsWhatIsInFrontOfItLiveAndNothingOfTheWallBehind) {
   engine::Material glass_colour("Glass", {0.2f, 0.2f, 0.9f, 1}), wall_colour("Wall", {0.9f, 0.9f, 0.9f, 1}),
       red("Red", {0.9f, 0.1f, 0.1f, 1}), green("Green", {0.1f, 0.9f, 0.1f, 1});
-  auto add = [&](const std::string& name, const Vec3& at, const Vec3& size, engine::Material& m) -> SceneObject& {
+  auto add = [&](const std::string& name, const Vec3& at, const Vec3& size,
+                 engine::Material& m) -> SceneObject& {
     SceneObject& o = engine.create_object(name);
     o.transform().set_local_position(at);
     auto& r = o.add_component<engine::Renderer>();
@@ -152,8 +153,10 @@ TEST_F(MirrorTest, TheShopMirrorShowsTheSeatedCustomersHairAndBeardAsTheyAreNow)
   engine.main_camera()->field_of_view = 12;
   engine.step(1.0 / 60);
 
-  const Vec2 jaw = screen_of(reflection_of(head->transform().transform_point({0, -0.085f, 0.09f}), surface, n));
-  const Vec2 crown = screen_of(reflection_of(head->transform().transform_point({0, 0.135f, 0.02f}), surface, n));
+  const Vec2 jaw =
+      screen_of(reflection_of(head->transform().transform_point({0, -0.085f, 0.09f}), surface, n));
+  const Vec2 crown =
+      screen_of(reflection_of(head->transform().transform_point({0, 0.135f, 0.02f}), surface, n));
   const Image before = frame();
   EXPECT_EQ(renderer.scene().mirrors_drawn(), 1);
   // The customer is not in view but for the mirror: nothing of them is drawn outside it.

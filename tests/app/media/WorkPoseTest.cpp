@@ -21,9 +21,9 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Engine.h"
 #include "platform/movement/FirstPersonController.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -48,7 +48,8 @@ std::vector<Vec3> drawn_points(const SceneObject& root, const Mat4& into) {
       const std::uint16_t id = MeshLibrary::id_of(r->mesh);
       if (id == 0 || !r->visible) continue;
       const Mat4 m = into * drawn_matrix(o, *r);
-      for (const MeshVertex& v : MeshLibrary::mesh(id).vertices) out.emplace_back(m * glm::vec4(v.position, 1));
+      for (const MeshVertex& v : MeshLibrary::mesh(id).vertices)
+        out.emplace_back(m * glm::vec4(v.position, 1));
     }
     for (std::size_t i = 0; i < o.child_count(); ++i)
       if (const SceneObject* c = o.child(i)) self(self, *c);
@@ -103,8 +104,9 @@ class WorkPoseTest : public ::testing::Test {
   /// head, or the shirt for the shirt spray.
   void aim_at_zone(std::size_t tool) {
     SceneObject& customer = *clients->Client[static_cast<std::size_t>(clients->ClientSpawnRandom)];
-    const SceneObject& zone = shave->PlayerTool[tool]->name() == "HeldShirtSpray" ? *customer.find_child("ShirtZone")
-                                                                                   : head_of(customer);
+    const SceneObject& zone = shave->PlayerTool[tool]->name() == "HeldShirtSpray"
+                                  ? *customer.find_child("ShirtZone")
+                                  : head_of(customer);
     const Vec3 d = zone.transform().position() - engine.main_camera()->transform().position();
     engine.find_single<engine::FirstPersonController>()->set_view(
         glm::degrees(std::atan2(d.x, d.z)), glm::degrees(-std::asin(d.y / glm::length(d))));
@@ -161,10 +163,12 @@ enum class Works { Hair, Beard, BlowsAtHair, SpraysSkin, SpraysShirt };
 
 TEST_F(WorkPoseTest, EveryToolMeetsItsZoneFromItsWorkingPoseWithoutPokingIn) {
   const std::vector<std::pair<std::string, Works>> tools = {
-      {"HeldScissors", Works::Hair},       {"HeldRazor", Works::Beard},          {"HeldShaver", Works::Beard},
-      {"HeldComb", Works::Hair},           {"HeldBodySpray", Works::SpraysSkin}, {"HeldHairSpray", Works::BlowsAtHair},
-      {"HeldHairDryer", Works::BlowsAtHair}, {"HeldClipper7", Works::Hair},      {"HeldClipper8", Works::Hair},
-      {"HeldClipper9", Works::Hair},       {"HeldClipper10", Works::Hair},       {"HeldShirtSpray", Works::SpraysShirt},
+      {"HeldScissors", Works::Hair},         {"HeldRazor", Works::Beard},
+      {"HeldShaver", Works::Beard},          {"HeldComb", Works::Hair},
+      {"HeldBodySpray", Works::SpraysSkin},  {"HeldHairSpray", Works::BlowsAtHair},
+      {"HeldHairDryer", Works::BlowsAtHair}, {"HeldClipper7", Works::Hair},
+      {"HeldClipper8", Works::Hair},         {"HeldClipper9", Works::Hair},
+      {"HeldClipper10", Works::Hair},        {"HeldShirtSpray", Works::SpraysShirt},
   };
   ASSERT_EQ(shave->PlayerTool.size(), tools.size());
   SceneObject& customer = seat(0);
@@ -192,7 +196,8 @@ TEST_F(WorkPoseTest, EveryToolMeetsItsZoneFromItsWorkingPoseWithoutPokingIn) {
     ASSERT_NE(zone, nullptr);
     const Vec3 contact(tool.transform().world_matrix() * glm::vec4(trigger->center(), 1));
     const engine::Collider::Bounds box = zone->world_bounds();
-    EXPECT_LT(glm::length(glm::clamp(contact, box.min, box.max) - contact), trigger->radius()) << "no contact";
+    EXPECT_LT(glm::length(glm::clamp(contact, box.min, box.max) - contact), trigger->radius())
+        << "no contact";
     switch (works) {
       case Works::Hair:  // the working end in the hair, above the ears
         EXPECT_LT(nearest, 0.045f) << "off the head";
@@ -235,7 +240,8 @@ TEST_F(WorkPoseTest, EveryToolMeetsItsZoneFromItsWorkingPoseWithoutPokingIn) {
     // The hand holds the tool where it is drawn, outside the head.
     collector.collect(engine, 1.0, 720, list);
     ASSERT_EQ(collector.grip().hand(), &shave->Playerhand->object());
-    const std::vector<Vec3> hand = hand_points(shave->Playerhand->object(), collector.grip().hand_world(), to_head);
+    const std::vector<Vec3> hand =
+        hand_points(shave->Playerhand->object(), collector.grip().hand_world(), to_head);
     EXPECT_GT(nearest_to_skin(hand), 0.0f) << "the hand is in the head";
     float gap = 1e9f;
     for (const Vec3& h : hand)

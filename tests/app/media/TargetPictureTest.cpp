@@ -119,9 +119,10 @@ TEST_F(TargetPictureTest, EveryPictureShowsItsCustomerInTheColoursOfTheirOwnMate
     in_grey([&] { light = draw(*customer, picture); });
     ASSERT_FALSE(shown.empty());
     const Customer& c = *customer->get_component<Customer>();
-    // The head's centre in the customer's own space.
+    // The head's centre in the customer's own space, and its build (a broader or longer face).
     const SceneObject* head = c.DefaultHair->parent();
     const Vec3 centre = head->transform().local_position();
+    const Vec3 build = head->transform().local_scale();
     // What a pixel of the material `want` shows where the grey picture shows `light`: the light scales it,
     // and a channel brighter than full stays full.
     auto expect_drawn_in = [&](const Vec3& point, const Colour& want, const char* part) {
@@ -136,15 +137,15 @@ TEST_F(TargetPictureTest, EveryPictureShowsItsCustomerInTheColoursOfTheirOwnMate
     for (const auto& m : c.animalface)
       if (look.shows(*m)) mask = m.get();
     if (mask)
-      expect_drawn_in(centre + Vec3(0.015f, 0.06f, 0.105f),
+      expect_drawn_in(centre + build * Vec3(0.015f, 0.06f, 0.105f),
                       mask->get_component<engine::Renderer>()->materials()[0]->colour(), "mask");
     else
       expect_drawn_in(
-          centre + Vec3(0, -0.02f, 0.125f),
+          centre + build * Vec3(0, -0.02f, 0.125f),
           picture.find(" skin") != std::string::npos ? spray(TargetLook::kBodySpray) : c.DefaultBodyColor,
           "skin (the nose)");
     expect_drawn_in(
-        centre + Vec3(0, 0.125f, 0.03f),
+        centre + build * Vec3(0, 0.125f, 0.03f),
         picture.find(" hair") != std::string::npos ? spray(TargetLook::kHairSpray) : c.DefaultHairColor,
         "hair (the top of the head)");
     expect_drawn_in(
@@ -152,6 +153,39 @@ TEST_F(TargetPictureTest, EveryPictureShowsItsCustomerInTheColoursOfTheirOwnMate
         picture.find(" shirt") != std::string::npos ? spray(TargetLook::kShirtSpray) : c.DefaultShirtColor,
         "shirt (the chest)");
   }
+}
+
+// The shop's people are many and tell apart at a glance: at least twelve customers, any two of whom differ in
+// at least three of skin, hair colour, shirt, hair style, beard and the build of the face.
+TEST_F(TargetPictureTest, TwelveCustomersAtLeastAndNoTwoAlike) {
+  ASSERT_GE(clients->Client.size(), 12u);
+  struct Look {
+    Colour skin, hair, shirt;
+    std::string style, beard, face;
+  };
+  std::vector<Look> looks;
+  for (const auto& client : clients->Client) {
+    const Customer& c = *client->get_component<Customer>();
+    const SceneObject* head = c.DefaultHair->parent();
+    const Vec3 build = head->transform().local_scale();
+    const std::string beard = c.DefaultBeard && c.DefaultBeard->active_self()
+                                  ? c.DefaultBeard->get_component<engine::Renderer>()->mesh
+                                  : "";
+    looks.push_back({c.DefaultBodyColor, c.DefaultHairColor, c.DefaultShirtColor,
+                     c.DefaultHair->get_component<engine::Renderer>()->mesh, beard,
+                     head->get_component<engine::Renderer>()->mesh +
+                         ::testing::PrintToString(std::vector<float>{build.x, build.y, build.z})});
+  }
+  auto apart = [](const Colour& a, const Colour& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.15f;
+  };
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    for (std::size_t j = i + 1; j < looks.size(); ++j) {
+      const Look &a = looks[i], &b = looks[j];
+      const int differences = apart(a.skin, b.skin) + apart(a.hair, b.hair) + apart(a.shirt, b.shirt) +
+                              (a.style != b.style) + (a.beard != b.beard) + (a.face != b.face);
+      EXPECT_GE(differences, 3) << "customers " << i << " and " << j << " look alike";
+    }
 }
 
 TEST_F(TargetPictureTest, EveryPictureAsksOnlyForWhatTheStandAndTheCustomerCanGive) {

@@ -1,9 +1,12 @@
 #include "app/media/SceneCollector.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/media/MeshLibrary.h"
 #include "app/media/ParticleEmitter.h"
+#include "gameplay/Customer.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ParticleSystem.h"
@@ -35,6 +38,19 @@ PrimitiveShape shape_of(engine::RenderShape s) {
       break;
   }
   return PrimitiveShape::Box;
+}
+
+// How far a worn mask is drawn over the hair it meets: curls and long hair stand this far off the skin.
+constexpr float kMaskOverHair = 0.06f;
+
+// A customer's mask (one of its `animalface`), which goes on over the hair.
+bool worn_over_hair(const engine::SceneObject& o) {
+  const engine::SceneObject* head = o.parent();
+  const engine::SceneObject* root = head ? head->parent() : nullptr;
+  const Customer* customer = root ? root->get_component<Customer>() : nullptr;
+  if (!customer) return false;
+  return std::any_of(customer->animalface.begin(), customer->animalface.end(),
+                     [&](const auto& m) { return m.get() == &o; });
 }
 
 }  // namespace
@@ -113,6 +129,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
       size.y = size.y / item.capsule_height;
     }
     item.model = world * glm::scale(Mat4(1.0f), size);
+    if (worn_over_hair(o)) item.depth_pull = kMaskOverHair;
     const engine::Material* m = r->material_count() > 0 ? r->material_for_drawing(0) : nullptr;
     item.colour = m ? m->colour() : kNoMaterial;
     if (look) {

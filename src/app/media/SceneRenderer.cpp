@@ -42,7 +42,7 @@ layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
-layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness
+layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness, depth pull
 layout(location = 12) in vec4 a_paint;
 layout(location = 13) in vec4 a_worn;    // offset when fully worn, and the wear it starts moving at
 layout(location = 14) in vec3 a_untidy;
@@ -61,6 +61,11 @@ void main() {
   vec3 position = a_position + a_worn.xyz * worn + a_untidy * i_params.z;
   vec4 world = model * vec4(position, 1.0);
   vec4 clip = u_view_projection * world;
+  if (i_params.w > 0.0) {
+    // Only the depth moves: the shape stays where it is on screen.
+    vec4 pulled = u_view_projection * vec4(world.xyz + normalize(u_eye - world.xyz) * i_params.w, 1.0);
+    clip.z = pulled.z / pulled.w * clip.w;
+  }
   float outline = i_params.x;
   vec3 c = outline > 0.0 ? i_colour.rgb : mix(i_colour.rgb * a_paint.rgb, a_paint.rgb, a_paint.a);
   if (outline > 0.0) {
@@ -288,6 +293,7 @@ MeshInstance SceneRenderer::instance(const DrawItem& item, Pass pass) {
   in.outline_pixels = pixels;
   in.wear = item.wear;
   in.untidiness = item.untidiness;
+  in.depth_pull = pass == Pass::Body ? item.depth_pull : 0.0f;
   return in;
 }
 

@@ -5,6 +5,7 @@
 // that customer.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "app/media/CurrentCustomer.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
+#include "app/media/MeshLibrary.h"
 #include "app/media/TargetLook.h"
 #include "app/media/UiDrawer.h"
 #include "gameplay/ClientSystem.h"
@@ -186,6 +188,41 @@ TEST_F(TargetPictureTest, TwelveCustomersAtLeastAndNoTwoAlike) {
                               (a.style != b.style) + (a.beard != b.beard) + (a.face != b.face);
       EXPECT_GE(differences, 3) << "customers " << i << " and " << j << " look alike";
     }
+}
+
+// A mask goes on over the hair: where the mask is, the picture shows the mask whatever colour the hair is,
+// for every hair style the customers wear, the long styles and the mask's ears included.
+TEST_F(TargetPictureTest, MasksGoOnOverTheHairWithoutCuttingThroughIt) {
+  for (const auto& client : clients->Client) {
+    Customer& c = *client->get_component<Customer>();
+    const SceneObject* head = c.DefaultHair->parent();
+    for (const auto& mask : c.animalface) {
+      std::string kind = mask->name().substr(0, mask->name().find("Mask"));  // "Panda" of "PandaMask"
+      for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const std::string picture = "customer " + client->name() + " " + kind + " mask";
+      SCOPED_TRACE(picture + " on " + c.DefaultHair->name() + " for " + client->path());
+      const Image shown = draw(*client, picture);
+      const Colour hair = c.DefaultHairColor;
+      c.DefaultHairColor = {0.1f, 0.95f, 0.1f, 1};
+      const Image green = draw(*client, picture);
+      c.DefaultHairColor = hair;
+      const MeshData& m =
+          MeshLibrary::mesh(MeshLibrary::id_of(mask->get_component<engine::Renderer>()->mesh));
+      int seen = 0, under_hair = 0;
+      for (const MeshVertex& v : m.vertices) {
+        if (v.normal.z < 0.5f || v.position.y < 0.02f) continue;  // the upper front, where hair would fall
+        const Vec3 at = head->transform().local_position() + head->transform().local_scale() * v.position;
+        const engine::Vec2 px = PortraitRenderer::project(at);
+        const Rgba pa = shown.at(static_cast<int>(px.x), static_cast<int>(px.y)),
+                   pb = green.at(static_cast<int>(px.x), static_cast<int>(px.y));
+        const Vec3 a = Vec3(pa.r, pa.g, pa.b) / 255.0f, b = Vec3(pb.r, pb.g, pb.b) / 255.0f;
+        ++seen;
+        if (glm::length(a - b) > 0.15f) ++under_hair;
+      }
+      ASSERT_GT(seen, 50);
+      EXPECT_LT(under_hair, seen / 20) << "the hair cuts through the mask";
+    }
+  }
 }
 
 TEST_F(TargetPictureTest, EveryPictureAsksOnlyForWhatTheStandAndTheCustomerCanGive) {

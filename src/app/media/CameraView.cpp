@@ -37,7 +37,8 @@ CameraView CameraView::of(const engine::Camera& camera, const Vec2& viewport) {
               viewport);
 }
 
-CameraView CameraView::reflected(const Vec3& point, const Vec3& normal, const Vec2& size) const {
+CameraView CameraView::reflected(const Vec3& point, const Vec3& normal, const Vec2& size, const Vec2& from,
+                                 const Vec2& to) const {
   const Vec3 n = glm::normalize(normal);
   const float d = glm::dot(n, point);
   // The reflection through the plane n.p = d.
@@ -50,7 +51,8 @@ CameraView CameraView::reflected(const Vec3& point, const Vec3& normal, const Ve
   v.eye = Vec3(r * glm::vec4(eye, 1));
   v.right = Vec3(r * glm::vec4(right, 0));
   v.up = Vec3(r * glm::vec4(up, 0));
-  v.viewport = size;
+  v.origin = from;
+  v.viewport = glm::max(to - from, Vec2(1));
   v.mirrored = !mirrored;
   // The near plane moved onto the mirror (an oblique frustum), so that the wall behind it, reflected in
   // front, hides nothing: the plane in eye space, kept side towards the room.
@@ -61,6 +63,16 @@ CameraView CameraView::reflected(const Vec3& point, const Vec3& normal, const Ve
     const float n0 = p[3][2] / (p[2][2] - 1), f0 = p[3][2] / (p[2][2] + 1) * 50;
     p[2][2] = -(f0 + n0) / (f0 - n0);
     p[3][2] = -2 * f0 * n0 / (f0 - n0);
+  }
+  // Only the part of the screen asked for fills the drawing: what lies outside it is not even gathered.
+  {
+    const Vec2 lo = from / size * 2.0f - 1.0f, hi = glm::max(to, from + 1.0f) / size * 2.0f - 1.0f;
+    Mat4 window(1.0f);
+    window[0][0] = 2 / (hi.x - lo.x);
+    window[1][1] = 2 / (hi.y - lo.y);
+    window[3][0] = -(hi.x + lo.x) / (hi.x - lo.x);
+    window[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+    v.projection = window * v.projection;
   }
   const glm::vec4 plane = glm::transpose(glm::inverse(v.view)) * glm::vec4(n, -d);
   auto sign = [](float x) { return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f; };

@@ -377,7 +377,8 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
       break;
     }
     gl().BindFramebuffer(GL_FRAMEBUFFER, mirror_fbo_);
-    // Only the part of the picture the glass covers on screen is ever seen: the rest is left undrawn.
+    // Only the part of the picture the glass covers on screen is ever seen: the rest is neither gathered nor
+    // drawn.
     glm::vec2 lo(1), hi(-1);
     const Mat4 vp = view.view_projection();
     for (int c = 0; c < 8; ++c) {
@@ -400,8 +401,12 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
               y1 = static_cast<int>(std::ceil((hi.y + 1) * 0.5f * static_cast<float>(height)));
     gl().Enable(GL_SCISSOR_TEST);
     gl().Scissor(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
-    draw_scene(list, view.reflected(surface, normal, {static_cast<float>(width), static_cast<float>(height)}),
-               background, false);
+    const engine::Vec2 from(static_cast<float>(x0), static_cast<float>(y0)),
+        to(static_cast<float>(std::max(x1, x0 + 1)), static_cast<float>(std::max(y1, y0 + 1)));
+    draw_scene(
+        list,
+        view.reflected(surface, normal, {static_cast<float>(width), static_cast<float>(height)}, from, to),
+        background, false);
     gl().Disable(GL_SCISSOR_TEST);
     gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     ++mirrors_drawn_;
@@ -415,7 +420,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
   view_mirrored_ = view.mirrored;
   const engine::Colour& fog = lighting_.fog;
   const engine::Colour clear = background ? *background : engine::Colour{fog.r, fog.g, fog.b, 1};
-  gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
+  gl().Viewport(static_cast<GLint>(view.origin.x), static_cast<GLint>(view.origin.y),
+                static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
   gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);

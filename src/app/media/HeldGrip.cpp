@@ -46,7 +46,6 @@ void extend(const SceneObject& o, const Mat4& to_root, Vec3& lo, Vec3& hi) {
 }  // namespace
 
 Mat4 HeldGrip::grip_of(const SceneObject& item) {
-  if (auto it = grips_.find(&item); it != grips_.end()) return it->second;
   Vec3 lo(1e9f), hi(-1e9f);
   extend(item, glm::inverse(item.transform().world_matrix()), lo, hi);
   Mat4 grip(1.0f);
@@ -61,7 +60,6 @@ Mat4 HeldGrip::grip_of(const SceneObject& item) {
       grip = glm::translate(Mat4(1.0f), Vec3(mid.x, lo.y - 0.014f, lo.z));
     }
   }
-  grips_.emplace(&item, grip);
   return grip;
 }
 

@@ -6,8 +6,6 @@
 // drawn at that item's grip (behind a long tool's handle, beside a can's
 // body), in the item's own orientation; the engine's transforms stay as the
 // game sets them.
-#include <unordered_map>
-
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -25,14 +23,13 @@ class HeldGrip {
   const engine::SceneObject* hand() const { return hand_; }
   /// Where the hand is drawn (its world matrix before its own scale).
   const engine::Mat4& hand_world() const { return hand_world_; }
-  /// The grip of an item in its own space: where the hand's origin goes.
-  engine::Mat4 grip_of(const engine::SceneObject& item);
+  /// The grip of an item in its own space: where the hand's origin goes (worked out from the item's drawn
+  /// shape each time: one item of a few thousand vertices a frame).
+  static engine::Mat4 grip_of(const engine::SceneObject& item);
 
  private:
   const engine::SceneObject* hand_ = nullptr;
   engine::Mat4 hand_world_{1.0f};
-  // Grips by item: generated meshes never change, so an item's grip is worked out once.
-  std::unordered_map<const engine::SceneObject*, engine::Mat4> grips_;
 };
 
 }  // namespace app::media

@@ -57,10 +57,11 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
   engine.ui().set_screen_size(size);
   for (int i = 0; i < 400; ++i) engine.step(1.0 / 60);  // the customer walks in and sits
   // 0: the objective panel is up, as when the customer has just sat down; 1: it is closed, as in play;
-  // 2: the scissors at work, close up on the customer's head from their working pose.
+  // 2: the scissors at work, close up on the customer's head from their working pose; 3: from there, turned
+  // round to the mirror, which then draws its reflection too.
   if (state.range(0) >= 1)
     if (engine::SceneObject* panel = engine.find_object("ObjectivePanel")) panel->set_active(false);
-  if (state.range(0) == 2) {
+  if (state.range(0) >= 2) {
     const ShaveSystem* shave = engine.find_single<ShaveSystem>();
     engine::SceneObject* zone = engine.find_object("BeardZone");
     auto* mover = engine.find_single<engine::FirstPersonController>();
@@ -73,6 +74,15 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
     engine.step(1.0 / 60);
     const engine::Vec3 to = zone->transform().position() - engine.main_camera()->transform().position();
     mover->set_view(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(-std::asin(to.y / glm::length(to))));
+    if (state.range(0) == 3) {
+      const engine::SceneObject* mirror = engine.find_object("Mirror");
+      if (!mirror) {
+        state.SkipWithError("no mirror in the scene");
+        return;
+      }
+      const engine::Vec3 at = mirror->transform().position() - engine.main_camera()->transform().position();
+      mover->set_view(glm::degrees(std::atan2(at.x, at.z)), glm::degrees(-std::asin(at.y / glm::length(at))));
+    }
   }
   double now = 400.0 / 60;
   // The first frame builds the meshes and draws the target picture, once per run: not part of a frame.
@@ -86,12 +96,14 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = static_cast<double>(d.renderer.last_draw_list().items.size());
+  state.counters["mirrors"] = d.renderer.scene().mirrors_drawn();
 }
 BENCHMARK(BM_DesktopGameplayFrame)
     ->ArgName("playing")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -208,7 +208,8 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
         any = true;
         add(c, Vec3(0, 0, 0.35f * k * jab), about({1, 0, 0}, -20 * k * jab));
       });
-      if (!any) add(root, Vec3(0, 0, 0.25f * k * jab), Quat(1, 0, 0, 0));
+      // A hand on its own jabs a short way: from where it is held it reaches the face, not through it.
+      if (!any) add(root, Vec3(0, 0, 0.1f * k * jab), Quat(1, 0, 0, 0));
       break;
     }
     case Motion::Raise:

@@ -29,6 +29,13 @@ struct DrawItem {
   /// How far the mesh's worn vertices have moved (hair cut, beard shaved) and how untidy its hair is, 0..1.
   float wear = 0;
   float untidiness = 0;
+  /// Drawn as if this much nearer the eye (metres) where it meets what is under it: a mask worn over the hair
+  /// hides the hair it sits on rather than cutting through it.
+  float depth_pull = 0;
+  /// A mirror's glass: drawn as the reflection of the scene in its plane (its local XY), tinted by `colour`,
+  /// with the reflection `mirror_resolution` pixels high.
+  bool mirror = false;
+  int mirror_resolution = 0;
 };
 
 enum class ParticleLook : std::uint8_t { Dot, Confetti, Coin, Clipping };

@@ -28,6 +28,8 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   scene_.draw(list_, view_);
   ui_->set_show_shortcuts(show_shortcuts_);
   ui_->draw(engine, hint);
+  finish_.update(engine);
+  finish_.draw(batch_, *atlas_, font_, engine, viewport);
   ads_->draw(engine);
   save_notice_.update(engine.prefs(), now);
   save_notice_.draw(batch_, *atlas_, font_, viewport, engine.ui().scale(), now);

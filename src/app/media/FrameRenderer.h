@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the game on screen: the 3D scene through the engine's main
 // camera (shaken after a vibration), then the UI canvas over it, with the
-// target pictures drawn from the customers beforehand, then the ads. Everything
+// target pictures drawn from the customers beforehand and the likeness on the
+// finish panel, then the ads. Everything
 // that needs the GL context lives here, so a window, a test or a benchmark
 // makes one after its context and draws with it.
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/media/AdOverlay.h"
 #include "app/media/CameraShake.h"
 #include "app/media/DrawList.h"
+#include "app/media/FinishLikeness.h"
 #include "app/media/Font.h"
 #include "app/media/GlyphAtlas.h"
 #include "app/media/PictureLibrary.h"
@@ -46,6 +48,8 @@ class FrameRenderer {
   /// What draws and gathers the 3D scene.
   SceneRenderer& scene() { return scene_; }
   SceneCollector& collector() { return collector_; }
+  /// The likeness shown at the finish.
+  const FinishLikeness& finish_likeness() const { return finish_; }
   /// The notice shown when progress cannot be saved.
   const SaveNotice& save_notice() const { return save_notice_; }
 
@@ -61,6 +65,7 @@ class FrameRenderer {
   PortraitRenderer portraits_;
   CameraShake shake_;
   SaveNotice save_notice_;
+  FinishLikeness finish_;
   DrawList list_;
   CameraView view_;
   bool show_shortcuts_ = true;

@@ -44,6 +44,8 @@ namespace app::media {
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(Finish, FINISH)                                   \
   X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
+  X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D)       \
+  X(GetIntegerv, GETINTEGERV)                         \
   X(FrontFace, FRONTFACE)                             \
   X(GenBuffers, GENBUFFERS)                           \
   X(GenFramebuffers, GENFRAMEBUFFERS)                 \
@@ -60,6 +62,7 @@ namespace app::media {
   X(PixelStorei, PIXELSTOREI)                         \
   X(ReadPixels, READPIXELS)                           \
   X(RenderbufferStorage, RENDERBUFFERSTORAGE)         \
+  X(Scissor, SCISSOR)                                 \
   X(ShaderSource, SHADERSOURCE)                       \
   X(StencilFunc, STENCILFUNC)                         \
   X(StencilMask, STENCILMASK)                         \

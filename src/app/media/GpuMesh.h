@@ -15,7 +15,7 @@ struct MeshInstance {
   float outline_pixels;    // 0, or how far an outline hull is pushed out
   float wear;              // 0..1: how far worn vertices have gone towards their worn place
   float untidiness;        // 0..1: how far untidy hair sticks out of place
-  float unused = 0;
+  float depth_pull = 0;    // metres the depth is drawn nearer the eye: a mask worn over the hair
 };
 
 class GpuMesh {

@@ -21,8 +21,8 @@ class HeadShape {
   static engine::Vec3 surface_along(const engine::Vec3& direction);
 
   /// Where the eyes sit and how big they are.
-  static constexpr engine::Vec3 kLeftEye{-0.034f, 0.014f, 0.084f};
-  static constexpr engine::Vec3 kRightEye{0.034f, 0.014f, 0.084f};
+  static constexpr engine::Vec3 kLeftEye{-0.034f, 0.014f, 0.079f};
+  static constexpr engine::Vec3 kRightEye{0.034f, 0.014f, 0.079f};
   static constexpr float kEyeRadius = 0.0155f;
   /// The middle of the mouth, on the skin.
   static constexpr float kMouthY = -0.05f;

@@ -6,12 +6,14 @@
 
 #include "app/media/MeshLibrary.h"
 #include "app/media/ParticleEmitter.h"
+#include "gameplay/Customer.h"
 #include "gameplay/RayCastSystem.h"
 #include "platform/animation/StringHash.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mirror.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 
@@ -53,12 +55,26 @@ bool aim_meets_something(engine::Engine& engine) {
   return engine.physics().raycast(t.position(), t.forward(), aim->raycastDistance).has_value();
 }
 
+// How far a worn mask is drawn over the hair it meets: curls and long hair stand this far off the skin.
+constexpr float kMaskOverHair = 0.06f;
+
+// A customer's mask (one of its `animalface`), which goes on over the hair.
+bool worn_over_hair(const engine::SceneObject& o) {
+  const engine::SceneObject* head = o.parent();
+  const engine::SceneObject* root = head ? head->parent() : nullptr;
+  const Customer* customer = root ? root->get_component<Customer>() : nullptr;
+  if (!customer) return false;
+  return std::any_of(customer->animalface.begin(), customer->animalface.end(),
+                     [&](const auto& m) { return m.get() == &o; });
+}
+
 }  // namespace
 
 void SceneCollector::collect(engine::Engine& engine, double now, float screen_height, DrawList& list) {
   list.clear();
   poser_.update(engine, now);
   work_.update(engine, now);
+  grip_.update(engine);
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
   const bool glow = aim_meets_something(engine);
@@ -121,6 +137,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
   if (look ? !look->shows(o) && &o != root_of_look_ : !o.active_in_hierarchy()) return;
   const engine::Transform& t = o.transform();
   Mat4 local = glm::translate(Mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation());
+  if (!look && &o == grip_.hand()) local = glm::inverse(parent) * grip_.hand_world();
   if (const PoseOffset* pose = look ? nullptr : poser_.offset(o))
     local = local * glm::translate(Mat4(1.0f), pose->translation) * glm::mat4_cast(pose->rotation);
   Mat4 world = parent * local * glm::scale(Mat4(1.0f), t.local_scale());
@@ -145,6 +162,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
       size.y = size.y / item.capsule_height;
     }
     item.model = world * glm::scale(Mat4(1.0f), size);
+    if (worn_over_hair(o)) item.depth_pull = kMaskOverHair;
     const engine::Material* m = r->material_count() > 0 ? r->material_for_drawing(0) : nullptr;
     item.colour = m ? m->colour() : kNoMaterial;
     if (look) {
@@ -154,6 +172,12 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
         item.colour = *c;
       list.items.push_back(item);
       continue;
+    }
+    if (const engine::Mirror* mirror = o.get_component<engine::Mirror>();
+        mirror && mirror->is_active_and_enabled()) {
+      item.mirror = true;
+      item.mirror_resolution = mirror->resolution;
+      item.colour = mirror->tint;
     }
     // Work in progress: hair cut shorter, a beard shaved off, hair combed flat.
     item.wear = work_.wear(o);

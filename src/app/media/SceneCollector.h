@@ -13,6 +13,7 @@
 
 #include "app/media/AnimationPoser.h"
 #include "app/media/DrawList.h"
+#include "app/media/HeldGrip.h"
 #include "app/media/TargetLook.h"
 #include "app/media/WorkProgress.h"
 #include "platform/core/Ref.h"
@@ -35,6 +36,8 @@ class SceneCollector {
                     const TargetLook& look, DrawList& list);
   /// The work in progress drawn this frame (for tests).
   const WorkProgress& work() const { return work_; }
+  /// Where the hand holding an item is drawn this frame (for tests).
+  const HeldGrip& grip() const { return grip_; }
   /// The motion poses of this frame (for tests).
   const AnimationPoser& poser() const { return poser_; }
 
@@ -56,6 +59,7 @@ class SceneCollector {
 
   AnimationPoser poser_;
   WorkProgress work_;
+  HeldGrip grip_;
   std::unordered_map<const void*, Outlined> outlined_;  // by Renderer, this frame
   std::unordered_map<std::string, std::uint16_t> mesh_ids_;
   const engine::SceneObject* root_of_look_ = nullptr;  // while collect_look runs

@@ -42,7 +42,7 @@ layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in vec4 i_colour;
-layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness
+layout(location = 11) in vec4 i_params;  // outline pixels, wear, untidiness, depth pull
 layout(location = 12) in vec4 a_paint;
 layout(location = 13) in vec4 a_worn;    // offset when fully worn, and the wear it starts moving at
 layout(location = 14) in vec3 a_untidy;
@@ -61,6 +61,11 @@ void main() {
   vec3 position = a_position + a_worn.xyz * worn + a_untidy * i_params.z;
   vec4 world = model * vec4(position, 1.0);
   vec4 clip = u_view_projection * world;
+  if (i_params.w > 0.0) {
+    // Only the depth moves: the shape stays where it is on screen.
+    vec4 pulled = u_view_projection * vec4(world.xyz + normalize(u_eye - world.xyz) * i_params.w, 1.0);
+    clip.z = pulled.z / pulled.w * clip.w;
+  }
   float outline = i_params.x;
   vec3 c = outline > 0.0 ? i_colour.rgb : mix(i_colour.rgb * a_paint.rgb, a_paint.rgb, a_paint.a);
   if (outline > 0.0) {
@@ -128,6 +133,31 @@ void main() {
 }
 )";
 
+// A mirror's glass: the reflection drawn for this frame, read where the glass lands on the screen (the
+// reflection is drawn with the same lens, so a screen position is a position in it).
+constexpr const char* kMirrorVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 10) in vec4 i_colour;
+uniform mat4 u_view_projection;
+out vec3 v_tint;
+void main() {
+  v_tint = i_colour.rgb;
+  gl_Position = u_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kMirrorFragment = R"(
+uniform sampler2D u_reflection;
+uniform vec2 u_viewport;
+in vec3 v_tint;
+out vec4 frag_colour;
+void main() { frag_colour = vec4(texture(u_reflection, gl_FragCoord.xy / u_viewport).rgb * v_tint, 1.0); }
+)";
+
 // The six planes of a view's volume, for a quick test of a sphere against it.
 class Frustum {
  public:
@@ -156,6 +186,7 @@ void set_colour(GLint location, const engine::Colour& c) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+  drop_mirror_target();
   if (particle_vao_) gl().DeleteVertexArrays(1, &particle_vao_);
   if (particle_vbo_) gl().DeleteBuffers(1, &particle_vbo_);
   if (instance_vbo_) gl().DeleteBuffers(1, &instance_vbo_);
@@ -169,6 +200,9 @@ bool SceneRenderer::init(const std::string& shader_header, std::string& error) {
         lit_.uniform("u_to_light"),        lit_.uniform("u_light"),    lit_.uniform("u_sky"),
         lit_.uniform("u_ground"),          lit_.uniform("u_eye"),      lit_.uniform("u_fog"),
         lit_.uniform("u_fog_range")};
+  if (!mirror_.build(shader_header, kMirrorVertex, kMirrorFragment, error)) return false;
+  mu_ = {mirror_.uniform("u_view_projection"), mirror_.uniform("u_reflection"),
+         mirror_.uniform("u_viewport")};
   pu_ = {particle_.uniform("u_view_projection"), particle_.uniform("u_eye"), particle_.uniform("u_fog"),
          particle_.uniform("u_fog_range")};
   gl().GenBuffers(1, &instance_vbo_);
@@ -259,6 +293,7 @@ MeshInstance SceneRenderer::instance(const DrawItem& item, Pass pass) {
   in.outline_pixels = pixels;
   in.wear = item.wear;
   in.untidiness = item.untidiness;
+  in.depth_pull = pass == Pass::Body ? item.depth_pull : 0.0f;
   return in;
 }
 
@@ -277,7 +312,7 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
       instances.push_back(batched[end++].instance);
     // The view mirrors Z, so outward faces wind clockwise on screen; a mirrored object turns that around
     // again.
-    gl().FrontFace(batched[i].mirrored ? GL_CCW : GL_CW);
+    gl().FrontFace(batched[i].mirrored != view_mirrored_ ? GL_CCW : GL_CW);
     gl().StencilMask(batched[i].outlined ? 0xFF : 0x00);
     gl().BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
@@ -287,10 +322,106 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
   }
 }
 
+void SceneRenderer::drop_mirror_target() {
+  if (mirror_fbo_) gl().DeleteFramebuffers(1, &mirror_fbo_);
+  if (mirror_texture_) gl().DeleteTextures(1, &mirror_texture_);
+  if (mirror_depth_) gl().DeleteRenderbuffers(1, &mirror_depth_);
+  mirror_fbo_ = mirror_texture_ = mirror_depth_ = 0;
+  mirror_size_ = {0, 0};
+}
+
+bool SceneRenderer::make_mirror_target(int width, int height) {
+  if (mirror_fbo_ && mirror_size_.x == width && mirror_size_.y == height) return true;
+  drop_mirror_target();
+  gl().GenTextures(1, &mirror_texture_);
+  gl().BindTexture(GL_TEXTURE_2D, mirror_texture_);
+  gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl().GenRenderbuffers(1, &mirror_depth_);
+  gl().BindRenderbuffer(GL_RENDERBUFFER, mirror_depth_);
+  gl().RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  gl().GenFramebuffers(1, &mirror_fbo_);
+  gl().BindFramebuffer(GL_FRAMEBUFFER, mirror_fbo_);
+  gl().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mirror_texture_, 0);
+  gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mirror_depth_);
+  mirror_size_ = {width, height};
+  return gl().CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 void SceneRenderer::draw(const DrawList& list, const CameraView& view, const engine::Colour* background) {
+  mirrors_drawn_ = 0;
+  // A mirror in view first shows the scene reflected in it, drawn into a picture of its own.
+  const Frustum frustum(view.view_projection());
+  for (const DrawItem& item : list.items) {
+    if (!item.mirror || item.mirror_resolution <= 0) continue;
+    const GpuMesh& m = mesh(item);
+    const Vec3 centre(item.model * glm::vec4(m.centre(), 1));
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
+    if (!frustum.sees(centre, m.radius() * scale)) continue;
+    Vec3 normal = glm::normalize(Vec3(item.model[2]));
+    if (glm::dot(normal, view.eye - centre) < 0) normal = -normal;
+    if (glm::dot(normal, view.eye - centre) <= 0) continue;  // seen edge on
+    const Vec3 surface = centre + normal * (0.5f * glm::length(Vec3(item.model[2])));
+    const int height = std::clamp(item.mirror_resolution, 16, 2048);
+    const int width = std::clamp(
+        static_cast<int>(std::lround(height * view.viewport.x / std::max(view.viewport.y, 1.0f))), 16, 4096);
+    GLint target = 0;
+    gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (!make_mirror_target(width, height)) {
+      gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      break;
+    }
+    gl().BindFramebuffer(GL_FRAMEBUFFER, mirror_fbo_);
+    // Only the part of the picture the glass covers on screen is ever seen: the rest is neither gathered nor
+    // drawn.
+    glm::vec2 lo(1), hi(-1);
+    const Mat4 vp = view.view_projection();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec4 p =
+          vp * item.model *
+          glm::vec4((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f, 1);
+      if (p.w <= 1e-4f) {  // a corner behind the eye: the glass may cover anything
+        lo = glm::vec2(-1);
+        hi = glm::vec2(1);
+        break;
+      }
+      lo = glm::min(lo, glm::vec2(p) / p.w);
+      hi = glm::max(hi, glm::vec2(p) / p.w);
+    }
+    lo = glm::clamp(lo, -1.0f, 1.0f);
+    hi = glm::clamp(hi, -1.0f, 1.0f);
+    const int x0 = static_cast<int>((lo.x + 1) * 0.5f * static_cast<float>(width)),
+              y0 = static_cast<int>((lo.y + 1) * 0.5f * static_cast<float>(height));
+    const int x1 = static_cast<int>(std::ceil((hi.x + 1) * 0.5f * static_cast<float>(width))),
+              y1 = static_cast<int>(std::ceil((hi.y + 1) * 0.5f * static_cast<float>(height)));
+    gl().Enable(GL_SCISSOR_TEST);
+    gl().Scissor(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
+    const engine::Vec2 from(static_cast<float>(x0), static_cast<float>(y0)),
+        to(static_cast<float>(std::max(x1, x0 + 1)), static_cast<float>(std::max(y1, y0 + 1)));
+    draw_scene(
+        list,
+        view.reflected(surface, normal, {static_cast<float>(width), static_cast<float>(height)}, from, to),
+        background, false);
+    gl().Disable(GL_SCISSOR_TEST);
+    gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    ++mirrors_drawn_;
+    break;  // one mirror a frame: the shop has one
+  }
+  draw_scene(list, view, background, mirrors_drawn_ > 0);
+}
+
+void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, const engine::Colour* background,
+                               bool show_reflection) {
+  view_mirrored_ = view.mirrored;
   const engine::Colour& fog = lighting_.fog;
   const engine::Colour clear = background ? *background : engine::Colour{fog.r, fog.g, fog.b, 1};
-  gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
+  gl().Viewport(static_cast<GLint>(view.origin.x), static_cast<GLint>(view.origin.y),
+                static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
   gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);
@@ -319,9 +450,11 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
-  std::vector<Batched> opaque, transparent, rims, outlines;
+  std::vector<Batched> opaque, transparent, rims, outlines, glass;
   const Frustum frustum(vp);
   for (const DrawItem& item : list.items) {
+    // A mirror does not show itself; without its reflection its glass is its colour.
+    if (item.mirror && view.mirrored) continue;
     const GpuMesh& m = mesh(item);
     // What lies wholly outside the view is left out: a software rasteriser shades every vertex it is given.
     const float scale =
@@ -330,7 +463,10 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
     if (!frustum.sees(Vec3(item.model * glm::vec4(m.centre(), 1)), m.radius() * scale)) continue;
     const Batched b{&m, glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
                     instance(item, Pass::Body)};
-    (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
+    if (item.mirror && show_reflection)
+      glass.push_back(b);
+    else
+      (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
     if (item.outlined && item.outline_pixels > 0) {
       rims.push_back({b.mesh, false, false, instance(item, Pass::OutlineRim)});
       outlines.push_back({b.mesh, false, false, instance(item, Pass::Outline)});
@@ -356,6 +492,16 @@ void SceneRenderer::draw(const DrawList& list, const CameraView& view, const eng
   for (const auto& o : order) sorted.push_back(opaque[o.second]);
   opaque.swap(sorted);
   draw_batches(opaque, false);
+  if (!glass.empty()) {
+    mirror_.use();
+    gl().UniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
+    gl().Uniform2f(mu_.viewport, view.viewport.x, view.viewport.y);
+    gl().ActiveTexture(GL_TEXTURE0);
+    gl().BindTexture(GL_TEXTURE_2D, mirror_texture_);
+    gl().Uniform1i(mu_.reflection, 0);
+    draw_batches(glass, true);
+    lit_.use();
+  }
   // Transparent colours back to front, over what is behind them, without hiding each other.
   if (!transparent.empty()) {
     auto distance = [&](const Batched& b) {

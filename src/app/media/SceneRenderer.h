@@ -40,8 +40,11 @@ class SceneRenderer {
 
   /// Builds shaders and meshes for the current context; false with `error` set.
   bool init(const std::string& shader_header, std::string& error);
-  /// Clears to the fog colour (or to `background`) and draws the list.
+  /// Clears to the fog colour (or to `background`) and draws the list; a mirror in view shows the list
+  /// reflected in it, drawn first into a picture of its own.
   void draw(const DrawList& list, const CameraView& view, const engine::Colour* background = nullptr);
+  /// Reflections drawn for the last frame (0 or 1), for tests and benchmarks.
+  int mirrors_drawn() const { return mirrors_drawn_; }
 
  private:
   /// An object ready to draw: its mesh, whether it is mirrored (turning its winding) or outlined, and its
@@ -55,6 +58,12 @@ class SceneRenderer {
   /// What an instance is drawn as: the object itself, the dark outer rim of its outline, or the outline.
   enum class Pass { Body, OutlineRim, Outline };
   const GpuMesh& mesh(const DrawItem& item);
+  /// One pass over the list through `view`; mirror glass shows the reflection drawn before when
+  /// `show_reflection`, its own colour otherwise.
+  void draw_scene(const DrawList& list, const CameraView& view, const engine::Colour* background,
+                  bool show_reflection);
+  bool make_mirror_target(int width, int height);
+  void drop_mirror_target();
   static MeshInstance instance(const DrawItem& item, Pass pass);
   void draw_batches(std::vector<Batched>& batched, bool keep_order);
   engine::Vec2 fog_distances(const CameraView& view) const;
@@ -63,6 +72,7 @@ class SceneRenderer {
   Lighting lighting_;
   ShaderProgram lit_;
   ShaderProgram particle_;
+  ShaderProgram mirror_;
   // Each shape in two levels of detail: small things (tools, bottles, hands) are many and cheap, large
   // ones (walls, floors) get finer faces so that light and fog, worked out per vertex, stay right on them.
   struct Detail {
@@ -78,6 +88,14 @@ class SceneRenderer {
     GLint view_projection, viewport, unlit;
     GLint to_light, light, sky, ground, eye, fog, fog_range;
   } u_{};
+  struct MirrorUniforms {
+    GLint view_projection, reflection, viewport;
+  } mu_{};
+  // The picture the mirror's reflection is drawn into, and whether the pass being drawn is that reflection.
+  GLuint mirror_fbo_ = 0, mirror_texture_ = 0, mirror_depth_ = 0;
+  glm::ivec2 mirror_size_{0, 0};
+  bool view_mirrored_ = false;
+  int mirrors_drawn_ = 0;
   struct ParticleUniforms {
     GLint view_projection, eye, fog, fog_range;
   } pu_{};

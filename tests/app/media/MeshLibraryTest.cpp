@@ -2,6 +2,7 @@
 // names exists; hair and beards wear down onto the skin, not off into the air.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -97,6 +98,29 @@ TEST(MeshLibraryTest, EveryMeshTheScenesNameExists) {
   }
   EXPECT_GT(named, 40);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Seen from above (the player works standing over the chair), the eyes stay under the brow: no part of an
+// eye or its lid stands out in front of the brow ridge above it.
+TEST(MeshLibraryTest, TheEyesSitBehindTheBrowSeenFromAbove) {
+  for (const bool female : {false, true}) {
+    SCOPED_TRACE(female ? "head female" : "head");
+    const MeshData& head = MeshLibrary::mesh(MeshLibrary::id_of(female ? "head female" : "head"));
+    for (const Vec3& eye : {HeadShape::kLeftEye, HeadShape::kRightEye}) {
+      float brow = -1;
+      for (float y = eye.y + 0.015f; y <= eye.y + 0.045f; y += 0.0025f)
+        brow = std::max(brow, HeadShape::front_point(eye.x, y).z);
+      float front = -1;
+      int counted = 0;
+      for (const MeshVertex& v : head.vertices)
+        if (glm::length(v.position - eye) < HeadShape::kEyeRadius * 1.2f) {
+          front = std::max(front, v.position.z);
+          ++counted;
+        }
+      ASSERT_GT(counted, 50) << "no eye there";
+      EXPECT_LT(front, brow - 0.002f) << "the eye bulges out in front of the brow";
+    }
+  }
 }
 
 }  // namespace

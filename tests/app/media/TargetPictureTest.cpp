@@ -5,6 +5,7 @@
 // that customer.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "app/media/CurrentCustomer.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
+#include "app/media/MeshLibrary.h"
 #include "app/media/TargetLook.h"
 #include "app/media/UiDrawer.h"
 #include "gameplay/ClientSystem.h"
@@ -119,9 +121,10 @@ TEST_F(TargetPictureTest, EveryPictureShowsItsCustomerInTheColoursOfTheirOwnMate
     in_grey([&] { light = draw(*customer, picture); });
     ASSERT_FALSE(shown.empty());
     const Customer& c = *customer->get_component<Customer>();
-    // The head's centre in the customer's own space.
+    // The head's centre in the customer's own space, and its build (a broader or longer face).
     const SceneObject* head = c.DefaultHair->parent();
     const Vec3 centre = head->transform().local_position();
+    const Vec3 build = head->transform().local_scale();
     // What a pixel of the material `want` shows where the grey picture shows `light`: the light scales it,
     // and a channel brighter than full stays full.
     auto expect_drawn_in = [&](const Vec3& point, const Colour& want, const char* part) {
@@ -136,21 +139,89 @@ TEST_F(TargetPictureTest, EveryPictureShowsItsCustomerInTheColoursOfTheirOwnMate
     for (const auto& m : c.animalface)
       if (look.shows(*m)) mask = m.get();
     if (mask)
-      expect_drawn_in(centre + Vec3(0.015f, 0.06f, 0.105f),
+      expect_drawn_in(centre + build * Vec3(0.015f, 0.06f, 0.105f),
                       mask->get_component<engine::Renderer>()->materials()[0]->colour(), "mask");
     else
       expect_drawn_in(
-          centre + Vec3(0, -0.02f, 0.125f),
+          centre + build * Vec3(0, -0.02f, 0.125f),
           picture.find(" skin") != std::string::npos ? spray(TargetLook::kBodySpray) : c.DefaultBodyColor,
           "skin (the nose)");
     expect_drawn_in(
-        centre + Vec3(0, 0.125f, 0.03f),
+        centre + build * Vec3(0, 0.125f, 0.03f),
         picture.find(" hair") != std::string::npos ? spray(TargetLook::kHairSpray) : c.DefaultHairColor,
         "hair (the top of the head)");
     expect_drawn_in(
         {0.09f, 0.555f, 0.11f},
         picture.find(" shirt") != std::string::npos ? spray(TargetLook::kShirtSpray) : c.DefaultShirtColor,
         "shirt (the chest)");
+  }
+}
+
+// The shop's people are many and tell apart at a glance: at least twelve customers, any two of whom differ in
+// at least three of skin, hair colour, shirt, hair style, beard and the build of the face.
+TEST_F(TargetPictureTest, TwelveCustomersAtLeastAndNoTwoAlike) {
+  ASSERT_GE(clients->Client.size(), 12u);
+  struct Look {
+    Colour skin, hair, shirt;
+    std::string style, beard, face;
+  };
+  std::vector<Look> looks;
+  for (const auto& client : clients->Client) {
+    const Customer& c = *client->get_component<Customer>();
+    const SceneObject* head = c.DefaultHair->parent();
+    const Vec3 build = head->transform().local_scale();
+    const std::string beard = c.DefaultBeard && c.DefaultBeard->active_self()
+                                  ? c.DefaultBeard->get_component<engine::Renderer>()->mesh
+                                  : "";
+    looks.push_back({c.DefaultBodyColor, c.DefaultHairColor, c.DefaultShirtColor,
+                     c.DefaultHair->get_component<engine::Renderer>()->mesh, beard,
+                     head->get_component<engine::Renderer>()->mesh +
+                         ::testing::PrintToString(std::vector<float>{build.x, build.y, build.z})});
+  }
+  auto apart = [](const Colour& a, const Colour& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.15f;
+  };
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    for (std::size_t j = i + 1; j < looks.size(); ++j) {
+      const Look &a = looks[i], &b = looks[j];
+      const int differences = apart(a.skin, b.skin) + apart(a.hair, b.hair) + apart(a.shirt, b.shirt) +
+                              (a.style != b.style) + (a.beard != b.beard) + (a.face != b.face);
+      EXPECT_GE(differences, 3) << "customers " << i << " and " << j << " look alike";
+    }
+}
+
+// A mask goes on over the hair: where the mask is, the picture shows the mask whatever colour the hair is,
+// for every hair style the customers wear, the long styles and the mask's ears included.
+TEST_F(TargetPictureTest, MasksGoOnOverTheHairWithoutCuttingThroughIt) {
+  for (const auto& client : clients->Client) {
+    Customer& c = *client->get_component<Customer>();
+    const SceneObject* head = c.DefaultHair->parent();
+    for (const auto& mask : c.animalface) {
+      std::string kind = mask->name().substr(0, mask->name().find("Mask"));  // "Panda" of "PandaMask"
+      for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const std::string picture = "customer " + client->name() + " " + kind + " mask";
+      SCOPED_TRACE(picture + " on " + c.DefaultHair->name() + " for " + client->path());
+      const Image shown = draw(*client, picture);
+      const Colour hair = c.DefaultHairColor;
+      c.DefaultHairColor = {0.1f, 0.95f, 0.1f, 1};
+      const Image green = draw(*client, picture);
+      c.DefaultHairColor = hair;
+      const MeshData& m =
+          MeshLibrary::mesh(MeshLibrary::id_of(mask->get_component<engine::Renderer>()->mesh));
+      int seen = 0, under_hair = 0;
+      for (const MeshVertex& v : m.vertices) {
+        if (v.normal.z < 0.5f || v.position.y < 0.02f) continue;  // the upper front, where hair would fall
+        const Vec3 at = head->transform().local_position() + head->transform().local_scale() * v.position;
+        const engine::Vec2 px = PortraitRenderer::project(at);
+        const Rgba pa = shown.at(static_cast<int>(px.x), static_cast<int>(px.y)),
+                   pb = green.at(static_cast<int>(px.x), static_cast<int>(px.y));
+        const Vec3 a = Vec3(pa.r, pa.g, pa.b) / 255.0f, b = Vec3(pb.r, pb.g, pb.b) / 255.0f;
+        ++seen;
+        if (glm::length(a - b) > 0.15f) ++under_hair;
+      }
+      ASSERT_GT(seen, 50);
+      EXPECT_LT(under_hair, seen / 20) << "the hair cuts through the mask";
+    }
   }
 }
 

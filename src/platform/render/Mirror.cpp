@@ -1,0 +1,7 @@
+#include "platform/render/Mirror.h"
+
+namespace engine {
+
+BARBER_REGISTER(Mirror);
+
+}  // namespace engine

@@ -27,6 +27,8 @@ struct AdRect {
 
 struct AdLayout {
   static constexpr float kReferenceUnitsPerPoint = 1.5f;
+  /// Seconds after a full-screen ad appears during which a press on it does nothing.
+  static constexpr double kPressGuardSeconds = 0.6;
 
   struct View {
     const engine::SimulatedAdNetwork::AdView* view;
@@ -44,8 +46,8 @@ struct AdLayout {
 
   /// The player's press at `at` (pixels) on what `engine` shows: while a full-screen ad is up every
   /// press is the ad's (the close control once it shows, anywhere else a click that opens the
-  /// promoted game's page); a press on a banner or the rectangle is a click on it. True when an ad
-  /// took the press, and the game must not see it.
+  /// promoted game's page), but a press in its first kPressGuardSeconds does nothing; a press on a banner or
+  /// the rectangle is a click on it. True when an ad took the press, and the game must not see it.
   static bool press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen);
 };
 

@@ -74,9 +74,9 @@ function fail(message) {
 }
 
 // A development server on a free loopback port; its answers are kept a line each in `log.text`.
-function startServer(extra, log) {
+function startServer(extra, log, collect = 'collected') {
   const child = spawn(devserver, ['--port', '0', '--config', path.join(scratch, 'remote.json'),
-                                  '--collect', path.join(scratch, 'collected'), '--log-requests', ...extra],
+                                  '--collect', path.join(scratch, collect), '--log-requests', ...extra],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   servers.push(child);
   return new Promise((resolve, reject) => {
@@ -160,9 +160,18 @@ async function main() {
   game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins after the first customer');
   await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
 
-  // Second visit, in landscape: the splash straight away, no consent panel, and the coins kept.
+  const takeover = await checkTwoTabs(context, page, game, origin);
+  const refused = await checkRefusedSave(page, game, cdp, origin, log);
+  await checkLifeCycle(page, game, cdp);
+
+  // Second visit, in landscape, from a crafted link that names another server for every service: the
+  // page keeps its own. The splash straight away, no consent panel, and the coins kept.
+  const linked = { text: '' };
+  const elsewhere = await startServer([], linked, 'elsewhere');
+  const crafted = ['collector_url=/collect', 'remote_config_url=/config', 'internet_check_url=/check']
+                      .map((s) => `setting=${encodeURIComponent(s.replace('=/', `=${elsewhere}/`))}`).join('&');
   await page.setViewportSize(LANDSCAPE);
-  await page.reload();
+  await page.goto(`${origin}/?${crafted}`);
   await game.started();
   await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 10);
   if ((await game.find('AdsConsentFirstController.consentad_untickpanel')).active)
@@ -199,6 +208,9 @@ async function main() {
   if (!(Math.hypot(moved.position[0] - standing.position[0], moved.position[2] - standing.position[2]) > 0.05))
     fail(`W did not walk: from ${JSON.stringify(standing)} to ${JSON.stringify(moved)}`);
 
+  const guard = await checkAdClickGuard(context, page, game, origin);
+  const ending = await checkEndScreen(page, game, shots);
+
   const errors = log.filter((line) => line.startsWith('page error'));
   if (errors.length) fail(`the page threw: ${errors.join('; ')}`);
 
@@ -214,6 +226,8 @@ async function main() {
                       .filter((line) => line);
   if (!reports.length || !reports.every((line) => JSON.parse(line).id))
     fail(`no report of the game collected: ${reports}`);
+  const asked = linked.text.split('\n').filter((line) => /^(GET|POST) /.test(line));
+  if (asked.length) fail(`the crafted link's server was asked:\n${asked.join('\n')}`);
   await checkHttp(context, origin);
 
   console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
@@ -221,7 +235,231 @@ async function main() {
   console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
               `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
   console.log(`download: ${downloadSize(dist)}`);
+  console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
+              '100 coins kept');
+  console.log(`a refused save: "Progress could not be saved" in ${refused.noticeMs} ms, stored again ` +
+              `${refused.recoveredMs} ms after the quota was lifted; a reload under the cap kept consent and coins`);
+  console.log('a crafted link naming another server for the collector, remote configuration and internet check: ' +
+              'that server was asked nothing');
+  console.log('hidden: no frame and no sound; shown: frames and sound again; frozen and resumed: frames again');
+  console.log(`full-screen ad: a tap ${guard.earlyMs} ms after it showed did nothing, one at ${guard.lateMs} ms ` +
+              'opened the store');
+  console.log(`end screen: "${ending.text}" with "${ending.action}", contrast ${ending.contrast}:1; Play again restarts`);
   console.log('PASSED: consent, splash, Play, the first customer by touch, 100 coins, kept across a reload');
+}
+
+// The page's own panel over the game: its text and its button, as the person sees them.
+function pageMessage(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('message');
+    const action = document.getElementById('action');
+    return { shown: !box.hidden, text: document.getElementById('message-text').textContent,
+             action: action.hidden ? '' : action.textContent };
+  });
+}
+
+async function untilOn(page, what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > end) fail(`no ${what} within ${seconds} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// One save, one writer: a second tab opened beside the playing one starts no game and writes nothing; its
+// "Play here" stops the first tab once that has written, and plays on with the first tab's progress; the
+// first then offers the same and takes it back. Returns the milliseconds from the tap to the second tab's game.
+async function checkTwoTabs(context, page, game, origin) {
+  const other = await context.newPage();
+  await other.goto(`${origin}/`);
+  await untilOn(other, 'notice of the game open elsewhere',
+                async () => (await pageMessage(other)).text === 'The game is open in another tab', 10);
+  const notice = await pageMessage(other);
+  if (notice.action !== 'Play here') fail(`the second tab offers ${JSON.stringify(notice)}`);
+  if (await other.evaluate(() => !!window.barbershop)) fail('the second tab started a game beside the first');
+  const frames = (await game.state()).frames;
+  await game.frames(5);
+  if (!((await game.state()).frames > frames)) fail('the first tab stopped when the second opened');
+
+  const tapped = Date.now();
+  await other.locator('#action').tap();
+  await other.waitForFunction(() => window.barbershop && window.barbershop.state().frames > 2, null, { timeout: 30000 });
+  const took = Date.now() - tapped;
+  const there = new Game(other, await context.newCDPSession(other));
+  await there.until('the menu in the tab that took over', async () => (await there.state()).scene === 'ShaveMainMenu', 20);
+  there.expectText(await there.find('ShaveMenuManager.CoinText'), '100', 'coins in the tab that took over');
+  const left = await pageMessage(page);
+  if (left.text !== 'The game is open in another tab' || left.action !== 'Play here')
+    fail(`the first tab, taken over, shows ${JSON.stringify(left)}`);
+  if ((await game.state()).stored) fail('the stopped tab still counts as the save\'s writer');
+
+  // And back: the first tab's "Play here" reloads it as the owner.
+  await Promise.all([page.waitForNavigation(), page.locator('#action').tap()]);
+  await game.started();
+  await untilOn(other, 'the second tab letting go',
+                async () => (await pageMessage(other)).text === 'The game is open in another tab', 10);
+  await other.close();
+  await game.until('the menu again in the first tab', async () => (await game.state()).scene === 'ShaveMainMenu', 20);
+  return took;
+}
+
+// A site whose storage is full: the save is refused, the page says so at once and warns on the console,
+// the game plays on, and what IndexedDB held is kept (a reload under the cap finds it); once there is room
+// the page stores everything again by itself.
+async function checkRefusedSave(page, game, cdp, origin, log) {
+  await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  const capped = Date.now();
+  // Changes to the save: the music switch in the settings panel, until one is refused.
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  const notice = async () => page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? '' : n.textContent;
+  });
+  const toggleMusic = async () => {
+    const on = (await game.find('ShaveMenuManager.MusicOn')).active;
+    await game.tap(on ? 'ShaveMenuManager.MusicOn' : 'ShaveMenuManager.MusicOff');
+  };
+  let toggles = 0;
+  await game.until('the notice of a refused save', async () => {
+    if ((await notice()) === 'Progress could not be saved') return true;
+    await toggleMusic();
+    ++toggles;
+    await page.waitForTimeout(400);
+    return false;
+  }, 15);
+  if (process.env.BARBER_TRACE) console.log(`the save was refused after ${toggles} changes`);
+  const noticeMs = Date.now() - capped;
+  if (!log.some((line) => line.startsWith('storage: IndexedDB refused')))
+    fail(`no console warning of the refused save: ${log.join('\n')}`);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+  if ((await game.state()).scene !== 'ShaveMainMenu') fail('the game stopped at a refused save');
+
+  // What was stored before the cap is all there after a reload under it.
+  await page.reload();
+  await game.started();
+  await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 10);
+  if ((await game.find('AdsConsentFirstController.consentad_untickpanel')).active)
+    fail('consent was lost to a refused save');
+  await game.until('the main menu', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
+  game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins after a reload under a full quota');
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  await game.until('the save refused again', async () => {
+    if ((await game.state()).storage_failing) return true;
+    await toggleMusic();
+    await page.waitForTimeout(400);
+    return false;
+  }, 15);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+
+  // Room again: the next try, after its back-off, stores what waited.
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  const lifted = Date.now();
+  await game.until('the save stored once there is room', async () => (await game.state()).stored, 40);
+  const recoveredMs = Date.now() - lifted;
+  if (await notice()) fail('the notice of a refused save stays after the save was stored');
+  return { noticeMs, recoveredMs };
+}
+
+// A phone's life: a hidden page pauses the game (no frames, no sound) and a shown one resumes; a page the
+// browser froze and resumed plays on.
+async function checkLifeCycle(page, game, cdp) {
+  // Headless Chromium cannot hide a tab, so the page is told it is hidden as the browser would tell it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await game.frames(5);
+  const sounding = (await game.state()).sound;
+  await setHidden(true);
+  const hidden = await game.state();
+  await page.waitForTimeout(500);
+  const later = await game.state();
+  if (!hidden.hidden) fail('the game was not paused when the page was hidden');
+  if (later.frames !== hidden.frames) fail(`${later.frames - hidden.frames} frames ran while the page was hidden`);
+  if (later.sound) fail('the sound played on while the page was hidden');
+  await setHidden(false);
+  await game.frames(5);
+  const shown = await game.state();
+  if (shown.hidden || !(shown.frames > later.frames)) fail(`no frames once the page showed again: ${JSON.stringify(shown)}`);
+  if (sounding) await game.until('the sound back', async () => (await game.state()).sound, 5);
+  await page.evaluate(() => { delete document.hidden; delete document.visibilityState; });
+
+  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+  const thawed = (await game.state()).frames;
+  await game.frames(5);
+  if (!((await game.state()).frames > thawed)) fail('no frames after the page was frozen and resumed');
+}
+
+// A full-screen ad that comes up under a finger: a tap in its first 0.6 s does nothing, a later one is a click
+// that opens the store. The exit panel asks for an interstitial; the simulated network may not fill one, so
+// the panel is opened again until one shows.
+async function checkAdClickGuard(context, page, game, origin) {
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: true, someKey: 'from the test' }));
+  await page.goto(`${origin}/`);
+  await game.started();
+  await game.until('the main menu', async () => (await game.state()).scene === 'ShaveMainMenu', 20);
+  let ad = null;
+  for (let attempt = 0; attempt < 5 && !ad; ++attempt) {
+    await game.tap('control:ShaveMenuManager.ExitOn(0)');
+    const end = Date.now() + 8000;
+    while (!ad && Date.now() < end) {
+      const s = await game.state();
+      if (s.fullscreen_ad) ad = s.fullscreen_ad;
+      else await page.waitForTimeout(20);
+    }
+    if (!ad) await game.tap('control:ShaveMenuManager.ExitOn(1)');
+  }
+  if (!ad) fail('no interstitial showed on the exit panel in five tries');
+  let popups = 0;
+  const counted = () => ++popups;
+  context.on('page', counted);
+  const size = page.viewportSize();
+  const early = (await game.state()).fullscreen_ad.shown_for;
+  await game.tapAt(size.width / 2, size.height / 2);
+  await page.waitForTimeout(300);
+  if (popups) fail(`a tap ${early} s into the ad opened a page`);
+  if (!(await game.state()).fullscreen_ad) fail('a tap in the ad\'s first moments closed it');
+  await game.until('0.6 s of the ad', async () => (await game.state()).fullscreen_ad.shown_for > 0.7, 3);
+  const late = (await game.state()).fullscreen_ad.shown_for;
+  const [tab] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }),
+                                   game.tapAt(size.width / 2, size.height / 2)]);
+  context.off('page', counted);
+  await tab.close();
+  await game.until('the ad gone', async () => !(await game.state()).fullscreen_ad, 15);
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
+  return { earlyMs: Math.round(early * 1000), lateMs: Math.round(late * 1000) };
+}
+
+// Quit: Yes on the exit panel ends the game with a readable panel of its own and "Play again", which starts
+// the game afresh.
+async function checkEndScreen(page, game, shots) {
+  if (!(await game.find('ShaveMenuManager.Exitpanel')).active) await game.tap('control:ShaveMenuManager.ExitOn(0)');
+  await game.tap('control:ShaveMenuManager.ExitYes');
+  await untilOn(page, 'the end screen', async () => (await pageMessage(page)).text === 'The game has ended.', 5);
+  const shown = await pageMessage(page);
+  if (shown.action !== 'Play again') fail(`the end screen offers ${JSON.stringify(shown)}`);
+  const contrast = await page.evaluate(() => {
+    const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+    const light = ([r, g, b]) => {
+      const c = [r, g, b].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+      return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+    };
+    const text = light(rgb(getComputedStyle(document.getElementById('message-text')).color));
+    const back = rgb(getComputedStyle(document.getElementById('message')).backgroundColor);
+    if (back.length > 3 && back[3] < 0.9) return 0;  // a see-through panel shows whatever the game drew last
+    const [hi, lo] = [Math.max(text, light(back)), Math.min(text, light(back))];
+    return Math.round(((hi + 0.05) / (lo + 0.05)) * 10) / 10;
+  });
+  if (!(contrast >= 7)) fail(`the end screen's text has a contrast of ${contrast}:1`);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-end-screen.png') });
+  await Promise.all([page.waitForNavigation(), page.locator('#action').tap()]);
+  await game.started();
+  return { ...shown, contrast };
 }
 
 // The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):

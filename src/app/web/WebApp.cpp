@@ -65,20 +65,30 @@ bool WebApp::frame(double now_ms) {
 
   if (engine->app().quit_requested()) {
     // The store is committed by the quit; a page cannot close itself, so the game just stops.
-    ended_ = true;
-    mixer_.stop_all();
-    bridge_.reset();
-    input_.attach(nullptr);
+    end();
     return false;
   }
   return true;
 }
 
-void WebApp::set_hidden(bool hidden) {
+void WebApp::end() {
   engine::Engine* engine = session_.engine();
   if (ended_ || !engine) return;
+  if (!hidden_) engine->set_paused(true);
+  ended_ = true;
+  mixer_.stop_all();
+  bridge_.reset();
+  input_.attach(nullptr);
+  WebStorage::persist();
+}
+
+void WebApp::set_hidden(bool hidden) {
+  engine::Engine* engine = session_.engine();
+  if (ended_ || !engine || hidden == hidden_) return;
+  hidden_ = hidden;
   if (hidden) input_.release_all();
   engine->set_paused(hidden);
+  audio_.set_held(hidden);
   // The time spent hidden is no frame of the game.
   last_ms_ = -1;
   rate_start_ms_ = -1;

@@ -67,7 +67,7 @@ if (!dist || !fs.existsSync(path.join(dist, 'barbershop.wasm')))
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'barber-web-'));
 const servers = [];
 const served = { text: '' };  // what the page's server answered, a line each
-let browser = null;
+const browsers = [];
 
 function fail(message) {
   throw new Error(message);
@@ -93,16 +93,19 @@ async function main() {
   fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
   const origin = await startServer(['--web', dist], served);
   const asRoot = process.getuid && process.getuid() === 0;
-  browser = await chromium.launch({
+  const launch = {
     executablePath: chromiumPath,
     // Chromium refuses to start as root inside its sandbox; everyone else keeps the sandbox.
     chromiumSandbox: !asRoot,
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'],
-  });
-  const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  const page = await context.newPage();
+  };
+  const phone = { viewport: PORTRAIT, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  // A profile of its own, as a phone's browser has: only such a context can be asked whether the page installs.
+  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), { ...launch, ...phone });
+  browsers.push(context);
+  const page = context.pages()[0] || await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
@@ -160,6 +163,8 @@ async function main() {
   game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins after the first customer');
   await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
 
+  const installed = await checkInstallable(page, cdp);
+  await checkOfflineStart(context, page, game);
   const takeover = await checkTwoTabs(context, page, game, origin);
   const refused = await checkRefusedSave(page, game, cdp, origin, log);
   await checkLifeCycle(page, game, cdp);
@@ -229,12 +234,19 @@ async function main() {
   const asked = linked.text.split('\n').filter((line) => /^(GET|POST) /.test(line));
   if (asked.length) fail(`the crafted link's server was asked:\n${asked.join('\n')}`);
   await checkHttp(context, origin);
+  const download = await checkThrottledVisits(launch, phone, origin);
 
   console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
               `the scissors at work: ${busy.fps} fps, the page's own work ${busy.frame_work_ms} ms a frame`);
   console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
               `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
   console.log(`download: ${downloadSize(dist)}`);
+  console.log(`installable: Chromium reports ${installed.errors} installability errors; manifest ` +
+              `"${installed.name}", display ${installed.display}, icons ${installed.icons}`);
+  console.log('offline: a reload with no network started the game from the service worker\'s copy, 100 coins kept');
+  for (const v of download)
+    console.log(`${v.profile}, ${v.visit} visit: consent panel after ${v.ms} ms (goal ${v.goal} ms: ` +
+                `${v.ms <= v.goal ? 'met' : 'MISSED'}), ${v.wire} on the wire, the game's files ${v.encoding}`);
   console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
               '100 coins kept');
   console.log(`a refused save: "Progress could not be saved" in ${refused.noticeMs} ms, stored again ` +
@@ -462,6 +474,85 @@ async function checkEndScreen(page, game, shots) {
   return { ...shown, contrast };
 }
 
+// Chromium's own verdict on installing the page (its install prompt's checks), once the service worker runs.
+async function checkInstallable(page, cdp) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  let errors = [];
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    ({ installabilityErrors: errors } = await cdp.send('Page.getInstallabilityErrors'));
+    if (!errors.length) break;
+    await page.waitForTimeout(250);
+  }
+  if (errors.length) fail(`the page is not installable: ${JSON.stringify(errors)}`);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).join(', ');
+  if (!manifest.icons.some((i) => i.purpose === 'maskable')) fail(`no maskable icon: ${icons}`);
+  return { errors: errors.length, name: manifest.name, display: manifest.display, icons };
+}
+
+// A second visit with no network: the service worker's copy starts the game, with the save as it was.
+async function checkOfflineStart(context, page, game) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await game.started();
+    await game.until('the main menu offline', async () => (await game.state()).scene === 'ShaveMainMenu', 30);
+    game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins in the menu offline');
+  } finally {
+    await context.setOffline(false);
+  }
+}
+
+// A first and a repeat visit on a throttled phone network (the DevTools profiles), in a browser that has
+// never seen the page: how long until the consent panel shows, and what went over the wire.
+async function checkThrottledVisits(launch, phone, origin) {
+  const profiles = { 'Fast 3G': { latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 } };
+  const browser = await chromium.launch(launch);
+  browsers.push(browser);
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const game = new Game(page, cdp);
+  await cdp.send('Network.enable');
+  const results = [];
+  for (const [profile, conditions] of Object.entries(profiles)) {
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, ...conditions });
+    for (const [visit, goal] of [['first', 8000], ['repeat', 1000]]) {
+      let wire = 0;
+      const encodings = new Set();
+      const counted = (e) => { wire += e.encodedDataLength; };
+      const answered = (e) => {
+        if (/barbershop\.[0-9a-f]+\.(wasm|data|js)$/.test(e.response.url)) {
+          const h = e.response.headers;
+          encodings.add(`${h['content-encoding'] || h['Content-Encoding'] || 'none'}` +
+                        `${e.response.fromServiceWorker ? ' from the service worker' : ''}`);
+        }
+      };
+      cdp.on('Network.loadingFinished', counted);
+      cdp.on('Network.responseReceived', answered);
+      const start = Date.now();
+      if (visit === 'first') await page.goto(`${origin}/`);
+      else await page.reload();
+      await game.until(`the consent panel on the ${visit} visit`, async () => {
+        const found = await page.evaluate(() => window.barbershop &&
+                                                window.barbershop.find('AdsConsentFirstController.consentad_untickpanel'));
+        return found && found.active;
+      }, 60);
+      const ms = Date.now() - start;
+      cdp.off('Network.loadingFinished', counted);
+      cdp.off('Network.responseReceived', answered);
+      results.push({ profile, visit, ms, goal, wire: `${(wire / 1e6).toFixed(2)} MB`,
+                     encoding: [...encodings].join(', ') || 'none fetched' });
+      if (visit === 'first') await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    }
+  }
+  const first = results.find((r) => r.visit === 'first');
+  if (!/^br/.test(first.encoding)) fail(`the first visit's game files came as ${first.encoding}, not Brotli`);
+  await browser.close();
+  return results;
+}
+
 // The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):
 // answers, errors, limits and a POST to the collector, which keeps the record it was sent.
 async function checkHttp(context, origin) {
@@ -476,18 +567,13 @@ async function checkHttp(context, origin) {
   if (!collected.includes('"page-check-1"')) fail(`the collector did not keep the page's record: ${collected}`);
 }
 
-// What a phone downloads: the page, the loader, the game and its data, as a server compresses them.
+// What a phone downloads: the page and the game's hashed files, as built and as the build compressed them.
 function downloadSize(dir) {
-  const zlib = require('zlib');
-  let raw = 0;
-  let packed = 0;
-  for (const name of ['index.html', 'barbershop.js', 'barbershop.wasm', 'barbershop.data']) {
-    const bytes = fs.readFileSync(path.join(dir, name));
-    raw += bytes.length;
-    packed += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
+  const files = fs.readdirSync(dir).filter((n) => n === 'index.html' || /^barbershop\.[0-9a-f]+\.(js|wasm|data)$/.test(n));
+  const size = (name) => (fs.existsSync(path.join(dir, name)) ? fs.statSync(path.join(dir, name)).size : NaN);
+  const sum = (suffix) => files.reduce((total, name) => total + size(name + suffix), 0);
   const mb = (n) => (n / 1e6).toFixed(2);
-  return `${mb(raw)} MB, ${mb(packed)} MB compressed (gzip -9)`;
+  return `${mb(sum(''))} MB, ${mb(sum('.br'))} MB as Brotli, ${mb(sum('.gz'))} MB as gzip`;
 }
 
 // ---------------------------------------------------------------- the player's hands
@@ -671,7 +757,7 @@ main()
     return 1;
   })
   .then(async (code) => {
-    if (browser) await browser.close().catch(() => {});
+    for (const b of browsers) await b.close().catch(() => {});
     for (const child of servers) child.kill();
     fs.rmSync(scratch, { recursive: true, force: true });
     process.exit(code);

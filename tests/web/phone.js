@@ -236,9 +236,10 @@ async function main() {
   await checkHttp(context, origin);
   const download = await checkThrottledVisits(launch, phone, origin);
 
-  console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
+  console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} laid out, ` +
+              `${busy.drawn.join('x')} drawn), ` +
               `the scissors at work: ${busy.fps} fps, the page's own work ${busy.frame_work_ms} ms a frame`);
-  console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
+  console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.drawn.join('x')} drawn), ` +
               `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
   console.log(`download: ${downloadSize(dist)}`);
   console.log(`installable: Chromium reports ${installed.errors} installability errors; manifest ` +

@@ -21,6 +21,9 @@ struct CameraView {
   engine::Vec3 up{0, 1, 0};
   /// Pixels drawn into.
   engine::Vec2 viewport{1280, 720};
+  /// The framebuffer's own pixels when it is drawn at another resolution than `viewport` (0: the same); the
+  /// picture is the same, in fewer or more pixels.
+  engine::Vec2 pixels{0, 0};
   float far_clip = 100;
 
   /// World to clip space.

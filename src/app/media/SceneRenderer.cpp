@@ -290,7 +290,8 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
 void SceneRenderer::draw(const DrawList& list, const CameraView& view, const engine::Colour* background) {
   const engine::Colour& fog = lighting_.fog;
   const engine::Colour clear = background ? *background : engine::Colour{fog.r, fog.g, fog.b, 1};
-  gl().Viewport(0, 0, static_cast<GLsizei>(view.viewport.x), static_cast<GLsizei>(view.viewport.y));
+  const engine::Vec2 pixels = view.pixels.x > 0 ? view.pixels : view.viewport;
+  gl().Viewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);

@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/media/AudioBridge.h"
+#include "app/media/DrawScale.h"
 #include "app/media/FrameRenderer.h"
 #include "app/media/Mixer.h"
 #include "app/media/SoundLibrary.h"
@@ -67,6 +68,8 @@ class WebApp {
   WebAudio audio_{mixer_};
   media::AudioBridge bridge_{mixer_, sounds_};
   WebInput input_;
+  media::DrawScale draw_scale_{WebCanvas::kMaxPixelRatio};
+  int vibrations_seen_ = 0;
   bool ok_ = false;
   bool ended_ = false;
   bool hidden_ = false;

@@ -143,6 +143,7 @@ std::string WebQueries::state(WebApp& app) {
   out["frames"] = app.frames();
   out["size"] = {app.canvas().size().x, app.canvas().size().y};
   out["pixel_ratio"] = app.canvas().pixel_ratio();
+  out["drawn"] = {app.canvas().buffer_size().x, app.canvas().buffer_size().y};
   out["sound"] = app.sound_playing();
   out["stored"] = WebStorage::settled();
   out["storage_failing"] = WebStorage::failing();

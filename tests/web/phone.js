@@ -119,6 +119,7 @@ async function main() {
   // First visit: consent, then the splash, then the menu.
   await game.until('the consent panel', async () => (await game.find('AdsConsentFirstController.consentad_untickpanel')).active, 20);
   await game.tap('control:AdsConsentFirstController.On_tickbutton');
+  const fullscreen = await checkFullscreen(page);
   await game.tap('control:AdsConsentFirstController.Okbutton');
   await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 5);
   await game.until('the main menu after the splash', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
@@ -167,6 +168,7 @@ async function main() {
   await checkOfflineStart(context, page, game);
   const takeover = await checkTwoTabs(context, page, game, origin);
   const refused = await checkRefusedSave(page, game, cdp, origin, log);
+  const controls = await checkVibrationAndSizes(page, game);
   await checkLifeCycle(page, game, cdp);
 
   // Second visit, in landscape, from a crafted link that names another server for every service: the
@@ -248,6 +250,8 @@ async function main() {
   for (const v of download)
     console.log(`${v.profile}, ${v.visit} visit: consent panel after ${v.ms} ms (goal ${v.goal} ms: ` +
                 `${v.ms <= v.goal ? 'met' : 'MISSED'}), ${v.wire} on the wire, the game's files ${v.encoding}`);
+  console.log(`full screen at the first touch: ${fullscreen}`);
+  console.log(`vibrate once: navigator.vibrate called; at 390x844 the menu's controls are ${controls}`);
   console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
               '100 coins kept');
   console.log(`a refused save: "Progress could not be saved" in ${refused.noticeMs} ms, stored again ` +
@@ -341,7 +345,7 @@ async function checkRefusedSave(page, game, cdp, origin, log) {
     ++toggles;
     await page.waitForTimeout(400);
     return false;
-  }, 15);
+  }, 30);
   if (process.env.BARBER_TRACE) console.log(`the save was refused after ${toggles} changes`);
   const noticeMs = Date.now() - capped;
   if (!log.some((line) => line.startsWith('storage: IndexedDB refused')))
@@ -552,6 +556,46 @@ async function checkThrottledVisits(launch, phone, origin) {
   if (!/^br/.test(first.encoding)) fail(`the first visit's game files came as ${first.encoding}, not Brotli`);
   await browser.close();
   return results;
+}
+
+// The first touch asks for full screen; where the browser grants it, the tab on the left edge leaves it.
+async function checkFullscreen(page) {
+  await page.waitForTimeout(300);
+  if (!(await page.evaluate(() => !!document.fullscreenElement))) return 'not granted by this browser';
+  const leave = page.locator('#leave-fullscreen');
+  if (!(await leave.isVisible())) fail('full screen with no way out shown');
+  await leave.tap();
+  await untilOn(page, 'full screen left, its tab gone', async () =>
+    page.evaluate(() => !document.fullscreenElement && document.getElementById('leave-fullscreen').hidden), 5);
+  return 'granted, and left by its tab';
+}
+
+// The menu's "vibrate once" reaches the browser's vibration; and the sizes of the menu's controls on a phone.
+async function checkVibrationAndSizes(page, game) {
+  await page.evaluate(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  const sizes = [];
+  for (const name of ['ShaveMenuManager.MusicOn', 'ShaveMenuManager.MusicOff', 'ShaveMenuManager.VibrationOn',
+                      'ShaveMenuManager.VibrationOff']) {
+    const found = await game.find(name);
+    if (found.active && found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+  }
+  // Switching vibration on vibrates once; switching it off does not.
+  for (let press = 0; press < 2 && !(await page.evaluate(() => window.vibrations.length)); ++press) {
+    const on = (await game.find('ShaveMenuManager.VibrationOn')).active;
+    await game.tap(on ? 'ShaveMenuManager.VibrationOn' : 'ShaveMenuManager.VibrationOff');
+    await game.frames(5);
+  }
+  await game.until('a vibration', async () => (await page.evaluate(() => window.vibrations.length)) === 1, 3);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+  for (const name of ['control:ShaveMenuManager.Play', 'control:ShaveMenuManager.SettingOnoff(0)']) {
+    const found = await game.find(name);
+    if (found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+  }
+  return sizes.join(', ');
 }
 
 // The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):

@@ -473,7 +473,6 @@ async function checkEndScreen(page, game, shots) {
     return Math.round(((hi + 0.05) / (lo + 0.05)) * 10) / 10;
   });
   if (!(contrast >= 7)) fail(`the end screen's text has a contrast of ${contrast}:1`);
-  if (shots) await page.screenshot({ path: path.join(shots, 'web-end-screen.png') });
   await Promise.all([page.waitForNavigation(), page.locator('#action').tap()]);
   await game.started();
   return { ...shown, contrast };

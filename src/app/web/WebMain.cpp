@@ -129,7 +129,8 @@ bool page_options(int argc, char** argv, app::AppOptions& options, std::string& 
 
 void start(const app::AppOptions& options, const std::string& storage_error) {
   if (!storage_error.empty())
-    std::cerr << "warning: storage: " << storage_error << "; this visit starts afresh and may not be kept\n";
+    std::cerr << "warning: storage: " << storage_error
+              << "; this visit starts afresh and is not saved, so that what is there stays\n";
   running = std::make_unique<app::web::WebApp>(options);
   if (!running->ok()) return fail("This browser cannot show the game: " + running->error());
   std::string error;

@@ -36,7 +36,7 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
   var root = UTF8ToString(directory);
   var lockName = UTF8ToString(lock_name);
   var storage = {root : root, written : null, busy : false, again : false, failed : null, owner : false,
-                 delay : 0, retry : null, releasing : false, letGo : null};
+                 delay : 0, retry : null, releasing : false, letGo : null, unread : false};
   var page = window.barberPage || {say : function() {}, notice : function() {}};
   storage.signature = function() {
     var parts = [];
@@ -94,7 +94,9 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
     }
   };
   storage.write = function() {
-    if (!storage.owner || storage.retry) return;
+    if (!storage.owner) return;
+    if (storage.unread) return storage.finish();
+    if (storage.retry) return;
     var now = storage.signature();
     if (now === storage.written) return storage.finish();
     if (storage.busy) {
@@ -174,6 +176,11 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
     }
     FS.syncfs(true, function(error) {
       storage.written = storage.signature();
+      if (error) {
+        // What could not be read may still be there: a write now would replace it with this visit's.
+        storage.unread = true;
+        page.notice("Progress could not be saved");
+      }
       loaded(error ? "cannot read IndexedDB: " + error : "");
     });
   };

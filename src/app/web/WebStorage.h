@@ -30,9 +30,9 @@ class WebStorage {
 
   /// Waits to be the save's only writer, mounts IndexedDB at `directory` and reads what an earlier visit
   /// left there; `loaded` runs once that is done, with an empty text or what failed (the game then starts on
-  /// an empty directory that is still written back). `released` runs when another tab takes the save over:
-  /// the game must stop writing at once; the storage then writes what it has and lets go. Call once,
-  /// before the engine starts.
+  /// an empty directory, which is never written back over what could not be read). `released` runs when
+  /// another tab takes the save over: the game must stop writing at once; the storage then writes what it has
+  /// and lets go. Call once, before the engine starts.
   static void open(const std::string& directory, std::function<void(const std::string& error)> loaded,
                    std::function<void()> released);
   /// Writes the directory's changes to IndexedDB when anything changed since the last write; one write runs

@@ -248,13 +248,15 @@ async function main() {
               `"${installed.name}", display ${installed.display}, icons ${installed.icons}`);
   console.log('offline: a reload with no network started the game from the service worker\'s copy, 100 coins kept');
   for (const v of download)
-    console.log(`${v.profile}, ${v.visit} visit: consent panel after ${v.ms} ms (goal ${v.goal} ms: ` +
-                `${v.ms <= v.goal ? 'met' : 'MISSED'}), ${v.wire} on the wire, the game's files ${v.encoding}`);
+    console.log(`${v.profile}, ${v.visit} visit: consent panel after ${v.ms} ms ` +
+                `${v.goal ? `(goal ${v.goal} ms: ${v.ms <= v.goal ? 'met' : 'MISSED'})` : '(no goal)'}, ` +
+                `${v.wire} on the wire, the game's files ${v.encoding}`);
   console.log(`full screen at the first touch: ${fullscreen}`);
   console.log(`vibrate once: navigator.vibrate called; at 390x844 the menu's controls are ${controls}`);
   console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
               '100 coins kept');
-  console.log(`a refused save: "Progress could not be saved" in ${refused.noticeMs} ms, stored again ` +
+  console.log(`a refused save: "Progress could not be saved" ${refused.noticeMs} ms after the cap ` +
+              `(${refused.toggles} changes: Chromium applies a new quota when it next counts), stored again ` +
               `${refused.recoveredMs} ms after the quota was lifted; a reload under the cap kept consent and coins`);
   console.log('a crafted link naming another server for the collector, remote configuration and internet check: ' +
               'that server was asked nothing');
@@ -346,7 +348,6 @@ async function checkRefusedSave(page, game, cdp, origin, log) {
     await page.waitForTimeout(400);
     return false;
   }, 30);
-  if (process.env.BARBER_TRACE) console.log(`the save was refused after ${toggles} changes`);
   const noticeMs = Date.now() - capped;
   if (!log.some((line) => line.startsWith('storage: IndexedDB refused')))
     fail(`no console warning of the refused save: ${log.join('\n')}`);
@@ -376,7 +377,7 @@ async function checkRefusedSave(page, game, cdp, origin, log) {
   await game.until('the save stored once there is room', async () => (await game.state()).stored, 40);
   const recoveredMs = Date.now() - lifted;
   if (await notice()) fail('the notice of a refused save stays after the save was stored');
-  return { noticeMs, recoveredMs };
+  return { noticeMs, recoveredMs, toggles };
 }
 
 // A phone's life: a hidden page pauses the game (no frames, no sound) and a shown one resumes; a page the
@@ -511,18 +512,23 @@ async function checkOfflineStart(context, page, game) {
 // A first and a repeat visit on a throttled phone network (the DevTools profiles), in a browser that has
 // never seen the page: how long until the consent panel shows, and what went over the wire.
 async function checkThrottledVisits(launch, phone, origin) {
-  const profiles = { 'Fast 3G': { latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 } };
+  // The DevTools profiles: latency in ms, throughput in bytes a second.
+  const profiles = [
+    ['Fast 3G', { latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 }, [['first', 8000], ['repeat', 1000]]],
+    ['Slow 3G', { latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 }, [['first', null]]],
+  ];
   const browser = await chromium.launch(launch);
   browsers.push(browser);
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  const game = new Game(page, cdp);
-  await cdp.send('Network.enable');
   const results = [];
-  for (const [profile, conditions] of Object.entries(profiles)) {
+  for (const [profile, conditions, visits] of profiles) {
+    // Each profile starts as a browser that has never seen the page.
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const game = new Game(page, cdp);
+    await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', { offline: false, ...conditions });
-    for (const [visit, goal] of [['first', 8000], ['repeat', 1000]]) {
+    for (const [visit, goal] of visits) {
       let wire = 0;
       const encodings = new Set();
       const counted = (e) => { wire += e.encodedDataLength; };
@@ -542,7 +548,7 @@ async function checkThrottledVisits(launch, phone, origin) {
         const found = await page.evaluate(() => window.barbershop &&
                                                 window.barbershop.find('AdsConsentFirstController.consentad_untickpanel'));
         return found && found.active;
-      }, 60);
+      }, 90);
       const ms = Date.now() - start;
       cdp.off('Network.loadingFinished', counted);
       cdp.off('Network.responseReceived', answered);
@@ -550,6 +556,7 @@ async function checkThrottledVisits(launch, phone, origin) {
                      encoding: [...encodings].join(', ') || 'none fetched' });
       if (visit === 'first') await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     }
+    await context.close();
   }
   const first = results.find((r) => r.visit === 'first');
   if (!/^br/.test(first.encoding)) fail(`the first visit's game files came as ${first.encoding}, not Brotli`);

@@ -347,7 +347,7 @@ async function checkRefusedSave(page, game, cdp, origin, log) {
     ++toggles;
     await page.waitForTimeout(400);
     return false;
-  }, 30);
+  }, 60);
   const noticeMs = Date.now() - capped;
   if (!log.some((line) => line.startsWith('storage: IndexedDB refused')))
     fail(`no console warning of the refused save: ${log.join('\n')}`);

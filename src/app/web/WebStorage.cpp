@@ -36,7 +36,8 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
   var root = UTF8ToString(directory);
   var lockName = UTF8ToString(lock_name);
   var storage = {root : root, written : null, busy : false, again : false, failed : null, owner : false,
-                 delay : 0, retry : null, releasing : false, letGo : null, unread : false};
+                 delay : 0, retry : null, releasing : false, letGo : null, unread : false,
+                 ready : false};
   var page = window.barberPage || {say : function() {}, notice : function() {}};
   storage.signature = function() {
     var parts = [];
@@ -121,7 +122,7 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
         storage.again = false;
       } else {
         if (storage.failed) {
-          console.info("storage: IndexedDB takes the data directory again");
+          console.debug("storage: IndexedDB takes the data directory again");
           page.notice("");
         }
         storage.failed = null;
@@ -151,6 +152,8 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
   storage.release = function() {
     if (!storage.owner || storage.releasing) return;
     storage.releasing = true;
+    // Asked before the save was even read: nothing of this tab's is there to write.
+    if (!storage.ready) return storage.finish();
     _barber_storage_released();
     if (storage.retry) {
       clearTimeout(storage.retry);
@@ -175,6 +178,8 @@ EM_JS(void, barber_storage_open, (const char* directory, const char* lock_name),
       return;
     }
     FS.syncfs(true, function(error) {
+      if (!storage.owner) return;  // another tab took the save over meanwhile: this one never starts
+      storage.ready = true;
       storage.written = storage.signature();
       if (error) {
         // What could not be read may still be there: a write now would replace it with this visit's.

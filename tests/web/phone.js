@@ -9,6 +9,14 @@
 // own (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
 // fetch against the same server.
 //
+// On the way it holds the page to a phone app's promises: full screen at the
+// first touch with a way out, installable, an offline start, one writer of the
+// save across two tabs, a refused save shown and retried without losing what
+// was stored, the menu's vibration, pause and resume as the page is hidden,
+// shown, frozen and resumed, a crafted link that moves no service, a
+// full-screen ad that ignores taps in its first 0.6 s, a readable end screen
+// with "Play again", and first and repeat visits on a throttled network.
+//
 // Every action but that last click and key is a touch event of the DevTools
 // protocol (several fingers at once where the game allows it); the page's
 // `barbershop` object only tells where things are and what they show.

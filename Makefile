@@ -55,7 +55,9 @@ format:
 # The game in a browser: build/web/dist (the page, the game in WebAssembly and its data).
 web:
 	./scripts/install-deps web
-	cmake --preset web
+	cmake --preset default
+	cmake --build --preset default --target barbershop-page-icons -j$(JOBS)
+	cmake --preset web -DBARBER_PAGE_ICONS=$(CURDIR)/build/default/barbershop-page-icons
 	cmake --build --preset web -j$(JOBS)
 
 # Serves the browser build and the development services on http://127.0.0.1:8765/ (WEB_HOST=0.0.0.0

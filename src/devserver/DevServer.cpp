@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
+#include "devserver/StaticFiles.h"
 #include "devserver/WorkerPool.h"
 #include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
@@ -148,15 +150,17 @@ bool DevServer::start(std::string& error) {
     res.set_content(garbage && answer.status == 200 ? kGarbage : answer.body, "application/json");
   });
   if (!options_.web.empty()) {
-    // The browser compiles the game while it downloads it only when it is served as WebAssembly.
-    server_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-    server_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-    server_->set_file_extension_and_mimetype_mapping("js", "text/javascript");
-    server_->set_file_extension_and_mimetype_mapping("html", "text/html");
-    if (!server_->set_mount_point("/", options_.web.string())) {
+    if (!std::filesystem::is_directory(options_.web)) {
       error = "cannot serve " + options_.web.string() + ": not a folder";
       return false;
     }
+    server_->Get(R"(/[^/]*)",
+                 [files = StaticFiles(options_.web)](const httplib::Request& req, httplib::Response& res) {
+                   if (!files.serve(req, res)) {
+                     res.status = 404;
+                     res.set_content("no such file\n", "text/plain");
+                   }
+                 });
   }
   if (options_.log_requests) {
     // Paths only: a query may carry what the game sends about its player.

@@ -34,6 +34,8 @@ std::string DevServerOptions::usage() {
          "  GET  /check           the internet check: 200 \"ok\"\n"
          "  POST /collect/NAME    batches of JSON lines of outbox NAME, each with an \"id\"; records not\n"
          "                        seen before are appended to NAME.jsonl in --collect, repeats are dropped\n"
+         "  GET  /NAME            with --web, a file of DIR: its NAME.br or NAME.gz copy to a browser that\n"
+         "                        takes it; hashed names (NAME.0123abcd.wasm) may be kept for a year\n"
          "options:\n"
          "  --port N              port (default 8765; 0 picks a free one and prints it)\n"
          "  --config FILE         remote-configuration document (default config/remote-config.json)\n"

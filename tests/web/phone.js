@@ -9,6 +9,14 @@
 // own (HttpCheck.cpp) then runs the engine's HTTP client through the browser's
 // fetch against the same server.
 //
+// On the way it holds the page to a phone app's promises: full screen at the
+// first touch with a way out, installable, an offline start, one writer of the
+// save across two tabs, a refused save shown and retried without losing what
+// was stored, the menu's vibration, pause and resume as the page is hidden,
+// shown, frozen and resumed, a crafted link that moves no service, a
+// full-screen ad that ignores taps in its first 0.6 s, a readable end screen
+// with "Play again", and first and repeat visits on a throttled network.
+//
 // Every action but that last click and key is a touch event of the DevTools
 // protocol (several fingers at once where the game allows it); the page's
 // `barbershop` object only tells where things are and what they show.
@@ -67,16 +75,16 @@ if (!dist || !fs.existsSync(path.join(dist, 'barbershop.wasm')))
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'barber-web-'));
 const servers = [];
 const served = { text: '' };  // what the page's server answered, a line each
-let browser = null;
+const browsers = [];
 
 function fail(message) {
   throw new Error(message);
 }
 
 // A development server on a free loopback port; its answers are kept a line each in `log.text`.
-function startServer(extra, log) {
+function startServer(extra, log, collect = 'collected') {
   const child = spawn(devserver, ['--port', '0', '--config', path.join(scratch, 'remote.json'),
-                                  '--collect', path.join(scratch, 'collected'), '--log-requests', ...extra],
+                                  '--collect', path.join(scratch, collect), '--log-requests', ...extra],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   servers.push(child);
   return new Promise((resolve, reject) => {
@@ -93,16 +101,19 @@ async function main() {
   fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
   const origin = await startServer(['--web', dist], served);
   const asRoot = process.getuid && process.getuid() === 0;
-  browser = await chromium.launch({
+  const launch = {
     executablePath: chromiumPath,
     // Chromium refuses to start as root inside its sandbox; everyone else keeps the sandbox.
     chromiumSandbox: !asRoot,
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'],
-  });
-  const context = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  const page = await context.newPage();
+  };
+  const phone = { viewport: PORTRAIT, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  // A profile of its own, as a phone's browser has: only such a context can be asked whether the page installs.
+  const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), { ...launch, ...phone });
+  browsers.push(context);
+  const page = context.pages()[0] || await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
@@ -116,6 +127,7 @@ async function main() {
   // First visit: consent, then the splash, then the menu.
   await game.until('the consent panel', async () => (await game.find('AdsConsentFirstController.consentad_untickpanel')).active, 20);
   await game.tap('control:AdsConsentFirstController.On_tickbutton');
+  const fullscreen = await checkFullscreen(page);
   await game.tap('control:AdsConsentFirstController.Okbutton');
   await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 5);
   await game.until('the main menu after the splash', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
@@ -160,9 +172,21 @@ async function main() {
   game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins after the first customer');
   await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
 
-  // Second visit, in landscape: the splash straight away, no consent panel, and the coins kept.
+  const installed = await checkInstallable(page, cdp);
+  await checkOfflineStart(context, page, game);
+  const takeover = await checkTwoTabs(context, page, game, origin);
+  const refused = await checkRefusedSave(page, game, cdp, origin, log);
+  const controls = await checkVibrationAndSizes(page, game);
+  await checkLifeCycle(page, game, cdp);
+
+  // Second visit, in landscape, from a crafted link that names another server for every service: the
+  // page keeps its own. The splash straight away, no consent panel, and the coins kept.
+  const linked = { text: '' };
+  const elsewhere = await startServer([], linked, 'elsewhere');
+  const crafted = ['collector_url=/collect', 'remote_config_url=/config', 'internet_check_url=/check']
+                      .map((s) => `setting=${encodeURIComponent(s.replace('=/', `=${elsewhere}/`))}`).join('&');
   await page.setViewportSize(LANDSCAPE);
-  await page.reload();
+  await page.goto(`${origin}/?${crafted}`);
   await game.started();
   await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 10);
   if ((await game.find('AdsConsentFirstController.consentad_untickpanel')).active)
@@ -199,6 +223,9 @@ async function main() {
   if (!(Math.hypot(moved.position[0] - standing.position[0], moved.position[2] - standing.position[2]) > 0.05))
     fail(`W did not walk: from ${JSON.stringify(standing)} to ${JSON.stringify(moved)}`);
 
+  const guard = await checkAdClickGuard(context, page, game, origin);
+  const ending = await checkEndScreen(page, game, shots);
+
   const errors = log.filter((line) => line.startsWith('page error'));
   if (errors.length) fail(`the page threw: ${errors.join('; ')}`);
 
@@ -214,14 +241,375 @@ async function main() {
                       .filter((line) => line);
   if (!reports.length || !reports.every((line) => JSON.parse(line).id))
     fail(`no report of the game collected: ${reports}`);
+  const asked = linked.text.split('\n').filter((line) => /^(GET|POST) /.test(line));
+  if (asked.length) fail(`the crafted link's server was asked:\n${asked.join('\n')}`);
   await checkHttp(context, origin);
+  const download = await checkThrottledVisits(launch, phone, origin);
 
-  console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} drawn), ` +
+  console.log(`frame rate at ${PORTRAIT.width}x${PORTRAIT.height} CSS pixels (${busy.size.join('x')} laid out, ` +
+              `${busy.drawn.join('x')} drawn), ` +
               `the scissors at work: ${busy.fps} fps, the page's own work ${busy.frame_work_ms} ms a frame`);
-  console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.size.join('x')} drawn), ` +
+  console.log(`frame rate at ${LANDSCAPE.width}x${LANDSCAPE.height} (${menu.drawn.join('x')} drawn), ` +
               `the main menu: ${menu.fps} fps, the page's own work ${menu.frame_work_ms} ms a frame`);
   console.log(`download: ${downloadSize(dist)}`);
+  console.log(`installable: Chromium reports ${installed.errors} installability errors; manifest ` +
+              `"${installed.name}", display ${installed.display}, icons ${installed.icons}`);
+  console.log('offline: a reload with no network started the game from the service worker\'s copy, 100 coins kept');
+  for (const v of download)
+    console.log(`${v.profile}, ${v.visit} visit: consent panel after ${v.ms} ms ` +
+                `${v.goal ? `(goal ${v.goal} ms: ${v.ms <= v.goal ? 'met' : 'MISSED'})` : '(no goal)'}, ` +
+                `${v.wire} on the wire, the game's files ${v.encoding}`);
+  console.log(`full screen at the first touch: ${fullscreen}`);
+  console.log(`vibrate once: navigator.vibrate called; at 390x844 the menu's controls are ${controls}`);
+  console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
+              '100 coins kept');
+  console.log(`a refused save: "Progress could not be saved" ${refused.noticeMs} ms after the cap ` +
+              `(${refused.toggles} changes: Chromium applies a new quota when it next counts), stored again ` +
+              `${refused.recoveredMs} ms after the quota was lifted; a reload under the cap kept consent and coins`);
+  console.log('a crafted link naming another server for the collector, remote configuration and internet check: ' +
+              'that server was asked nothing');
+  console.log('hidden: no frame and no sound; shown: frames and sound again; frozen and resumed: frames again');
+  console.log(`full-screen ad: a tap ${guard.earlyMs} ms after it showed did nothing, one at ${guard.lateMs} ms ` +
+              'opened the store');
+  console.log(`end screen: "${ending.text}" with "${ending.action}", contrast ${ending.contrast}:1; Play again restarts`);
   console.log('PASSED: consent, splash, Play, the first customer by touch, 100 coins, kept across a reload');
+}
+
+// The page's own panel over the game: its text and its button, as the person sees them.
+function pageMessage(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('message');
+    const action = document.getElementById('action');
+    return { shown: !box.hidden, text: document.getElementById('message-text').textContent,
+             action: action.hidden ? '' : action.textContent };
+  });
+}
+
+async function untilOn(page, what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > end) fail(`no ${what} within ${seconds} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// One save, one writer: a second tab opened beside the playing one starts no game and writes nothing; its
+// "Play here" stops the first tab once that has written, and plays on with the first tab's progress; the
+// first then offers the same and takes it back. Returns the milliseconds from the tap to the second tab's game.
+async function checkTwoTabs(context, page, game, origin) {
+  const other = await context.newPage();
+  await other.goto(`${origin}/`);
+  await untilOn(other, 'notice of the game open elsewhere',
+                async () => (await pageMessage(other)).text === 'The game is open in another tab', 10);
+  const notice = await pageMessage(other);
+  if (notice.action !== 'Play here') fail(`the second tab offers ${JSON.stringify(notice)}`);
+  if (await other.evaluate(() => !!window.barbershop)) fail('the second tab started a game beside the first');
+  const frames = (await game.state()).frames;
+  await game.frames(5);
+  if (!((await game.state()).frames > frames)) fail('the first tab stopped when the second opened');
+
+  const tapped = Date.now();
+  await other.locator('#action').tap();
+  await other.waitForFunction(() => window.barbershop && window.barbershop.state().frames > 2, null, { timeout: 30000 });
+  const took = Date.now() - tapped;
+  const there = new Game(other, await context.newCDPSession(other));
+  await there.until('the menu in the tab that took over', async () => (await there.state()).scene === 'ShaveMainMenu', 20);
+  there.expectText(await there.find('ShaveMenuManager.CoinText'), '100', 'coins in the tab that took over');
+  const left = await pageMessage(page);
+  if (left.text !== 'The game is open in another tab' || left.action !== 'Play here')
+    fail(`the first tab, taken over, shows ${JSON.stringify(left)}`);
+  if ((await game.state()).stored) fail('the stopped tab still counts as the save\'s writer');
+
+  // And back: the first tab's "Play here" reloads it as the owner.
+  await Promise.all([page.waitForNavigation(), page.locator('#action').tap()]);
+  await game.started();
+  await untilOn(other, 'the second tab letting go',
+                async () => (await pageMessage(other)).text === 'The game is open in another tab', 10);
+  await other.close();
+  await game.until('the menu again in the first tab', async () => (await game.state()).scene === 'ShaveMainMenu', 20);
+  return took;
+}
+
+// A site whose storage is full: the save is refused, the page says so at once and warns on the console,
+// the game plays on, and what IndexedDB held is kept (a reload under the cap finds it); once there is room
+// the page stores everything again by itself.
+async function checkRefusedSave(page, game, cdp, origin, log) {
+  await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  const capped = Date.now();
+  // Changes to the save: the music switch in the settings panel, until one is refused.
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  const notice = async () => page.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? '' : n.textContent;
+  });
+  const toggleMusic = async () => {
+    const on = (await game.find('ShaveMenuManager.MusicOn')).active;
+    await game.tap(on ? 'ShaveMenuManager.MusicOn' : 'ShaveMenuManager.MusicOff');
+  };
+  let toggles = 0;
+  await game.until('the notice of a refused save', async () => {
+    if ((await notice()) === 'Progress could not be saved') return true;
+    await toggleMusic();
+    ++toggles;
+    await page.waitForTimeout(400);
+    return false;
+  }, 60);
+  const noticeMs = Date.now() - capped;
+  if (!log.some((line) => line.startsWith('storage: IndexedDB refused')))
+    fail(`no console warning of the refused save: ${log.join('\n')}`);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+  if ((await game.state()).scene !== 'ShaveMainMenu') fail('the game stopped at a refused save');
+
+  // What was stored before the cap is all there after a reload under it.
+  await page.reload();
+  await game.started();
+  await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 10);
+  if ((await game.find('AdsConsentFirstController.consentad_untickpanel')).active)
+    fail('consent was lost to a refused save');
+  await game.until('the main menu', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
+  game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins after a reload under a full quota');
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  await game.until('the save refused again', async () => {
+    if ((await game.state()).storage_failing) return true;
+    await toggleMusic();
+    await page.waitForTimeout(400);
+    return false;
+  }, 15);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+
+  // Room again: the next try, after its back-off, stores what waited.
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  const lifted = Date.now();
+  await game.until('the save stored once there is room', async () => (await game.state()).stored, 40);
+  const recoveredMs = Date.now() - lifted;
+  if (await notice()) fail('the notice of a refused save stays after the save was stored');
+  return { noticeMs, recoveredMs, toggles };
+}
+
+// A phone's life: a hidden page pauses the game (no frames, no sound) and a shown one resumes; a page the
+// browser froze and resumed plays on.
+async function checkLifeCycle(page, game, cdp) {
+  // Headless Chromium cannot hide a tab, so the page is told it is hidden as the browser would tell it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await game.frames(5);
+  const sounding = (await game.state()).sound;
+  await setHidden(true);
+  const hidden = await game.state();
+  await page.waitForTimeout(500);
+  const later = await game.state();
+  if (!hidden.hidden) fail('the game was not paused when the page was hidden');
+  if (later.frames !== hidden.frames) fail(`${later.frames - hidden.frames} frames ran while the page was hidden`);
+  if (later.sound) fail('the sound played on while the page was hidden');
+  await setHidden(false);
+  await game.frames(5);
+  const shown = await game.state();
+  if (shown.hidden || !(shown.frames > later.frames)) fail(`no frames once the page showed again: ${JSON.stringify(shown)}`);
+  if (sounding) await game.until('the sound back', async () => (await game.state()).sound, 5);
+  await page.evaluate(() => { delete document.hidden; delete document.visibilityState; });
+
+  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+  const thawed = (await game.state()).frames;
+  await game.frames(5);
+  if (!((await game.state()).frames > thawed)) fail('no frames after the page was frozen and resumed');
+}
+
+// A full-screen ad that comes up under a finger: a tap in its first 0.6 s does nothing, a later one is a click
+// that opens the store. The exit panel asks for an interstitial; the simulated network may not fill one, so
+// the panel is opened again until one shows.
+async function checkAdClickGuard(context, page, game, origin) {
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: true, someKey: 'from the test' }));
+  await page.goto(`${origin}/`);
+  await game.started();
+  await game.until('the main menu', async () => (await game.state()).scene === 'ShaveMainMenu', 20);
+  let ad = null;
+  for (let attempt = 0; attempt < 5 && !ad; ++attempt) {
+    await game.tap('control:ShaveMenuManager.ExitOn(0)');
+    const end = Date.now() + 8000;
+    while (!ad && Date.now() < end) {
+      const s = await game.state();
+      if (s.fullscreen_ad) ad = s.fullscreen_ad;
+      else await page.waitForTimeout(20);
+    }
+    if (!ad) await game.tap('control:ShaveMenuManager.ExitOn(1)');
+  }
+  if (!ad) fail('no interstitial showed on the exit panel in five tries');
+  let popups = 0;
+  const counted = () => ++popups;
+  context.on('page', counted);
+  const size = page.viewportSize();
+  const early = (await game.state()).fullscreen_ad.shown_for;
+  await game.tapAt(size.width / 2, size.height / 2);
+  await page.waitForTimeout(300);
+  if (popups) fail(`a tap ${early} s into the ad opened a page`);
+  if (!(await game.state()).fullscreen_ad) fail('a tap in the ad\'s first moments closed it');
+  await game.until('0.6 s of the ad', async () => (await game.state()).fullscreen_ad.shown_for > 0.7, 3);
+  const late = (await game.state()).fullscreen_ad.shown_for;
+  const [tab] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }),
+                                   game.tapAt(size.width / 2, size.height / 2)]);
+  context.off('page', counted);
+  await tab.close();
+  await game.until('the ad gone', async () => !(await game.state()).fullscreen_ad, 15);
+  fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
+  return { earlyMs: Math.round(early * 1000), lateMs: Math.round(late * 1000) };
+}
+
+// Quit: Yes on the exit panel ends the game with a readable panel of its own and "Play again", which starts
+// the game afresh.
+async function checkEndScreen(page, game, shots) {
+  if (!(await game.find('ShaveMenuManager.Exitpanel')).active) await game.tap('control:ShaveMenuManager.ExitOn(0)');
+  await game.tap('control:ShaveMenuManager.ExitYes');
+  await untilOn(page, 'the end screen', async () => (await pageMessage(page)).text === 'The game has ended.', 5);
+  const shown = await pageMessage(page);
+  if (shown.action !== 'Play again') fail(`the end screen offers ${JSON.stringify(shown)}`);
+  const contrast = await page.evaluate(() => {
+    const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+    const light = ([r, g, b]) => {
+      const c = [r, g, b].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+      return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+    };
+    const text = light(rgb(getComputedStyle(document.getElementById('message-text')).color));
+    const back = rgb(getComputedStyle(document.getElementById('message')).backgroundColor);
+    if (back.length > 3 && back[3] < 0.9) return 0;  // a see-through panel shows whatever the game drew last
+    const [hi, lo] = [Math.max(text, light(back)), Math.min(text, light(back))];
+    return Math.round(((hi + 0.05) / (lo + 0.05)) * 10) / 10;
+  });
+  if (!(contrast >= 7)) fail(`the end screen's text has a contrast of ${contrast}:1`);
+  await Promise.all([page.waitForNavigation(), page.locator('#action').tap()]);
+  await game.started();
+  return { ...shown, contrast };
+}
+
+// Chromium's own verdict on installing the page (its install prompt's checks), once the service worker runs.
+async function checkInstallable(page, cdp) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  let errors = [];
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    ({ installabilityErrors: errors } = await cdp.send('Page.getInstallabilityErrors'));
+    if (!errors.length) break;
+    await page.waitForTimeout(250);
+  }
+  if (errors.length) fail(`the page is not installable: ${JSON.stringify(errors)}`);
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).join(', ');
+  if (!manifest.icons.some((i) => i.purpose === 'maskable')) fail(`no maskable icon: ${icons}`);
+  return { errors: errors.length, name: manifest.name, display: manifest.display, icons };
+}
+
+// A second visit with no network: the service worker's copy starts the game, with the save as it was.
+async function checkOfflineStart(context, page, game) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await game.started();
+    await game.until('the main menu offline', async () => (await game.state()).scene === 'ShaveMainMenu', 30);
+    game.expectText(await game.find('ShaveMenuManager.CoinText'), '100', 'coins in the menu offline');
+  } finally {
+    await context.setOffline(false);
+  }
+}
+
+// A first and a repeat visit on a throttled phone network (the DevTools profiles), in a browser that has
+// never seen the page: how long until the consent panel shows, and what went over the wire.
+async function checkThrottledVisits(launch, phone, origin) {
+  // The DevTools profiles: latency in ms, throughput in bytes a second.
+  const profiles = [
+    ['Fast 3G', { latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 }, [['first', 8000], ['repeat', 1000]]],
+    ['Slow 3G', { latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 }, [['first', null]]],
+  ];
+  const browser = await chromium.launch(launch);
+  browsers.push(browser);
+  const results = [];
+  for (const [profile, conditions, visits] of profiles) {
+    // Each profile starts as a browser that has never seen the page.
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const game = new Game(page, cdp);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, ...conditions });
+    for (const [visit, goal] of visits) {
+      let wire = 0;
+      const encodings = new Set();
+      const counted = (e) => { wire += e.encodedDataLength; };
+      const answered = (e) => {
+        if (/barbershop\.[0-9a-f]+\.(wasm|data|js)$/.test(e.response.url)) {
+          const h = e.response.headers;
+          encodings.add(`${h['content-encoding'] || h['Content-Encoding'] || 'none'}` +
+                        `${e.response.fromServiceWorker ? ' from the service worker' : ''}`);
+        }
+      };
+      cdp.on('Network.loadingFinished', counted);
+      cdp.on('Network.responseReceived', answered);
+      const start = Date.now();
+      if (visit === 'first') await page.goto(`${origin}/`);
+      else await page.reload();
+      await game.until(`the consent panel on the ${visit} visit`, async () => {
+        const found = await page.evaluate(() => window.barbershop &&
+                                                window.barbershop.find('AdsConsentFirstController.consentad_untickpanel'));
+        return found && found.active;
+      }, 90);
+      const ms = Date.now() - start;
+      cdp.off('Network.loadingFinished', counted);
+      cdp.off('Network.responseReceived', answered);
+      results.push({ profile, visit, ms, goal, wire: `${(wire / 1e6).toFixed(2)} MB`,
+                     encoding: [...encodings].join(', ') || 'none fetched' });
+      if (visit === 'first') await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    }
+    await context.close();
+  }
+  const first = results.find((r) => r.visit === 'first');
+  if (!/^br/.test(first.encoding)) fail(`the first visit's game files came as ${first.encoding}, not Brotli`);
+  await browser.close();
+  return results;
+}
+
+// The first touch asks for full screen; where the browser grants it, the tab on the left edge leaves it.
+async function checkFullscreen(page) {
+  await page.waitForTimeout(300);
+  if (!(await page.evaluate(() => !!document.fullscreenElement))) return 'not granted by this browser';
+  const leave = page.locator('#leave-fullscreen');
+  if (!(await leave.isVisible())) fail('full screen with no way out shown');
+  await leave.tap();
+  await untilOn(page, 'full screen left, its tab gone', async () =>
+    page.evaluate(() => !document.fullscreenElement && document.getElementById('leave-fullscreen').hidden), 5);
+  return 'granted, and left by its tab';
+}
+
+// The menu's "vibrate once" reaches the browser's vibration; and the sizes of the menu's controls on a phone.
+async function checkVibrationAndSizes(page, game) {
+  await page.evaluate(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  await game.tap('control:ShaveMenuManager.SettingOnoff(0)');
+  const sizes = [];
+  for (const name of ['ShaveMenuManager.MusicOn', 'ShaveMenuManager.MusicOff', 'ShaveMenuManager.VibrationOn',
+                      'ShaveMenuManager.VibrationOff']) {
+    const found = await game.find(name);
+    if (found.active && found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+  }
+  // Switching vibration on vibrates once; switching it off does not.
+  for (let press = 0; press < 2 && !(await page.evaluate(() => window.vibrations.length)); ++press) {
+    const on = (await game.find('ShaveMenuManager.VibrationOn')).active;
+    await game.tap(on ? 'ShaveMenuManager.VibrationOn' : 'ShaveMenuManager.VibrationOff');
+    await game.frames(5);
+  }
+  await game.until('a vibration', async () => (await page.evaluate(() => window.vibrations.length)) === 1, 3);
+  await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
+  for (const name of ['control:ShaveMenuManager.Play', 'control:ShaveMenuManager.SettingOnoff(0)']) {
+    const found = await game.find(name);
+    if (found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+  }
+  return sizes.join(', ');
 }
 
 // The engine's HTTP through the browser's fetch, on a page of its own beside the game's (HttpCheck.cpp):
@@ -238,18 +626,13 @@ async function checkHttp(context, origin) {
   if (!collected.includes('"page-check-1"')) fail(`the collector did not keep the page's record: ${collected}`);
 }
 
-// What a phone downloads: the page, the loader, the game and its data, as a server compresses them.
+// What a phone downloads: the page and the game's hashed files, as built and as the build compressed them.
 function downloadSize(dir) {
-  const zlib = require('zlib');
-  let raw = 0;
-  let packed = 0;
-  for (const name of ['index.html', 'barbershop.js', 'barbershop.wasm', 'barbershop.data']) {
-    const bytes = fs.readFileSync(path.join(dir, name));
-    raw += bytes.length;
-    packed += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
+  const files = fs.readdirSync(dir).filter((n) => n === 'index.html' || /^barbershop\.[0-9a-f]+\.(js|wasm|data)$/.test(n));
+  const size = (name) => (fs.existsSync(path.join(dir, name)) ? fs.statSync(path.join(dir, name)).size : NaN);
+  const sum = (suffix) => files.reduce((total, name) => total + size(name + suffix), 0);
   const mb = (n) => (n / 1e6).toFixed(2);
-  return `${mb(raw)} MB, ${mb(packed)} MB compressed (gzip -9)`;
+  return `${mb(sum(''))} MB, ${mb(sum('.br'))} MB as Brotli, ${mb(sum('.gz'))} MB as gzip`;
 }
 
 // ---------------------------------------------------------------- the player's hands
@@ -433,7 +816,7 @@ main()
     return 1;
   })
   .then(async (code) => {
-    if (browser) await browser.close().catch(() => {});
+    for (const b of browsers) await b.close().catch(() => {});
     for (const child of servers) child.kill();
     fs.rmSync(scratch, { recursive: true, force: true });
     process.exit(code);

@@ -16,7 +16,13 @@ if ! command -v node >/dev/null 2>&1; then
   echo "SKIPPED: no Node.js to drive the browser: scripts/install-deps installs it with emscripten"
   exit 77
 fi
+# The page's icons are painted by a tool of the native build, beside the development server.
+icons=$(dirname "$devserver")/barbershop-page-icons
+if [ ! -x "$icons" ]; then
+  echo "FAILED: no $icons: cmake --build --preset default --target barbershop-page-icons builds it"
+  exit 1
+fi
 cd "$source_dir"
-cmake --preset web >/dev/null
+cmake --preset web -DBARBER_PAGE_ICONS="$icons" >/dev/null
 cmake --build --preset web --target barbershop http_check -j"$(nproc)"
 exec node tests/web/phone.js build/web/dist "$devserver" $shots

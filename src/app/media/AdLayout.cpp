@@ -42,6 +42,8 @@ bool AdLayout::press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 scree
   engine::SimulatedAdNetwork& network = engine.ad_network();
   const AdLayout layout = of(network, screen, engine.ui().scale());
   if (network.fullscreen()) {
+    // A tap meant for what the ad replaced (Resume, Yes) lands in its first moments: it does nothing.
+    if (network.fullscreen()->shown_for < kPressGuardSeconds) return true;
     if (layout.close.contains(at) && network.fullscreen()->closable())
       network.close_fullscreen();
     else

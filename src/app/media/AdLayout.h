@@ -27,6 +27,8 @@ struct AdRect {
 
 struct AdLayout {
   static constexpr float kReferenceUnitsPerPoint = 1.5f;
+  /// Seconds after a full-screen ad appears during which a press on it does nothing.
+  static constexpr double kPressGuardSeconds = 0.6;
 
   struct View {
     const engine::SimulatedAdNetwork::AdView* view;
@@ -44,9 +46,9 @@ struct AdLayout {
 
   /// The player's press at `at` (pixels) on what `engine` shows: while a full-screen ad is up every
   /// press is the ad's (the close control once it shows, anywhere else a click that opens the
-  /// promoted game's page); a press on a banner or the rectangle is a click on it. True when an ad
-  /// took the press, and the game must not see it. In the background (after such a click) a press
-  /// only brings the app back.
+  /// promoted game's page), but a press in its first kPressGuardSeconds does nothing; a press on a banner or
+  /// the rectangle is a click on it. True when an ad took the press, and the game must not see it. In the
+  /// background (after such a click) a press only brings the app back.
   static bool press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen);
   /// A press or a key on the window while the app is in the background (after an ad click opened
   /// a page) is the player back: the app resumes and the press or key does nothing else. True then.

@@ -53,6 +53,7 @@ CameraView CameraView::reflected(const Vec3& point, const Vec3& normal, const Ve
   v.up = Vec3(r * glm::vec4(up, 0));
   v.origin = from;
   v.viewport = glm::max(to - from, Vec2(1));
+  v.pixels = Vec2(0);  // the mirror's picture has a size of its own
   v.mirrored = !mirrored;
   // The near plane moved onto the mirror (an oblique frustum), so that the wall behind it, reflected in
   // front, hides nothing: the plane in eye space, kept side towards the room.

@@ -22,6 +22,9 @@ struct CameraView {
   /// Pixels drawn into, from `origin` (pixels from the lower left of the target).
   engine::Vec2 viewport{1280, 720};
   engine::Vec2 origin{0, 0};
+  /// The framebuffer's own pixels when it is drawn at another resolution than `viewport` (0: the same); the
+  /// picture is the same, in fewer or more pixels.
+  engine::Vec2 pixels{0, 0};
   float far_clip = 100;
   /// Seen in a mirror: the picture is the world turned inside out, so faces wind the other way round.
   bool mirrored = false;

@@ -23,6 +23,8 @@ void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport,
   else
     view_ = CameraView::look({0, 1.6f, -4}, engine::Quat(1, 0, 0, 0), 60, 0.05f, 100, viewport);
   view_ = shake_.apply(view_, now);
+  view_.pixels = viewport * pixel_scale_;
+  batch_.set_pixel_scale(pixel_scale_);
   portraits_.prepare(engine, scene_, collector_);
   collector_.collect(engine, now, viewport.y, list_);
   scene_.draw(list_, view_);

@@ -38,6 +38,9 @@ class FrameRenderer {
 
   /// Whether buttons show the keys that press them (not to a player on a touch screen); on by default.
   void set_show_shortcuts(bool show) { show_shortcuts_ = show; }
+  /// Framebuffer pixels per viewport pixel: the frame is laid out and hit at the viewport's size and drawn
+  /// into that many times fewer (or more) pixels, as a page does on a phone that cannot fill its screen.
+  void set_pixel_scale(float scale) { pixel_scale_ = scale; }
 
   /// What the last frame drew, for tests.
   const DrawList& last_draw_list() const { return list_; }
@@ -69,6 +72,7 @@ class FrameRenderer {
   DrawList list_;
   CameraView view_;
   bool show_shortcuts_ = true;
+  float pixel_scale_ = 1;
 };
 
 }  // namespace app::media

@@ -159,7 +159,8 @@ void UiBatch::flush() {
   gl().Disable(GL_STENCIL_TEST);
   gl().Enable(GL_BLEND);
   gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl().Viewport(0, 0, static_cast<GLsizei>(screen_.x), static_cast<GLsizei>(screen_.y));
+  gl().Viewport(0, 0, static_cast<GLsizei>(screen_.x * pixel_scale_),
+                static_cast<GLsizei>(screen_.y * pixel_scale_));
   if (current_texture_ == white_->id()) {
     flat_.use();
     gl().Uniform2f(u_flat_screen_, screen_.x, screen_.y);

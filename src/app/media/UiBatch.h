@@ -27,6 +27,8 @@ class UiBatch {
   bool init(const std::string& shader_header, std::string& error);
   /// Starts a frame of UI over a screen of that many pixels.
   void begin(const engine::Vec2& screen);
+  /// Framebuffer pixels per screen unit of begin(): below 1 the UI is drawn at a lower resolution.
+  void set_pixel_scale(float scale) { pixel_scale_ = scale; }
   /// A textured quad from `min` to `max` (pixels, top-left origin), tinted.
   void quad(const Texture& texture, engine::Vec2 min, engine::Vec2 max, engine::Vec2 uv0, engine::Vec2 uv1,
             const engine::Colour& tint);
@@ -50,6 +52,7 @@ class UiBatch {
   GLuint current_texture_ = 0;
   std::vector<float> vertices_;
   engine::Vec2 screen_{1, 1};
+  float pixel_scale_ = 1;
 
   /// One quad's corners with their texture coordinates and shape (see the vertex layout in the source).
   void push(const Texture& texture, engine::Vec2 min, engine::Vec2 max, engine::Vec2 uv0, engine::Vec2 uv1,

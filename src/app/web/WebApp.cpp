@@ -1,5 +1,6 @@
 #include "app/web/WebApp.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -9,6 +10,16 @@
 #include "platform/core/Engine.h"
 
 namespace app::web {
+
+namespace {
+
+// clang-format off
+EM_JS(void, barber_vibrate, (), {
+  if (navigator.vibrate) navigator.vibrate(200);
+});
+// clang-format on
+
+}  // namespace
 
 WebApp::WebApp(AppOptions options) : session_(std::move(options)), canvas_("#canvas"), input_(canvas_) {
   if (!canvas_.ok()) {
@@ -48,8 +59,14 @@ bool WebApp::frame(double now_ms) {
   mixer_.set_master_volume(engine->covered_by_ad() ? 0.0f : 1.0f);
   input_.update_look();
   renderer_.set_show_shortcuts(!input_.touch_play());
+  renderer_.set_pixel_scale(canvas_.buffer_scale());
   renderer_.render(*engine, screen, clock_, input_.hint());
   WebStorage::persist();
+  // The menu's "vibrate once", through the browser's vibration where the device has one.
+  if (engine->app().vibrations() != vibrations_seen_) {
+    vibrations_seen_ = engine->app().vibrations();
+    barber_vibrate();
+  }
 
   ++frames_;
   ++rate_frames_;
@@ -58,6 +75,8 @@ bool WebApp::frame(double now_ms) {
   if (now_ms - rate_start_ms_ >= 1000.0) {
     frame_rate_ = static_cast<double>(rate_frames_) * 1000.0 / (now_ms - rate_start_ms_);
     frame_work_ms_ = rate_work_ms_ / static_cast<double>(rate_frames_);
+    draw_scale_.set_ceiling(canvas_.pixel_ratio());
+    canvas_.set_draw_ratio(draw_scale_.second(frame_rate_));
     rate_start_ms_ = now_ms;
     rate_frames_ = 0;
     rate_work_ms_ = 0;
@@ -65,20 +84,30 @@ bool WebApp::frame(double now_ms) {
 
   if (engine->app().quit_requested()) {
     // The store is committed by the quit; a page cannot close itself, so the game just stops.
-    ended_ = true;
-    mixer_.stop_all();
-    bridge_.reset();
-    input_.attach(nullptr);
+    end();
     return false;
   }
   return true;
 }
 
-void WebApp::set_hidden(bool hidden) {
+void WebApp::end() {
   engine::Engine* engine = session_.engine();
   if (ended_ || !engine) return;
+  if (!hidden_) engine->set_paused(true);
+  ended_ = true;
+  mixer_.stop_all();
+  bridge_.reset();
+  input_.attach(nullptr);
+  WebStorage::persist();
+}
+
+void WebApp::set_hidden(bool hidden) {
+  engine::Engine* engine = session_.engine();
+  if (ended_ || !engine || hidden == hidden_) return;
+  hidden_ = hidden;
   if (hidden) input_.release_all();
   engine->set_paused(hidden);
+  audio_.set_held(hidden);
   // The time spent hidden is no frame of the game.
   last_ms_ = -1;
   rate_start_ms_ = -1;

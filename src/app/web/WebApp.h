@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/media/AudioBridge.h"
+#include "app/media/DrawScale.h"
 #include "app/media/FrameRenderer.h"
 #include "app/media/Mixer.h"
 #include "app/media/SoundLibrary.h"
@@ -36,8 +37,15 @@ class WebApp {
   bool launch(std::string& error);
   /// One animation frame: the step, the sounds, the drawing, the storage. False once the game has ended.
   bool frame(double now_ms);
-  /// The page went to the background (hidden tab, locked phone) or came back.
+  /// The page went to the background (hidden tab, locked phone, a frozen or closing page) or came back: the
+  /// app's pause callbacks run and the store is committed, the sound is held, and the page's storage
+  /// written. The page stops asking for frames meanwhile (WebMain.cpp).
   void set_hidden(bool hidden);
+  bool hidden() const { return hidden_; }
+  /// Stops the game for good, as a quit does, its store committed: another tab has taken the save over.
+  void end();
+  /// The game has ended (a quit, or end()).
+  bool ended() const { return ended_; }
 
   /// The running game, or nullptr before launch.
   engine::Engine* engine() const { return session_.engine(); }
@@ -60,8 +68,11 @@ class WebApp {
   WebAudio audio_{mixer_};
   media::AudioBridge bridge_{mixer_, sounds_};
   WebInput input_;
+  media::DrawScale draw_scale_{WebCanvas::kMaxPixelRatio};
+  int vibrations_seen_ = 0;
   bool ok_ = false;
   bool ended_ = false;
+  bool hidden_ = false;
   std::string error_;
   double last_ms_ = -1;  // the last frame's time, -1 when the next frame starts afresh
   double clock_ = 0;     // the front end's clock: the sum of the frame times it stepped

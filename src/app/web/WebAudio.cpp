@@ -43,13 +43,29 @@ EM_JS(int, barber_audio_open, (int sample_rate, int block_frames), {
   player.connect(context.destination);
   var events = [ "touchstart", "touchend", "mousedown", "pointerdown", "keydown" ];
   var resume = function() {
+    Module.barberAudio.started = true;
+    if (Module.barberAudio.held) return;
     if (context.state !== "running") context.resume();
     if (context.state === "running")
       events.forEach(function(e) { window.removeEventListener(e, resume, true); });
   };
   events.forEach(function(e) { window.addEventListener(e, resume, true); });
-  Module.barberAudio = {context : context, player : player};
+  Module.barberAudio = {context : context, player : player, started : false, held : false};
   return 1;
+});
+// clang-format on
+
+// Held, the context stops asking for samples; let go, it plays again if a gesture had started it.
+// clang-format off
+EM_JS(void, barber_audio_hold, (int held), {
+  var audio = Module.barberAudio;
+  if (!audio) return;
+  audio.held = !!held;
+  if (held) {
+    if (audio.context.state === "running") audio.context.suspend();
+  } else if (audio.started && audio.context.state !== "running") {
+    audio.context.resume();
+  }
 });
 // clang-format on
 
@@ -90,6 +106,10 @@ bool WebAudio::open(std::string& error) {
 
 bool WebAudio::playing() const {
   return open_ && barber_audio_playing() != 0;
+}
+
+void WebAudio::set_held(bool held) {
+  if (open_) barber_audio_hold(held ? 1 : 0);
 }
 
 float* WebAudio::mix(int frames) {

@@ -27,6 +27,8 @@ class WebAudio {
   bool open(std::string& error);
   /// The browser plays sound now (the first touch, click or key has come).
   bool playing() const;
+  /// Suspends the sound while the page is in the background (true) and brings it back (false).
+  void set_held(bool held);
 
   /// Mixes `frames` stereo frames for the page and returns where they are (2 floats a frame).
   float* mix(int frames);

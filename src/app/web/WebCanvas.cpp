@@ -49,12 +49,16 @@ engine::Vec2 WebCanvas::fit_to_page() {
   double css_width = 0, css_height = 0;
   emscripten_get_element_css_size(selector_.c_str(), &css_width, &css_height);
   ratio_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  const double drawn = std::clamp(draw_ratio_, 1.0, ratio_);
   // A hidden or collapsed canvas still gets a drawing buffer the renderer can use.
-  const int width = std::max(1, static_cast<int>(std::lround(css_width * ratio_)));
-  const int height = std::max(1, static_cast<int>(std::lround(css_height * ratio_)));
-  if (width != static_cast<int>(size_.x) || height != static_cast<int>(size_.y)) {
+  const auto pixels = [](double css, double ratio) {
+    return std::max(1, static_cast<int>(std::lround(css * ratio)));
+  };
+  size_ = {static_cast<float>(pixels(css_width, ratio_)), static_cast<float>(pixels(css_height, ratio_))};
+  const int width = pixels(css_width, drawn), height = pixels(css_height, drawn);
+  if (width != static_cast<int>(buffer_.x) || height != static_cast<int>(buffer_.y)) {
     emscripten_set_canvas_element_size(selector_.c_str(), width, height);
-    size_ = {static_cast<float>(width), static_cast<float>(height)};
+    buffer_ = {static_cast<float>(width), static_cast<float>(height)};
   }
   return size_;
 }

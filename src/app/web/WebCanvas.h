@@ -2,7 +2,8 @@
 // The page's canvas and its WebGL 2 context: the browser's counterpart of the
 // desktop window. The canvas fills the page (its style does that); its
 // drawing buffer follows the size the page gives it, in device pixels, so the
-// frame is sharp on a phone's screen in either orientation.
+// frame is sharp on a phone's screen in either orientation, or in fewer pixels
+// when the phone cannot draw that many 60 times a second (set_draw_ratio).
 #include <string>
 
 #include "platform/core/Math.h"
@@ -29,18 +30,28 @@ class WebCanvas {
   std::string describe() const;
   const std::string& selector() const { return selector_; }
 
-  /// Sets the drawing buffer to the canvas's size on the page now; returns it in device pixels.
+  /// Sets the drawing buffer to the canvas's size on the page now; returns the screen's size in device
+  /// pixels, which the game lays out, hits and draws at (the buffer may hold fewer: buffer_scale()).
   engine::Vec2 fit_to_page();
-  /// The drawing buffer's size in device pixels, as of the last fit.
+  /// The screen's size in device pixels, as of the last fit.
   const engine::Vec2& size() const { return size_; }
+  /// The drawing buffer's size, as of the last fit.
+  const engine::Vec2& buffer_size() const { return buffer_; }
+  /// Drawing-buffer pixels per device pixel, as of the last fit (1, or less on a phone drawing fewer).
+  float buffer_scale() const { return size_.x > 0 ? buffer_.x / size_.x : 1.0f; }
   /// Device pixels per CSS pixel, as of the last fit (events come in CSS pixels).
   double pixel_ratio() const { return ratio_; }
+  /// Draws at most `ratio` buffer pixels per CSS pixel from the next fit on (the frame rate picks it:
+  /// DrawScale); never more than the screen's own.
+  void set_draw_ratio(double ratio) { draw_ratio_ = ratio; }
 
  private:
   std::string selector_;
   int context_ = 0;
   engine::Vec2 size_{0, 0};
+  engine::Vec2 buffer_{0, 0};
   double ratio_ = 1;
+  double draw_ratio_ = kMaxPixelRatio;
   std::string error_;
 };
 

@@ -1,13 +1,21 @@
-// The page's entry: reads the options the page passes (its query, such as
-// ?setting=remote_config_url=http://...), reads the data directory back from
-// IndexedDB, then starts the game and hands its frames to the browser's
-// animation frames. main() returns at once; the game lives on in the page.
+// The page's entry: takes its settings, reads the data directory back from
+// IndexedDB once this tab is the save's one writer, then starts the game and
+// hands its frames to the browser's animation frames. main() returns at once;
+// the game lives on in the page.
 //
 // A page may only ask servers that let it (the browser's same-origin rule), so
 // its services are those of the server it came from: the settings of
 // config/web-settings.json go over config/settings.json, an address there that
-// is a path ("/config") naming that path on the page's own server. The page's
-// query goes over both.
+// is a path ("/config") naming that path on the page's own server. Anyone can
+// send a player a link, so the address of the shipped page sets nothing: a
+// link that named the collector or the remote configuration would send that
+// player's reports, or the game's settings, wherever it liked. Only a
+// development build (BARBER_WEB_DEVELOPMENT) takes the page's query as its
+// command line (?setting=KEY=VALUE, ?seed=N, ?dev).
+//
+// The page follows a phone's life: hidden (another app, a locked screen) or
+// frozen, it pauses the game and asks for no frames; shown, it resumes; as it
+// goes away (pagehide) the save and the outboxes are written.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -29,14 +37,27 @@
 
 namespace {
 
-// A line over the canvas for what the person at the page must know (empty hides it).
+// A panel over the canvas for what the person at the page must know (empty hides it), with a button
+// that reloads the page when `action` names one.
 // clang-format off
-EM_JS(void, barber_page_message, (const char* text), {
-  var box = document.getElementById("message");
-  if (!box) return;
-  var message = UTF8ToString(text);
-  box.textContent = message;
-  box.style.display = message ? "flex" : "none";
+EM_JS(void, barber_page_message, (const char* text, const char* action), {
+  var label = UTF8ToString(action);
+  window.barberPage.say(UTF8ToString(text), label, label ? function() { location.reload(); } : null);
+});
+// clang-format on
+
+// The page's life as the browser tells it, to barber_page_life: 0 shown, 1 hidden or frozen, 2 going away.
+// clang-format off
+EM_JS(void, barber_page_watch_life, (), {
+  var tell = function(state) { _barber_page_life(state); };
+  document.addEventListener("visibilitychange", function() { tell(document.hidden ? 1 : 0); });
+  document.addEventListener("freeze", function() { tell(1); });
+  document.addEventListener("resume", function() { tell(document.hidden ? 1 : 0); });
+  window.addEventListener("pagehide", function() { tell(2); });
+  window.addEventListener("pageshow", function(event) {
+    if (event.persisted) tell(document.hidden ? 1 : 0);
+  });
+  if (document.hidden) tell(1);
 });
 // clang-format on
 
@@ -78,41 +99,68 @@ bool add_page_settings(const std::filesystem::path& file, app::AppOptions& optio
 }
 
 void fail(const std::string& message) {
-  std::cerr << message << '\n';
-  barber_page_message(message.c_str());
+  std::cerr << "error: " << message << '\n';
+  barber_page_message(message.c_str(), "");
 }
 
 void frame(void* app) {
   if (static_cast<app::web::WebApp*>(app)->frame(emscripten_get_now())) return;
   emscripten_cancel_main_loop();
-  barber_page_message("The game has ended. Reload the page to play again.");
+  barber_page_message("The game has ended.", "Play again");
 }
 
-EM_BOOL visibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* app) {
-  static_cast<app::web::WebApp*>(app)->set_hidden(event->hidden);
-  return EM_FALSE;
+/// Another tab plays now: this one stops, and offers to take the game back.
+void released() {
+  if (!running || running->ended()) return;
+  running->end();
+  emscripten_cancel_main_loop();
+}
+
+/// The options the page's address asked for, where this build takes them; the game's own otherwise.
+bool page_options(int argc, char** argv, app::AppOptions& options, std::string& error) {
+#ifndef BARBER_WEB_DEVELOPMENT
+  if (argc > 1)
+    std::cerr << "warning: web: this page takes no options from its address (" << argc - 1
+              << " ignored); a development build does\n";
+  argc = 1;
+#endif
+  return options.parse(argc, argv, error);
 }
 
 void start(const app::AppOptions& options, const std::string& storage_error) {
   if (!storage_error.empty())
-    std::cerr << "storage: " << storage_error << "; this visit starts afresh and may not be kept\n";
+    std::cerr << "warning: storage: " << storage_error
+              << "; this visit starts afresh and is not saved, so that what is there stays\n";
   running = std::make_unique<app::web::WebApp>(options);
   if (!running->ok()) return fail("This browser cannot show the game: " + running->error());
   std::string error;
   if (!running->launch(error)) return fail("The game cannot start:\n" + error);
-  barber_page_message("");
+  barber_page_message("", "");
   app::web::WebQueries::install(*running);
-  emscripten_set_visibilitychange_callback(running.get(), EM_FALSE, &visibility);
   // 0: the browser's animation frame sets the pace; the call returns instead of looping.
   emscripten_set_main_loop_arg(&frame, running.get(), 0, EM_FALSE);
+  barber_page_watch_life();
 }
 
 }  // namespace
 
+extern "C" {
+
+/// The page was shown (0), hidden or frozen (1), or is going away (2).
+EMSCRIPTEN_KEEPALIVE void barber_page_life(int state) {
+  if (!running || running->ended()) return;
+  running->set_hidden(state != 0);
+  if (state == 0)
+    emscripten_resume_main_loop();
+  else
+    emscripten_pause_main_loop();
+}
+}
+
 int main(int argc, char** argv) {
   app::AppOptions options;
   std::string error;
-  if (!options.parse(argc, argv, error)) {
+  if (!page_options(argc, argv, options, error)) {
     fail("The page's options are wrong: " + error);
     return 0;
   }
@@ -127,7 +175,8 @@ int main(int argc, char** argv) {
     fail("The page's settings are wrong: " + error);
     return 0;
   }
-  app::web::WebStorage::open(options.data_dir.string(),
-                             [options](const std::string& storage_error) { start(options, storage_error); });
+  app::web::WebStorage::open(
+      options.data_dir.string(),
+      [options](const std::string& storage_error) { start(options, storage_error); }, &released);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiText.h"
 
@@ -142,8 +143,15 @@ std::string WebQueries::state(WebApp& app) {
   out["frames"] = app.frames();
   out["size"] = {app.canvas().size().x, app.canvas().size().y};
   out["pixel_ratio"] = app.canvas().pixel_ratio();
+  out["drawn"] = {app.canvas().buffer_size().x, app.canvas().buffer_size().y};
   out["sound"] = app.sound_playing();
   out["stored"] = WebStorage::settled();
+  out["storage_failing"] = WebStorage::failing();
+  out["hidden"] = app.hidden();
+  // The full-screen ad on top, if any, and how long it has shown.
+  const engine::SimulatedAdNetwork::FullscreenAd* ad = engine ? engine->ad_network().fullscreen() : nullptr;
+  if (ad)
+    out["fullscreen_ad"] = {{"format", engine::ad_format_name(ad->format)}, {"shown_for", ad->shown_for}};
   out["ended"] = engine && engine->app().quit_requested();
   // Where the player's view is: position in metres, heading (degrees, turning right grows it) and pitch
   // (degrees, looking down grows it).

@@ -80,6 +80,13 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   const Vec2 close = l.close.min + l.close.size * 0.5f;
   EXPECT_GT(close.x, kWidth * 0.8f);
   EXPECT_LT(close.y, kHeight * 0.2f);
+  // A tap meant for the control the ad replaced, in its first moments, is the ad's and does nothing.
+  EXPECT_TRUE(AdLayout::press(engine, {kWidth * 0.5f, kHeight * 0.5f}, {kWidth, kHeight}));
+  seconds(0.5);
+  EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
+  EXPECT_NE(engine.ad_network().fullscreen(), nullptr);
+  EXPECT_TRUE(engine.app().opened_urls().empty()) << "no click before 0.6 s on screen";
+  seconds(0.2);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
   EXPECT_NE(engine.ad_network().fullscreen(), nullptr) << "before the countdown the control is not there";
   EXPECT_EQ(engine.app().opened_urls().size(), 1u) << "a press there is a click on the ad";

@@ -456,6 +456,10 @@ async function checkAdClickGuard(context, page, game, origin) {
                                    game.tapAt(size.width / 2, size.height / 2)]);
   context.off('page', counted);
   await tab.close();
+  // The click took the player out of the app, as on a phone; a headless page is never hidden, so the
+  // player's next touch is the way back, and the ad goes on from where it stood.
+  if (!(await game.state()).fullscreen_ad) fail('the ad was gone while the player was on its page');
+  await game.tapAt(size.width / 2, size.height / 2);
   await game.until('the ad gone', async () => !(await game.state()).fullscreen_ad, 15);
   fs.writeFileSync(path.join(scratch, 'remote.json'), JSON.stringify({ adson: false, someKey: 'from the test' }));
   return { earlyMs: Math.round(early * 1000), lateMs: Math.round(late * 1000) };

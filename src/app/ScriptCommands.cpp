@@ -330,8 +330,9 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   double timeout;
   if (!parse_double(line.words[1], timeout) || timeout < 0) return usage_error(context, line);
   engine::Engine& engine = context.engine();
-  const engine::ReportDelivery* delivery = engine.delivery();
+  engine::ReportDelivery* delivery = engine.delivery();
   if (!delivery) return context.error(line, "no collector to deliver to: set collector_url");
+  delivery->flush();  // nothing lingers while the script waits for it
   auto waiting = [&engine] {
     std::size_t n = 0;
     for (const char* name : {"analytics", "attribution"})

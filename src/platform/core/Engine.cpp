@@ -75,6 +75,8 @@ Engine::~Engine() {
     destroy_now(*roots_.back());
   }
   if (prefs_.dirty()) prefs_.commit();
+  // However the game ends, what waits to be delivered goes now.
+  if (delivery_) delivery_->flush();
 }
 
 Outbox* Engine::outbox(std::string_view service) {
@@ -505,7 +507,7 @@ void Engine::start_delivery() {
     return;
   }
   delivery_ = std::make_unique<ReportDelivery>(
-      collector, ReportDelivery::Limits::from(settings_),
+      log_, collector, ReportDelivery::Limits::from(settings_),
       std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
                                                    {"attribution", &attribution_.outbox()}});
   log_.info("reports in the outboxes are delivered to the collector of collector_url");
@@ -604,10 +606,13 @@ void Engine::set_paused(bool paused) {
   for (const Ref<Component>& c : live)
     if (c && c->live_) c->on_app_pause(paused);
   if (prefs_.dirty()) prefs_.commit();
+  // A paused app may never come back: what waits goes now rather than after its linger.
+  if (paused && delivery_) delivery_->flush();
 }
 
 void Engine::quit() {
   if (prefs_.dirty()) prefs_.commit();
+  if (delivery_) delivery_->flush();
   app_.quit();
 }
 

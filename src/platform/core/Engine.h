@@ -124,6 +124,7 @@ class Engine {
   /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
   /// when the setting names one; nullptr otherwise, and the records stay on disk.
   const ReportDelivery* delivery() const { return delivery_.get(); }
+  ReportDelivery* delivery() { return delivery_.get(); }
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   AudioClipLengths& clip_lengths() { return clip_lengths_; }
   bool deterministic() const { return deterministic_; }

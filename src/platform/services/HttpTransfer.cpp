@@ -1,6 +1,7 @@
 #include "platform/services/HttpTransfer.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +39,23 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
   return bytes;
 }
 
+std::size_t take_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  const std::string_view line(data, size * count);
+  // A new status line (after a redirect or an interim answer) starts a new set of fields.
+  if (line.starts_with("HTTP/")) headers.clear();
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || headers.size() >= 100) return size * count;
+  std::string name(line.substr(0, colon));
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+    value.remove_suffix(1);
+  headers.emplace_back(std::move(name), std::string(value));
+  return size * count;
+}
+
 int check_abort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
@@ -62,10 +80,39 @@ std::string proxy_bypass_list() {
   return std::string(env) + "," + kLoopback;
 }
 
-HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+std::string gzip_bytes(std::string_view body) {
+  z_stream stream{};
+  // 15 bits of window, plus 16: a gzip wrapper rather than zlib's own.
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return {};
+  std::string out(deflateBound(&stream, static_cast<uLong>(body.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  stream.avail_in = static_cast<uInt>(body.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return result == Z_STREAM_END ? out : std::string{};
+}
+
+HttpTransfer::HttpTransfer() {
   init_curl_once();
+  curl_ = curl_easy_init();
+}
+
+HttpTransfer::~HttpTransfer() {
+  if (curl_) curl_easy_cleanup(curl_);
+}
+
+HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+  HttpTransfer transfer;
+  return transfer.run(request, abort);
+}
+
+HttpResponse HttpTransfer::run(const HttpRequest& request, const std::atomic<bool>& abort) {
   HttpResponse response;
-  CURL* curl = curl_easy_init();
+  CURL* curl = curl_;
   if (!curl) {
     response.error = true;
     response.error_text = "could not start a transfer";
@@ -75,12 +122,19 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   char error_buffer[CURL_ERROR_SIZE] = {};
   const std::string no_proxy = request.no_proxy.empty() ? proxy_bypass_list() : request.no_proxy;
   curl_slist* headers = nullptr;
+  // A handle keeps its connection for the next exchange, and nothing else of the last one.
+  curl_easy_reset(curl);
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  std::string compressed;
   if (request.post) {
+    if (request.gzip) compressed = gzip_bytes(request.body);
+    const std::string& body = compressed.empty() ? request.body : compressed;
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    response.sent_bytes = body.size();
+    if (!compressed.empty()) headers = curl_slist_append(headers, "Content-Encoding: gzip");
     if (!request.content_type.empty()) {
       const std::string header = "Content-Type: " + request.content_type;
       headers = curl_slist_append(headers, header.c_str());
@@ -103,6 +157,8 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, take_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_abort);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
@@ -119,6 +175,7 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     if (result == CURLE_OPERATION_TIMEDOUT && connected_after == 0 && request.connect_timeout_seconds > 0) {
       response.error_text = "no connection within " + seconds_text(request.connect_timeout_seconds) + " s";
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
+      response.timed_out = true;
       response.error_text = "no answer within " + seconds_text(request.timeout_seconds) + " s";
     } else if (result == CURLE_FILESIZE_EXCEEDED || sink.too_large) {
       response.error_text = "answer larger than " + std::to_string(request.max_body_bytes) + " bytes";
@@ -129,7 +186,6 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     }
   }
   curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
   return response;
 }
 

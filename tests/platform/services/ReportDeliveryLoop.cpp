@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   limits.first_retry_seconds = 0.005;
   limits.retry_limit_seconds = 0.05;
   limits.idle_seconds = 0.002;
-  engine::ReportDelivery delivery(argv[2], limits,
+  limits.linger_seconds = 0;
+  engine::ReportDelivery delivery(log, argv[2], limits,
                                   {{"analytics", &analytics}, {"attribution", &attribution}});
   if (mode == "drain") {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);

@@ -469,16 +469,22 @@ void Outbox::keep_limit(std::size_t incoming, std::unique_lock<std::mutex>& lock
       kept -= unwritten_[count - disk_.size()].second.size() + 1;
   }
   if (count == 0) return;
-  const std::size_t from_disk = file_.empty() ? 0 : std::min(count, disk_.size());
-  if (from_disk > 0) {
-    const std::vector<std::string> lines = front_lines(from_disk);
-    if (lines.size() == from_disk) last_taken_ = id_of_line(lines.back());
+  // A note of an earlier drop that goes now passes its count on to the new one.
+  const std::vector<std::string> lines = front_lines(count);
+  std::size_t dropped = count;
+  for (const std::string& line : lines) {
+    if (line.find("\"dropped_records\":") == std::string::npos) continue;
+    const nlohmann::json note = nlohmann::json::parse(line, nullptr, false);
+    if (note.is_object() && note.contains("dropped_records") && note["dropped_records"].is_number_unsigned())
+      dropped += note["dropped_records"].get<std::size_t>() - 1;
   }
+  const std::size_t from_disk = file_.empty() ? 0 : std::min(count, disk_.size());
+  if (from_disk > 0 && lines.size() >= from_disk) last_taken_ = id_of_line(lines[from_disk - 1]);
   if (const std::string error = drop_front(count, lock); !error.empty())
     report_failure(error, last_removal_error_);
   log_.warning("outbox " + file_.string() + ": over its limit of " + std::to_string(limit_bytes_) +
                " bytes; the oldest " + std::to_string(count) + " records were dropped");
-  std::string note = make_line({{"dropped_records", count}});
+  std::string note = make_line({{"dropped_records", dropped}});
   bytes_ += note.size() + 1;
   if (file_.empty())
     memory_.push_back(std::move(note));

@@ -132,6 +132,7 @@ void Outbox::open(fs::path file) {
 
 Outbox::~Outbox() {
   if (fd_ >= 0) ::close(fd_);
+  if (marker_fd_ >= 0) ::close(marker_fd_);
   if (read_fd_ >= 0) ::close(read_fd_);
   if (!unwritten_.empty())
     log_.error("outbox " + file_.string() + ": " + std::to_string(unwritten_.size()) +
@@ -148,7 +149,6 @@ void Outbox::open_file(std::unique_lock<std::mutex>& lock) {
   }
   // Left by a rewrite that was killed half-way; the file it was replacing is still whole.
   ::unlink(with_suffix(file_, ".tmp").c_str());
-  ::unlink(with_suffix(file_, ".sent.tmp").c_str());
 
   const std::string problem = regular_file_problem(file_);
   const bool missing = !problem.empty() && !fs::exists(fs::symlink_status(file_, ec));
@@ -173,8 +173,7 @@ void Outbox::open_file(std::unique_lock<std::mutex>& lock) {
 
   // The last record a sender had taken; it and everything before it are gone.
   const FileText marker = read_regular_file(with_suffix(file_, ".sent"), 4096);
-  std::string taken = marker.ok() ? marker.bytes : std::string{};
-  while (!taken.empty() && taken.back() == '\n') taken.pop_back();
+  std::string taken = marker.ok() ? marker.bytes.substr(0, marker.bytes.find('\n')) : std::string{};
 
   std::string damaged;
   std::size_t damaged_lines = 0, taken_count = 0;
@@ -344,31 +343,31 @@ std::string Outbox::rewrite(std::unique_lock<std::mutex>& lock) {
   read_fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
   rewriting_ = false;
   if (fd_ < 0 || read_fd_ < 0) return "cannot open " + file_.string() + ": " + error_text(errno);
-  if (taken_meanwhile > 0) return write_taken_marker();
-  ::unlink(with_suffix(file_, ".sent").c_str());
-  return {};
+  return taken_meanwhile > 0 ? write_taken_marker() : std::string{};
 }
 
-std::string Outbox::write_taken_marker() const {
-  // Not flushed: a marker lost to a power cut only means those records are sent again.
-  const fs::path marker = with_suffix(file_, ".sent"), temporary = with_suffix(file_, ".sent.tmp");
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temporary.string() + ": " + error_text(errno);
-  std::string error = write_all(fd, last_taken_ + '\n');
-  ::close(fd);
-  if (error.empty() && ::rename(temporary.c_str(), marker.c_str()) != 0)
-    error = "cannot rename " + temporary.string() + " to " + marker.string() + ": " + error_text(errno);
-  if (!error.empty()) {
-    ::unlink(temporary.c_str());
-    return error.starts_with("cannot") ? error : "cannot write " + temporary.string() + ": " + error;
+std::string Outbox::write_taken_marker() {
+  // Written in place, padded to its size so far, and not flushed: a rename or a change of size each
+  // batch would cost the file system a journal commit, and a marker lost to a power cut only means
+  // those records are sent again.
+  const fs::path marker = with_suffix(file_, ".sent");
+  if (marker_fd_ < 0) {
+    marker_fd_ = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (marker_fd_ < 0) return "cannot create " + marker.string() + ": " + error_text(errno);
   }
+  std::string text = last_taken_ + '\n';
+  marker_bytes_ = std::max({marker_bytes_, text.size(), std::size_t{64}});
+  text.resize(marker_bytes_, ' ');
+  const ssize_t written = ::pwrite(marker_fd_, text.data(), text.size(), 0);
+  if (written != static_cast<ssize_t>(text.size()))
+    return "cannot write " + marker.string() + ": " + (written < 0 ? error_text(errno) : "the disk is full");
   return {};
 }
 
 std::string Outbox::forget_taken(std::unique_lock<std::mutex>& lock) {
   if (disk_.empty() && !rewriting_ && fd_ >= 0 && ::ftruncate(fd_, 0) == 0) {
+    // FILE.sent may stay: the id it names is in no file any more.
     base_ = end_;
-    ::unlink(with_suffix(file_, ".sent").c_str());
     return {};
   }
   const std::uint64_t dead = (disk_.empty() ? end_ : disk_.front().offset) - base_;

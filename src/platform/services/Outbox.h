@@ -124,7 +124,7 @@ class Outbox {
   std::string forget_taken(std::unique_lock<std::mutex>& lock);
   /// Copies the waiting lines to a new file and renames it over the old one.
   std::string rewrite(std::unique_lock<std::mutex>& lock);
-  std::string write_taken_marker() const;
+  std::string write_taken_marker();
   std::string set_damaged_aside(const std::string& damaged) const;
   std::string next_id();
   /// Logs `error` unless it is `last`, the one said before.
@@ -136,8 +136,10 @@ class Outbox {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::size_t limit_bytes_ = kDefaultLimitBytes;
-  int fd_ = -1;          // appends
-  int read_fd_ = -1;     // the sender's reads
+  int fd_ = -1;         // appends
+  int read_fd_ = -1;    // the sender's reads
+  int marker_fd_ = -1;  // FILE.sent
+  std::size_t marker_bytes_ = 0;
   bool usable_ = false;  // the file was read whole at the start, so appending to it is safe
   bool rewriting_ = false;
   std::deque<Span> disk_;           // the waiting records on disk, oldest first

@@ -606,8 +606,9 @@ void Engine::set_paused(bool paused) {
   for (const Ref<Component>& c : live)
     if (c && c->live_) c->on_app_pause(paused);
   if (prefs_.dirty()) prefs_.commit();
-  // A paused app may never come back: what waits goes now rather than after its linger.
-  if (paused && delivery_) delivery_->flush();
+  // An app in the background may never come back: what waits goes now rather than after its linger. A
+  // full-screen ad's pause ends when the ad does, and a POST for each ad would cost more than it saves.
+  if (paused && delivery_ && !covered_by_ad_) delivery_->flush();
 }
 
 void Engine::quit() {

@@ -190,7 +190,8 @@ void Outbox::open_file(std::unique_lock<std::mutex>& lock) {
       return;
     }
     disk_.push_back({at, static_cast<std::uint32_t>(line.size())});
-    if (id == taken) taken_count = disk_.size();
+    // The first line with that id: should others share it, sending some again beats losing them.
+    if (id == taken && taken_count == 0) taken_count = disk_.size();
   };
   for (;;) {
     const std::string chunk = read_at(read_fd_, offset, kReadChunk);

@@ -64,7 +64,11 @@ void ReportDelivery::run(Lane& lane) {
       continue;
     }
     const std::vector<OutboxRecord> batch = lane.outbox->oldest(lane.batch_limit);
-    if (batch.empty()) continue;
+    // Counted but not readable: the file was cut under the outbox. Nothing to send, and no spinning.
+    if (batch.empty()) {
+      if (!pause(lane, limits_.idle_seconds, false)) return;
+      continue;
+    }
     std::vector<std::string> ids;
     HttpRequest request = request_for(lane, batch, ids);
     request.no_proxy = no_proxy_;

@@ -56,6 +56,10 @@ void ReportDelivery::send_next(Lane& lane) {
     return;
   }
   const std::vector<OutboxRecord> batch = lane.outbox->oldest(lane.batch_limit);
+  if (batch.empty()) {
+    wait(lane, limits_.idle_seconds);
+    return;
+  }
   auto ids = std::make_shared<std::vector<std::string>>();
   HttpRequest request = request_for(lane, batch, *ids);
   const auto sent = std::chrono::steady_clock::now();

@@ -204,6 +204,7 @@ TEST(CollectorAnswersTest, EachAnswerDeliversSetsAsideOrRetriesItsBatchAtTheRigh
         EXPECT_TRUE(eventually([&] { return delivery.status().delivered == 4; }));
         break;
       case Then::SetAside: {
+        ASSERT_TRUE(eventually([&] { return delivery.status().set_aside == 4; }));
         EXPECT_EQ(posts.size(), 1u) << "a final answer is not tried again";
         std::vector<std::string> aside;
         for (const OutboxRecord& r : [&] {
@@ -218,7 +219,6 @@ TEST(CollectorAnswersTest, EachAnswerDeliversSetsAsideOrRetriesItsBatchAtTheRigh
             ElementsAre(AllOf(HasSubstr("analytics"), HasSubstr("HTTP " + std::to_string(posts[0].status)),
                               HasSubstr(row.answers[0].body.substr(0, row.answers[0].body.find('\n'))),
                               HasSubstr(refused.string()))));
-        EXPECT_EQ(delivery.status().set_aside, 4u);
         EXPECT_EQ(delivery.status().failures_in_a_row, 0);
         // The next batch goes on.
         const std::string later = outbox.append({{"n", 4}});
@@ -296,7 +296,11 @@ TEST(CollectorAnswersTest, AnOutboxTheCollectorRefusesHoldsBackNoOtherAndItsNext
   collector.always("analytics", refuse);
   ReportDelivery delivery(log, collector.url(), quick(),
                           {{"analytics", &analytics}, {"attribution", &attribution}});
-  ASSERT_TRUE(eventually([&] { return analytics.size() + attribution.size() == 0; }));
+  // The outbox empties as a batch is set aside; its count and warning follow.
+  ASSERT_TRUE(eventually([&] {
+    return analytics.size() + attribution.size() == 0 && delivery.status().set_aside == 8 &&
+           delivery.status().delivered == 6;
+  }));
   EXPECT_EQ(collector.taken("attribution"), expected);
   EXPECT_TRUE(fs::exists(dir / "analytics.refused-1.jsonl"));
   EXPECT_TRUE(fs::exists(dir / "analytics.refused-2.jsonl")) << "each refused batch on its own";

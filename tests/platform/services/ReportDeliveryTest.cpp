@@ -204,6 +204,28 @@ TEST_F(ReportDeliveryTest, TheEngineDeliversWhenTheSettingsNameACollectorAndOthe
   }
 }
 
+TEST_F(ReportDeliveryTest, WhatLingersGoesWhenTheAppGoesToTheBackgroundAndWhenTheGameEnds) {
+  LocalDevServer server(collector_options());
+  EngineSetup setup;
+  setup.data_dir = dir.path() / "data";
+  {
+    Engine engine(std::move(setup));
+    engine.settings().set("collector_url", server.url("/collect"));
+    engine.settings().set("collector_linger_seconds", 600);
+    engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
+    engine.step(1.0 / 60);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(engine.outbox("analytics")->size(), 1u)
+        << "a batch that is not full lingers while the game plays";
+    engine.set_paused(true);
+    ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+    engine.set_paused(false);
+    engine.analytics().log_event("ad_impression", {{"value", 0.005}});
+  }
+  // The game ended with a record waiting: it went before the delivery stopped.
+  EXPECT_EQ(ids_in(collected("analytics")).size(), 2u);
+}
+
 TEST_F(ReportDeliveryTest, ASenderKilledTwoHundredTimesLosesAndDoublesNothing) {
   LocalDevServer server(collector_options());
   const std::string outboxes = (dir / "outbox").string();

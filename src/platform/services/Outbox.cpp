@@ -57,12 +57,13 @@ std::string random_prefix() {
 }
 
 // The id of a record line; empty when the line is not a record. The outbox writes the id first, so
-// its own lines need no parse.
+// its own lines need no parse; a line that might name "id" again (the last one counts) is parsed.
 std::string id_of_line(const std::string& line) {
   constexpr std::string_view kStart = "{\"id\":\"";
   if (line.starts_with(kStart)) {
     const std::size_t end = line.find('"', kStart.size());
-    if (end != std::string::npos && line.find('\\', kStart.size()) > end && end > kStart.size())
+    if (end != std::string::npos && line.find('\\', kStart.size()) > end && end > kStart.size() &&
+        line.find("\"id\"", end) == std::string::npos)
       return line.substr(kStart.size(), end - kStart.size());
   }
   const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);

@@ -8,13 +8,18 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include "../../support/ChildProcess.h"
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
 #include "ImmutableFlag.h"
+#include "LocalDevServer.h"
 #include "ScriptedCollector.h"
 #include "SmallDisk.h"
 #include "platform/log/Log.h"
@@ -105,6 +110,53 @@ TEST(DeliveryDiskFaultsTest, EachBatchReachesTheCollectorOnceAndNothingStoredIsL
       EXPECT_TRUE(sent.contains(r.id)) << r.id;
     }
     outbox.reset();
+  }
+}
+
+TEST(DeliveryDiskFaultsTest, AGameKilledOverAndOverAsItsDiskFillsAndEmptiesLosesNoStoredRecord) {
+  ScratchDirectory dir;
+  SmallDisk disk(dir / "outbox", 256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+  devserver::DevServerOptions options;
+  options.collect = dir / "collected";
+  LocalDevServer server(options);
+  const unsigned seed = 0xd15cu;
+  std::mt19937 random(seed);
+  std::map<std::string, std::vector<std::string>> stored;  // by outbox, in order, as the children said
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+    // The middle third of the rounds runs on a full disk.
+    if (round == kRounds / 3) disk.fill();
+    if (round == 2 * kRounds / 3) disk.empty();
+    ChildProcess child({REPORT_DELIVERY_LOOP, (dir / "outbox").string(), server.url("/collect"), "append"});
+    if (round < kRounds / 3) {
+      ASSERT_TRUE(child.wait_for_output(1, 30s));
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 30000)(random)));
+    const int status = child.kill_and_reap();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped by itself: " << status;
+    std::istringstream lines(child.output());
+    for (std::string outbox, id; lines >> outbox >> id;) stored[outbox].push_back(id);
+  }
+  ChildProcess drain({REPORT_DELIVERY_LOOP, (dir / "outbox").string(), server.url("/collect"), "drain"});
+  const int status = drain.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the outboxes were not emptied";
+  for (const std::string outbox : {"analytics", "attribution"}) {
+    SCOPED_TRACE(outbox);
+    std::vector<std::string> got;
+    std::istringstream lines(read_bytes(dir / "collected" / (outbox + ".jsonl")));
+    for (std::string line; std::getline(lines, line);) got.push_back(nlohmann::json::parse(line)["id"]);
+    const std::vector<std::string>& sent = stored[outbox];
+    ASSERT_FALSE(sent.empty());
+    // Every record that reached the disk arrived, in order; a record said while the disk was full
+    // was written by a later append, so it reached the disk too.
+    std::size_t next = 0;
+    for (const std::string& id : got)
+      if (next < sent.size() && id == sent[next]) ++next;
+    EXPECT_EQ(next, sent.size()) << "missing from the collector: " << (next < sent.size() ? sent[next] : "");
   }
 }
 

@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
              0.3, table.time("BM_GameplayReload/manual_time")});
   table.add(
       {"First load of the gameplay scene from its file", "ms", 1.5, table.time("BM_LoadGameplayScene")});
+  const auto catch_up_10000 = table.time("BM_CatchUp/records:10000/iterations:1/manual_time");
+  const auto catch_up_100000 = table.time("BM_CatchUp/records:100000/iterations:1/manual_time");
+  table.add({"Catching up 100,000 records left in an outbox (to the development server's collector)", "ms",
+             2000, catch_up_100000});
+  table.add({"The same as a multiple of 10,000 records (linear: 10x)", "x", 12,
+             catch_up_10000 && catch_up_100000 ? std::optional<double>(*catch_up_100000 / *catch_up_10000)
+                                               : std::nullopt});
   table.add({"Peak resident memory, headless autoplay of 100 customers", "MB", 20, memory_100});
   table.add({"Growth of that peak from 10 to 100 customers", "MB", 0.25, growth});
   // Figures move with the machine's load: a missed goal is reported, not treated as a failure of the run.

@@ -333,12 +333,13 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   engine::Engine& engine = context.engine();
   // Right after a launch no frame has started the delivery yet.
   engine.start_delivery();
-  const engine::ReportDelivery* delivery = engine.delivery();
+  engine::ReportDelivery* delivery = engine.delivery();
   if (!delivery)
     return context.error(line,
                          !engine.settings().text("collector_url").empty()
                              ? "no collector to deliver to: collector_url is not an http or https address"
                              : "no collector to deliver to: set collector_url");
+  delivery->flush();  // nothing lingers while the script waits for it
   auto waiting = [&engine] {
     std::size_t n = 0;
     for (const char* name : {"analytics", "attribution"})

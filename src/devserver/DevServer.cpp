@@ -191,6 +191,9 @@ bool DevServer::start(std::string& error) {
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listening = sock;
   });
+  // An answer's header and body go in separate writes: without this, a kept connection waits for the
+  // client's delayed acknowledgement (40 ms) between them at every exchange.
+  server_->set_tcp_nodelay(true);
   const std::string& host = options_.host;
   port_ = options_.port == 0 ? server_->bind_to_any_port(host)
                              : (server_->bind_to_port(host, options_.port) ? options_.port : -1);

@@ -71,6 +71,8 @@ class GameDeliveryTest : public ::testing::Test {
                                      "--setting",
                                      "collector_poll_seconds=0.005",
                                      "--setting",
+                                     "collector_linger_seconds=0",
+                                     "--setting",
                                      "collector_batch_size=5"};
     args.insert(args.end(), more.begin(), more.end());
     return args;

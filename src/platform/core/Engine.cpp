@@ -81,6 +81,8 @@ Engine::~Engine() {
     destroy_now(*roots_.back());
   }
   if (prefs_.dirty()) prefs_.commit();
+  // However the game ends, what waits to be delivered goes now.
+  if (delivery_) delivery_->flush();
 }
 
 Outbox* Engine::outbox(std::string_view service) {
@@ -515,7 +517,7 @@ void Engine::start_delivery() {
     return;
   }
   delivery_ = std::make_unique<ReportDelivery>(
-      collector, ReportDelivery::Limits::from(settings_),
+      log_, collector, ReportDelivery::Limits::from(settings_),
       std::vector<std::pair<std::string, Outbox*>>{{"analytics", &analytics_.outbox()},
                                                    {"attribution", &attribution_.outbox()}},
       &app_.connections_off());
@@ -628,10 +630,14 @@ void Engine::tell_paused(bool paused) {
   for (const Ref<Component>& c : live)
     if (c && c->live_) c->on_app_pause(paused);
   if (prefs_.dirty()) prefs_.commit();
+  // An app in the background may never come back: what waits goes now rather than after its linger. A
+  // full-screen ad's pause ends when the ad does, and a POST for each ad would cost more than it saves.
+  if (paused && delivery_ && !covered_by_ad_) delivery_->flush();
 }
 
 void Engine::quit() {
   if (prefs_.dirty()) prefs_.commit();
+  if (delivery_) delivery_->flush();
   app_.quit();
 }
 

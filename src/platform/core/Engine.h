@@ -132,6 +132,7 @@ class Engine {
   /// The delivery of the outboxes to the collector ("collector_url"), started by the first frame
   /// when the setting names one; nullptr otherwise, and the records stay on disk.
   const ReportDelivery* delivery() const { return delivery_.get(); }
+  ReportDelivery* delivery() { return delivery_.get(); }
   /// Starts that delivery now, once the settings are read, rather than with the first frame (a script
   /// that delivers before any frame has run); a second call does nothing.
   void start_delivery();

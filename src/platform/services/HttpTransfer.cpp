@@ -1,6 +1,7 @@
 #include "platform/services/HttpTransfer.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,22 +40,20 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
   return bytes;
 }
 
-// Keeps the answer's header lines; a new status line (after a redirect) starts them afresh.
-std::size_t read_header(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t take_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
-  std::string_view line(data, size * count);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  const std::string_view line(data, size * count);
+  // A new status line (after a redirect or an interim answer) starts a new set of fields.
+  if (line.starts_with("HTTP/")) headers.clear();
   const std::size_t colon = line.find(':');
-  if (line.starts_with("HTTP/")) {
-    headers.clear();
-  } else if (colon != std::string_view::npos && colon > 0) {
-    std::string name(line.substr(0, colon));
-    for (char& c : name)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    headers.emplace_back(std::move(name), std::string(value));
-  }
+  if (colon == std::string_view::npos || headers.size() >= 100) return size * count;
+  std::string name(line.substr(0, colon));
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+    value.remove_suffix(1);
+  headers.emplace_back(std::move(name), std::string(value));
   return size * count;
 }
 
@@ -82,11 +81,40 @@ std::string proxy_bypass_list() {
   return std::string(env) + "," + kLoopback;
 }
 
-HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
-  if (request.refused_by_device()) return device_off_response();
+std::string gzip_bytes(std::string_view body) {
+  z_stream stream{};
+  // 15 bits of window, plus 16: a gzip wrapper rather than zlib's own.
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return {};
+  std::string out(deflateBound(&stream, static_cast<uLong>(body.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  stream.avail_in = static_cast<uInt>(body.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return result == Z_STREAM_END ? out : std::string{};
+}
+
+HttpTransfer::HttpTransfer() {
   init_curl_once();
+  curl_ = curl_easy_init();
+}
+
+HttpTransfer::~HttpTransfer() {
+  if (curl_) curl_easy_cleanup(curl_);
+}
+
+HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& abort) {
+  HttpTransfer transfer;
+  return transfer.run(request, abort);
+}
+
+HttpResponse HttpTransfer::run(const HttpRequest& request, const std::atomic<bool>& abort) {
+  if (request.refused_by_device()) return device_off_response();
   HttpResponse response;
-  CURL* curl = curl_easy_init();
+  CURL* curl = curl_;
   if (!curl) {
     response.error = true;
     response.error_text = "could not start a transfer";
@@ -96,12 +124,19 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   char error_buffer[CURL_ERROR_SIZE] = {};
   const std::string no_proxy = request.no_proxy.empty() ? proxy_bypass_list() : request.no_proxy;
   curl_slist* headers = nullptr;
+  // A handle keeps its connection for the next exchange, and nothing else of the last one.
+  curl_easy_reset(curl);
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  std::string compressed;
   if (request.post) {
+    if (request.gzip) compressed = gzip_bytes(request.body);
+    const std::string& body = compressed.empty() ? request.body : compressed;
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    response.sent_bytes = body.size();
+    if (!compressed.empty()) headers = curl_slist_append(headers, "Content-Encoding: gzip");
     if (!request.content_type.empty()) {
       const std::string header = "Content-Type: " + request.content_type;
       headers = curl_slist_append(headers, header.c_str());
@@ -116,9 +151,6 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
   }
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.accept_gzip) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-  std::vector<std::pair<std::string, std::string>> answer_headers;
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, read_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer_headers);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread runs
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -135,6 +167,8 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, take_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_abort);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
@@ -146,7 +180,6 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code);
     response.body = std::move(sink.body);
     response.body_cut = cut;
-    response.headers = std::move(answer_headers);
   } else {
     response.error = true;
     curl_off_t connected_after = 0;
@@ -154,6 +187,7 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     if (result == CURLE_OPERATION_TIMEDOUT && connected_after == 0 && request.connect_timeout_seconds > 0) {
       response.error_text = "no connection within " + seconds_text(request.connect_timeout_seconds) + " s";
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
+      response.timed_out = true;
       response.error_text = "no answer within " + seconds_text(request.timeout_seconds) + " s";
     } else if (result == CURLE_FILESIZE_EXCEEDED || sink.too_large) {
       response.error_text = "answer larger than " + std::to_string(request.max_body_bytes) + " bytes";
@@ -164,7 +198,6 @@ HttpResponse http_transfer(const HttpRequest& request, const std::atomic<bool>& 
     }
   }
   curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
   return response;
 }
 

@@ -8,12 +8,15 @@
 #include <csignal>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
+#include "ImmutableFlag.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"
@@ -231,6 +234,151 @@ TEST_F(OutboxTest, WithoutAFileTheRecordsLiveInMemory) {
   EXPECT_EQ(outbox.remove_sent({a}), 1u);
   EXPECT_EQ(ids_of(outbox.records()), std::vector<std::string>{b});
   EXPECT_TRUE(outbox.file().empty());
+}
+
+TEST_F(OutboxTest, PastItsLimitTheOldestWholeRecordsAreDroppedSaidOnceAndCountedInARecord) {
+  for (const bool on_disk : {true, false}) {
+    SCOPED_TRACE(on_disk ? "on disk" : "in memory");
+    log_.memory().clear();
+    fs::remove_all(file().parent_path());
+    Outbox outbox(log_, clock_);
+    outbox.set_limit_bytes(4096);
+    if (on_disk) outbox.open(file());
+    const std::string padding(60, 'p');
+    for (int n = 0; n < 200; ++n) outbox.append({{"n", n}, {"padding", padding}});
+
+    std::size_t bytes = 0, dropped = 0, kept = 0, notes = 0;
+    int last = -1;
+    for (const OutboxRecord& r : outbox.records()) {
+      bytes += r.line.size() + 1;
+      if (r.fields.contains("dropped_records")) {
+        dropped += r.fields["dropped_records"].get<std::size_t>();
+        ++notes;
+        continue;
+      }
+      EXPECT_GT(r.fields["n"].get<int>(), last) << "order kept";
+      last = r.fields["n"];
+      ++kept;
+    }
+    EXPECT_LE(bytes, 4096u);
+    EXPECT_EQ(last, 199) << "the newest stays";
+    EXPECT_EQ(kept + dropped, 200u) << "every record is kept or counted";
+    EXPECT_GT(notes, 0u);
+    const std::vector<std::string> warnings = log_lines(log_, LogLevel::Warning);
+    EXPECT_LT(warnings.size(), 200u / 5) << "one warning for each drop of many, not one a record";
+    EXPECT_THAT(warnings, ::testing::Each(HasSubstr("records were dropped")));
+    if (on_disk) {
+      EXPECT_LE(fs::file_size(file()), 4096u + 64 * 1024 + 4096) << "the file stays bounded too";
+      const std::vector<std::string> ids = ids_of(outbox.records());
+      EXPECT_EQ(ids_of(open()->records()), ids) << "a new run sees what this one kept";
+    }
+  }
+}
+
+TEST_F(OutboxTest, AFileFarPastTheLimitOpensOnItsNewestRecords) {
+  std::string bytes;
+  for (int n = 0; n < 3000; ++n)
+    bytes += "{\"id\":\"old-" + std::to_string(n) + "\",\"padding\":\"" + std::string(80, 'x') + "\"}\n";
+  // A line without an end, longer than the whole outbox, among them.
+  bytes += std::string(100'000, 'g') + "\n{\"id\":\"old-last\"}\n";
+  fs::create_directories(file().parent_path());
+  write_bytes(file(), bytes);
+  Outbox outbox(log_, clock_);
+  outbox.set_limit_bytes(16 * 1024);
+  outbox.open(file());
+  const std::vector<OutboxRecord> records = outbox.records();
+  ASSERT_GE(records.size(), 3u);
+  EXPECT_EQ(records[records.size() - 2].id, "old-last");
+  EXPECT_TRUE(records.back().fields.contains("dropped_records"));
+  EXPECT_LE(fs::file_size(file()), 16u * 1024) << "the dropped records left the file";
+  EXPECT_THAT(log_lines(log_, LogLevel::Warning),
+              ElementsAre(HasSubstr("1 damaged line"), HasSubstr("records were dropped")));
+  EXPECT_EQ(ids_of(open()->records()), ids_of(records));
+}
+
+TEST_F(OutboxTest, ASenderNeverReadsPastWhatIsOnDiskAndInMemoryWhateverHappensToTheFile) {
+  auto outbox = open();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(add(*outbox, i));
+  {
+    FileSizeLimit limit(fs::file_size(file()) + 10);
+    for (int i = 3; i < 6; ++i) ids.push_back(add(*outbox, i));  // these wait in memory
+  }
+  EXPECT_EQ(ids_of(outbox->oldest(100)), ids);
+  // A batch across the disk and memory leaves from both.
+  EXPECT_EQ(outbox->remove_sent({ids[0], ids[1], ids[2], ids[3]}), 4u);
+  EXPECT_EQ(ids_of(outbox->records()), (std::vector<std::string>{ids[4], ids[5]}));
+  EXPECT_EQ(outbox->remove_sent({ids[4], ids[5], "more than there are"}), 2u);
+  EXPECT_EQ(outbox->size(), 0u);
+
+  // Someone else cuts the file: what is gone is not read, what is left is.
+  for (int i = 0; i < 4; ++i) add(*outbox, i);
+  const std::vector<std::string> before = ids_of(outbox->records());
+  fs::resize_file(file(), fs::file_size(file()) / 2);
+  const std::vector<std::string> after = ids_of(outbox->oldest(10));
+  ASSERT_LT(after.size(), before.size());
+  EXPECT_EQ(after, std::vector<std::string>(before.begin(),
+                                            before.begin() + static_cast<std::ptrdiff_t>(after.size())));
+  EXPECT_EQ(outbox->remove_sent(before), after.size());
+}
+
+TEST_F(OutboxTest, AppendsGoOnWhileTheSenderRewritesTheFile) {
+  auto outbox = open();
+  std::vector<std::string> ids;
+  const std::string padding(200, 'p');
+  for (int i = 0; i < 1000; ++i) ids.push_back(outbox->append({{"n", i}, {"padding", padding}}));
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool in_rewrite = false, appended = false;
+  outbox->set_rewrite_hook([&] {
+    std::unique_lock lock(mutex);
+    in_rewrite = true;
+    changed.notify_all();
+    // Held here until the game's appends are done; were they waiting for this rewrite, they never would be.
+    changed.wait_for(lock, 20s, [&] { return appended; });
+  });
+  // Taking the first 900 leaves them outweighing the rest: the sender rewrites the file.
+  std::thread sender([&] { outbox->remove_sent(std::vector<std::string>(ids.begin(), ids.begin() + 900)); });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 20s, [&] { return in_rewrite; }));
+  }
+  std::vector<std::string> later;
+  for (int i = 0; i < 20; ++i) later.push_back(add(*outbox, 1000 + i));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(in_rewrite);
+    appended = true;
+  }
+  changed.notify_all();
+  sender.join();
+  std::vector<std::string> expected(ids.begin() + 900, ids.end());
+  expected.insert(expected.end(), later.begin(), later.end());
+  EXPECT_EQ(ids_of(outbox->records()), expected);
+  EXPECT_EQ(lines_of(file()).size(), expected.size()) << "the taken records left the file";
+  outbox.reset();
+  EXPECT_EQ(ids_of(open()->records()), expected);
+  EXPECT_THAT(log_lines(log_), IsEmpty());
+}
+
+TEST_F(OutboxTest, ARemovalTheFolderCannotKeepIsAnErrorButTheRecordsAreNotGivenAgainInThisRun) {
+  auto outbox = open();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(add(*outbox, i));
+  std::string error;
+  {
+    ImmutableFlag read_only(file().parent_path());
+    if (!read_only.ok()) GTEST_SKIP() << "this file system has no immutable flag";
+    EXPECT_EQ(outbox->remove_sent({ids[0], ids[1]}, &error), 2u);
+    EXPECT_THAT(error, HasSubstr("cannot create"));
+    EXPECT_EQ(ids_of(outbox->oldest(10)), (std::vector<std::string>{ids[2], ids[3], ids[4]}));
+    const std::string later = add(*outbox, 5);  // the file itself still takes records
+    ids.push_back(later);
+  }
+  EXPECT_THAT(log_lines(log_, LogLevel::Error), ElementsAre(HasSubstr("cannot create")));
+  outbox.reset();
+  // Nothing on disk was lost: the next run sends the two again, and the collector drops them.
+  EXPECT_EQ(ids_of(open()->records()), ids);
 }
 
 }  // namespace

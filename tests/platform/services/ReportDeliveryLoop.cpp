@@ -1,6 +1,8 @@
-// Child process of the delivery's kill test. With "append" it appends records
+// Child process of the delivery's kill tests. With "append" it appends records
 // to two outboxes while they are delivered, writing "OUTBOX ID" on standard
-// output for each record once append has returned, until it is killed. With
+// output for each record once it is on disk (a disk that refuses keeps records
+// in memory, and they are said when a later append writes them), until it is
+// killed. With
 // "drain" it only delivers, and exits 0 once both outboxes are empty (1 if that
 // takes over a minute).
 //
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -30,7 +33,8 @@ int main(int argc, char** argv) {
   limits.first_retry_seconds = 0.005;
   limits.retry_limit_seconds = 0.05;
   limits.idle_seconds = 0.002;
-  engine::ReportDelivery delivery(argv[2], limits,
+  limits.linger_seconds = 0;
+  engine::ReportDelivery delivery(log, argv[2], limits,
                                   {{"analytics", &analytics}, {"attribution", &attribution}});
   if (mode == "drain") {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -40,11 +44,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  for (engine::Outbox* outbox : {&analytics, &attribution})
+    outbox->set_on_stored(
+        [name = outbox == &analytics ? "analytics " : "attribution "](const std::string& id) {
+          const std::string line = name + id + '\n';
+          if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            std::_Exit(1);
+        });
   for (unsigned long long n = 0;; ++n) {
-    engine::Outbox& outbox = n % 3 == 2 ? attribution : analytics;
-    const std::string line =
-        std::string(&outbox == &analytics ? "analytics " : "attribution ") + outbox.append({{"n", n}}) + '\n';
-    if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+    (n % 3 == 2 ? attribution : analytics).append({{"n", n}});
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
 }

@@ -86,6 +86,7 @@ class ReportDeliveryTest : public ::testing::Test {
     limits.retry_limit_seconds = 0.08;
     limits.timeout_seconds = 2;
     limits.idle_seconds = 0.005;
+    limits.linger_seconds = 0;
     return limits;
   }
 
@@ -104,7 +105,7 @@ TEST_F(ReportDeliveryTest, EveryRecordOfEachOutboxArrivesInOrderAndLeavesTheOutb
   const std::vector<std::string> expected_analytics = ids_of(analytics.records());
   const std::vector<std::string> expected_attribution = ids_of(attribution.records());
   LocalDevServer server(collector_options());
-  ReportDelivery delivery(server.url("/collect"), fast(),
+  ReportDelivery delivery(log, server.url("/collect"), fast(),
                           {{"analytics", &analytics}, {"attribution", &attribution}});
   ASSERT_TRUE(eventually([&] { return analytics.size() + attribution.size() == 0; }));
   fill(analytics, 2);  // later records follow
@@ -122,19 +123,23 @@ TEST_F(ReportDeliveryTest, WhileTheCollectorIsAwayRecordsStayAndTriesBackOffThen
   fill(analytics, 9);
   const std::vector<std::string> expected = ids_of(analytics.records());
   const int port = free_port();
-  ReportDelivery delivery("http://127.0.0.1:" + std::to_string(port) + "/collect", fast(),
+  ReportDelivery delivery(log, "http://127.0.0.1:" + std::to_string(port) + "/collect", fast(),
                           {{"analytics", &analytics}});
-  // Each failed try doubles the wait, up to the limit, and nothing leaves the outbox.
-  std::vector<double> waits;
+  // Each failed try doubles the limit of the wait, up to the retry limit, the wait itself is drawn
+  // at random under it, and nothing leaves the outbox.
+  std::vector<double> limits;
   ASSERT_TRUE(eventually([&] {
     const ReportDelivery::Status s = delivery.status();
-    if (s.failures_in_a_row > 0 && (waits.empty() || waits.back() != s.retry_in_seconds))
-      waits.push_back(s.retry_in_seconds);
+    if (s.failures_in_a_row > 0 && (limits.empty() || limits.back() != s.backoff_seconds)) {
+      limits.push_back(s.backoff_seconds);
+      EXPECT_GE(s.retry_in_seconds, 0);
+      EXPECT_LE(s.retry_in_seconds, s.backoff_seconds);
+    }
     return s.failures_in_a_row >= 6;
   }));
-  EXPECT_THAT(waits, ::testing::Each(::testing::AnyOf(0.01, 0.02, 0.04, 0.08)));
-  EXPECT_TRUE(std::is_sorted(waits.begin(), waits.end()));
-  EXPECT_EQ(waits.back(), 0.08) << "the wait stops growing at the limit";
+  EXPECT_THAT(limits, ::testing::Each(::testing::AnyOf(0.01, 0.02, 0.04, 0.08)));
+  EXPECT_TRUE(std::is_sorted(limits.begin(), limits.end()));
+  EXPECT_EQ(limits.back(), 0.08) << "the limit stops growing at the retry limit";
   EXPECT_EQ(analytics.size(), 9u);
   EXPECT_THAT(delivery.status().last_error, ::testing::HasSubstr("port " + std::to_string(port)));
 
@@ -164,14 +169,14 @@ TEST_F(ReportDeliveryTest, AnswersLostAfterTheCollectorTookTheBatchMeanItIsSentA
   slow_options.slow_seconds = 0.3;  // keeps each batch, but answers after the sender gave up
   {
     auto slow = start_collector(slow_options);
-    ReportDelivery delivery("http://127.0.0.1:" + std::to_string(port) + "/collect", limits,
+    ReportDelivery delivery(log, "http://127.0.0.1:" + std::to_string(port) + "/collect", limits,
                             {{"analytics", &analytics}});
     ASSERT_TRUE(eventually([&] { return delivery.status().failures_in_a_row >= 2; }));
     EXPECT_EQ(analytics.size(), 6u);
   }
   EXPECT_THAT(ids_in(collected("analytics")), ::testing::Not(::testing::IsEmpty()));
   auto up = start_collector(collector_options(port));
-  ReportDelivery delivery("http://127.0.0.1:" + std::to_string(port) + "/collect", limits,
+  ReportDelivery delivery(log, "http://127.0.0.1:" + std::to_string(port) + "/collect", limits,
                           {{"analytics", &analytics}});
   ASSERT_TRUE(eventually([&] { return analytics.size() == 0; }));
   EXPECT_EQ(ids_in(collected("analytics")), expected);
@@ -209,6 +214,7 @@ TEST_F(ReportDeliveryTest, TheEngineDeliversWhenTheSettingsNameACollectorAndOthe
     setup.data_dir = dir.path() / (with_collector ? "with" : "without");
     Engine engine(std::move(setup));
     if (with_collector) engine.settings().set("collector_url", server.url("/collect"));
+    engine.settings().set("collector_linger_seconds", 0);
     engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
     engine.step(1.0 / 60);
     EXPECT_EQ(engine.delivery() != nullptr, with_collector);
@@ -220,6 +226,28 @@ TEST_F(ReportDeliveryTest, TheEngineDeliversWhenTheSettingsNameACollectorAndOthe
       EXPECT_EQ(engine.outbox("analytics")->size(), 1u);
     }
   }
+}
+
+TEST_F(ReportDeliveryTest, WhatLingersGoesWhenTheAppGoesToTheBackgroundAndWhenTheGameEnds) {
+  LocalDevServer server(collector_options());
+  EngineSetup setup;
+  setup.data_dir = dir.path() / "data";
+  {
+    Engine engine(std::move(setup));
+    engine.settings().set("collector_url", server.url("/collect"));
+    engine.settings().set("collector_linger_seconds", 600);
+    engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
+    engine.step(1.0 / 60);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(engine.outbox("analytics")->size(), 1u)
+        << "a batch that is not full lingers while the game plays";
+    engine.set_paused(true);
+    ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+    engine.set_paused(false);
+    engine.analytics().log_event("ad_impression", {{"value", 0.005}});
+  }
+  // The game ended with a record waiting: it went before the delivery stopped.
+  EXPECT_EQ(ids_in(collected("analytics")).size(), 2u);
 }
 
 TEST_F(ReportDeliveryTest, ASenderKilledTwoHundredTimesLosesAndDoublesNothing) {

@@ -137,7 +137,11 @@ done
 # As if the answers to the first day's batches had been lost: they are back in the outboxes and go
 # again. Parts stay unmerged from here on, so that the rows sent again are seen beside the first ones.
 sql "SYSTEM STOP MERGES"
-for outbox in analytics attribution; do cp "$work/day1-$outbox.jsonl" "$work/game/outbox/$outbox.jsonl"; done
+# The outbox's note of the last id taken goes too: a lost answer never moved it.
+for outbox in analytics attribution; do
+  cp "$work/day1-$outbox.jsonl" "$work/game/outbox/$outbox.jsonl"
+  rm -f "$work/game/outbox/$outbox.jsonl.sent"
+done
 "$barbershop" "${game[@]}" "${delivering[@]}" --seed 6 --script tests/clickhouse/deliver.scn >"$work/again.txt" ||
   fail "delivering the first day again: $(tail -n 3 "$work/again.txt")"
 

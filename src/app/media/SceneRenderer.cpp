@@ -423,7 +423,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
   // Drawn at another resolution than the layout's (`pixels`), the same picture in fewer or more pixels.
   const engine::Vec2 scale = view.pixels.x > 0 ? view.pixels / view.viewport : engine::Vec2(1, 1);
   gl().Viewport(static_cast<GLint>(view.origin.x * scale.x), static_cast<GLint>(view.origin.y * scale.y),
-                static_cast<GLsizei>(view.viewport.x * scale.x), static_cast<GLsizei>(view.viewport.y * scale.y));
+                static_cast<GLsizei>(view.viewport.x * scale.x),
+                static_cast<GLsizei>(view.viewport.y * scale.y));
   gl().ClearColor(clear.r, clear.g, clear.b, clear.a);
   gl().ClearStencil(0);
   gl().DepthMask(GL_TRUE);

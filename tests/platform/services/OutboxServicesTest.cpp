@@ -135,8 +135,8 @@ TEST(RecordEnvelopeTest, BothOutboxesStartEveryRecordWithTheSameEnvelopeAfterIdA
   OutboxAnalyticsClient analytics(log, clock, settings, queue, envelope);
   OutboxAttributionService attribution(log, clock, envelope);
   analytics.log_event("ad_impression", {{"value", 0.0025}});
-  attribution.track_ad_impression(
-      {"Exchange One", "MAX", std::nullopt, "unit", 1, 2.5, "USD", true, nullptr, std::nullopt, "impression"});
+  attribution.track_ad_impression({"Exchange One", "MAX", std::nullopt, "unit", 1, 2.5, "USD", true, nullptr,
+                                   std::nullopt, "impression"});
   for (Outbox* outbox : {&analytics.outbox(), &attribution.outbox()}) {
     const nlohmann::ordered_json record = outbox->records().at(0).fields;
     std::vector<std::string> keys;

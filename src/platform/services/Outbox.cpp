@@ -13,6 +13,7 @@
 
 #include "platform/io/RegularFile.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/services/Clock.h"
 #include "platform/state/DurableFile.h"
 
@@ -136,7 +137,7 @@ Outbox::~Outbox() {
   if (marker_fd_ >= 0) ::close(marker_fd_);
   if (read_fd_ >= 0) ::close(read_fd_);
   if (!unwritten_.empty())
-    log_.error("outbox " + file_.string() + ": " + std::to_string(unwritten_.size()) +
+    log_.error("outbox " + printable(file_.string()) + ": " + std::to_string(unwritten_.size()) +
                " records could not be written to disk and are lost with this run");
 }
 
@@ -232,7 +233,7 @@ void Outbox::open_file(std::unique_lock<std::mutex>& lock) {
     last_taken_ = taken;
   }
   if (damaged_lines > 0) {
-    log_.warning("outbox " + file_.string() + ": " + std::to_string(damaged_lines) + " damaged line" +
+    log_.warning("outbox " + printable(file_.string()) + ": " + std::to_string(damaged_lines) + " damaged line" +
                  (damaged_lines == 1 ? "" : "s") + " " + set_damaged_aside(damaged) + "; " +
                  std::to_string(disk_.size()) + " records kept");
   }
@@ -384,7 +385,7 @@ std::string Outbox::next_id() {
 
 void Outbox::report_failure(const std::string& error, std::string& last) {
   // A disk that keeps refusing is reported once, not for every record.
-  if (error != last) log_.error("outbox " + file_.string() + ": " + error);
+  if (error != last) log_.error("outbox " + printable(file_.string()) + ": " + error);
   last = error;
 }
 
@@ -409,7 +410,7 @@ bool Outbox::write_line(const std::string& line) {
     report_failure("cannot write " + file_.string() + ": " + error + kKeptInMemory, last_error_);
     return false;
   }
-  if (!last_error_.empty()) log_.info("outbox " + file_.string() + " is written again");
+  if (!last_error_.empty()) log_.info("outbox " + printable(file_.string()) + " is written again");
   last_error_.clear();
   disk_.push_back({end_, static_cast<std::uint32_t>(line.size())});
   end_ += line.size() + 1;
@@ -483,7 +484,7 @@ void Outbox::keep_limit(std::size_t incoming, std::unique_lock<std::mutex>& lock
   if (from_disk > 0 && lines.size() >= from_disk) last_taken_ = id_of_line(lines[from_disk - 1]);
   if (const std::string error = drop_front(count, lock); !error.empty())
     report_failure(error, last_removal_error_);
-  log_.warning("outbox " + file_.string() + ": over its limit of " + std::to_string(limit_bytes_) +
+  log_.warning("outbox " + printable(file_.string()) + ": over its limit of " + std::to_string(limit_bytes_) +
                " bytes; the oldest " + std::to_string(count) + " records were dropped");
   std::string note = make_line({{"dropped_records", dropped}});
   bytes_ += note.size() + 1;

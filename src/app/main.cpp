@@ -15,6 +15,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
 #include "app/desktop/DesktopOptions.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ bool has_display() {
 }
 
 int main(int argc, char** argv) {
+  register_game_types();
   std::vector<std::string> args(argv, argv + argc);
   app::DesktopOptions desktop;
   std::string error;

@@ -25,6 +25,7 @@
 #include "app/web/WebApp.h"
 #include "app/web/WebQueries.h"
 #include "app/web/WebStorage.h"
+#include "game/GameTypes.h"
 #include "platform/io/RegularFile.h"
 
 namespace {
@@ -114,6 +115,7 @@ void start(const app::AppOptions& options, const std::string& storage_error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_game_types();
   app::AppOptions options;
   std::string error;
   if (!options.parse(argc, argv, error)) {

@@ -8,7 +8,10 @@
 //     }
 //     ...
 //   };
-//   BARBER_REGISTER(offme);   // in offme.cpp
+//
+// and is named in its side's list (engine::register_engine_types, register_game_types), which
+// main calls at start. A class of a test or tool program's own sources may register itself with
+// BARBER_REGISTER(T) in its .cpp instead: the program's own files are always linked.
 #include <memory>
 #include <type_traits>
 

@@ -57,8 +57,8 @@ class ClassDescription {
   }
 };
 
-/// Every described class, by name and by C++ type. Filled by static
-/// registration before main; read-only afterwards.
+/// Every described class, by name and by C++ type. Filled by the registration lists
+/// at start (platform/core/EngineTypes.h, game/GameTypes.h); read-only afterwards.
 class ClassRegistry {
  public:
   static ClassRegistry& instance();

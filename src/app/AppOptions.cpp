@@ -170,6 +170,8 @@ engine::OptionTable table_of(AppOptions& o) {
            o.mode = Mode::Validate;
            for (std::string& f : files) o.files.push_back(std::move(f));
          });
+  t.flag({"--describe"}, "print every class a scene may name: its fields, state and operations",
+         [&o] { o.mode = Mode::Describe; });
   t.flag({"--help", "-h"}, "this list", [&o] { o.mode = Mode::Help; });
   return t;
 }

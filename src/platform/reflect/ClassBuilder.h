@@ -46,6 +46,10 @@ class ClassBuilder : public FieldListBuilder<Component, T> {
     FieldListBuilder<Component, T>::state(std::move(name), member);
     return *this;
   }
+  ClassBuilder& about(std::string doc, std::string range = {}, std::string unit = {}) {
+    FieldListBuilder<Component, T>::about(std::move(doc), std::move(range), std::move(unit));
+    return *this;
+  }
 
  private:
   ClassDescription& d_;

@@ -73,6 +73,10 @@ class ClassRegistry {
     return by_name_;
   }
 
+  /// Every class by name with its fields, state and operations, one line each, and what a designer is
+  /// told of a field (its range, unit and meaning): what `barbershop --describe` prints.
+  std::string listing() const;
+
   /// Adds a finished description; a second class of the same name is a programming error.
   const ClassDescription& add(std::unique_ptr<ClassDescription> description);
 

@@ -12,6 +12,7 @@
 
 #include "GoalTable.h"
 #include "PeakMemory.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::optional<double> autoplay_memory(int customers) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_game_types();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::GoalTable table;

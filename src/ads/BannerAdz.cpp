@@ -6,8 +6,6 @@ void BannerAdz::describe(engine::ClassBuilder<BannerAdz>& c) {
   c.state("mediation", &BannerAdz::mediation);
 }
 
-BARBER_REGISTER(BannerAdz);
-
 void BannerAdz::on_create() {
   engine().keep_across_loads(object());
   mediation = engine().find_single<MediationHandler>();

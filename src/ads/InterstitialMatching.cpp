@@ -14,8 +14,6 @@ void InterstitialMatching::describe(engine::ClassBuilder<InterstitialMatching>& 
       .state("once", &InterstitialMatching::once);
 }
 
-BARBER_REGISTER(InterstitialMatching);
-
 void InterstitialMatching::on_enable() {
   // The countdown runs in real seconds, also when the game underneath was stopped.
   engine().time().set_time_scale(1);

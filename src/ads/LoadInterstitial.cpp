@@ -6,8 +6,6 @@ void LoadInterstitial::describe(engine::ClassBuilder<LoadInterstitial>& c) {
   c.state("mediation", &LoadInterstitial::mediation);
 }
 
-BARBER_REGISTER(LoadInterstitial);
-
 void LoadInterstitial::on_create() {
   mediation = object().get_component<MediationHandler>();
 }

@@ -46,8 +46,6 @@ void MediationHandler::describe(engine::ClassBuilder<MediationHandler>& c) {
       .operation("ShowAppOpen", &MediationHandler::ShowAppOpen);
 }
 
-BARBER_REGISTER(MediationHandler);
-
 // ---------------------------------------------------------------- life
 
 void MediationHandler::on_create() {

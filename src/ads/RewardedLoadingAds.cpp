@@ -20,8 +20,6 @@ void RewardedLoadingAds::describe(engine::ClassBuilder<RewardedLoadingAds>& c) {
       .operation("rewardshowstart", &RewardedLoadingAds::rewardshowstart);
 }
 
-BARBER_REGISTER(RewardedLoadingAds);
-
 void RewardedLoadingAds::on_enable() {
   engine().time().set_time_scale(1);
   mediation = engine().find_single<MediationHandler>();

@@ -10,8 +10,6 @@ void RewardedVideoAdz::describe(engine::ClassBuilder<RewardedVideoAdz>& c) {
       .operation("GiveGameReward", &RewardedVideoAdz::GiveGameReward);
 }
 
-BARBER_REGISTER(RewardedVideoAdz);
-
 void RewardedVideoAdz::on_create() {
   ins = this;
   mediation = engine().find_single<MediationHandler>();

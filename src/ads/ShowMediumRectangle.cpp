@@ -7,8 +7,6 @@ void ShowMediumRectangle::describe(engine::ClassBuilder<ShowMediumRectangle>& c)
       .state("mediation", &ShowMediumRectangle::mediation);
 }
 
-BARBER_REGISTER(ShowMediumRectangle);
-
 void ShowMediumRectangle::on_create() {
   mediation = engine().find_single<MediationHandler>();
 }

@@ -8,8 +8,6 @@ void Show_Admob_InterstitialAd::describe(engine::ClassBuilder<Show_Admob_Interst
       .operation("ShowInterStitial", &Show_Admob_InterstitialAd::ShowInterStitial);
 }
 
-BARBER_REGISTER(Show_Admob_InterstitialAd);
-
 void Show_Admob_InterstitialAd::on_create() {
   mediation = engine().find_single<MediationHandler>();
 }

@@ -20,8 +20,6 @@ void FirebaseEventHandler::describe(engine::ClassBuilder<FirebaseEventHandler>& 
       .operation("initializeFB", &FirebaseEventHandler::initializeFB);
 }
 
-BARBER_REGISTER(FirebaseEventHandler);
-
 void FirebaseEventHandler::on_create() {
   if (!instance) instance = this;
 }

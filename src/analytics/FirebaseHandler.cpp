@@ -14,8 +14,6 @@ void FirebaseHandler::describe(engine::ClassBuilder<FirebaseHandler>& c) {
       .operation("FireBaseInit", &FirebaseHandler::FireBaseInit);
 }
 
-BARBER_REGISTER(FirebaseHandler);
-
 void FirebaseHandler::on_create() {
   instance = this;
 }

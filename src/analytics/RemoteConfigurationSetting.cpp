@@ -14,8 +14,6 @@ void RemoteConfigurationSetting::describe(engine::ClassBuilder<RemoteConfigurati
   c.state("isAd", &RemoteConfigurationSetting::isAd);
 }
 
-BARBER_REGISTER(RemoteConfigurationSetting);
-
 const engine::RemoteConfigKeys& RemoteConfigurationSetting::keys() {
   static const engine::RemoteConfigKeys kKeys = {{"adson", engine::RemoteValueType::Bool},
                                                  {"someKey", engine::RemoteValueType::String}};

@@ -9,7 +9,7 @@
 namespace app {
 
 struct AppOptions {
-  enum class Mode { Play, Headless, Validate, Help };
+  enum class Mode { Play, Headless, Validate, Help, Describe };
   Mode mode = Mode::Play;
   std::filesystem::path data_dir;    // preference store, log and outboxes
   std::filesystem::path scenes_dir;  // holds build.json

@@ -15,6 +15,8 @@
 #include "app/ScenarioRunner.h"
 #include "app/SceneValidator.h"
 #include "app/desktop/DesktopOptions.h"
+#include "game/GameTypes.h"
+#include "platform/reflect/ClassDescription.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ bool has_display() {
 }
 
 int main(int argc, char** argv) {
+  register_game_types();
   std::vector<std::string> args(argv, argv + argc);
   app::DesktopOptions desktop;
   std::string error;
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
   switch (options.mode) {
     case app::AppOptions::Mode::Help:
       std::cout << app::AppOptions::usage() << app::DesktopOptions::usage();
+      return 0;
+    case app::AppOptions::Mode::Describe:
+      std::cout << engine::ClassRegistry::instance().listing();
       return 0;
     case app::AppOptions::Mode::Validate:
       return app::SceneValidator::run(options.files, std::cout, std::cerr);

@@ -1,10 +1,11 @@
 #include "devserver/Collector.h"
 
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/RegularFile.h"
 #include "platform/state/DurableFile.h"
 
 namespace devserver {
@@ -43,9 +44,16 @@ bool Collector::open(std::string& error) {
     const std::filesystem::path& file = entry.path();
     if (file.extension() != kExtension || !is_outbox_name(file.stem().string())) continue;
     auto& ids = seen_[file.stem().string()];
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    // Records already kept that cannot be read would be kept a second time: refuse to start instead.
+    const engine::FileText text = engine::read_regular_file(file);
+    if (!text.ok()) {
+      error = "cannot read " + file.string() + ": " + text.error;
+      return false;
+    }
+    for (std::string_view rest = text.bytes; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      const std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
       const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
       if (const std::string* id = id_of(record)) ids.insert(*id);
     }

@@ -9,8 +9,6 @@ void BodyColor::describe(engine::ClassBuilder<BodyColor>& c) {
   c.state("customerRenderer", &BodyColor::customerRenderer);
 }
 
-BARBER_REGISTER(BodyColor);
-
 void BodyColor::on_first_frame() {
   customerRenderer = object().get_component<engine::Renderer>();
 }

@@ -32,8 +32,6 @@ void ClientSystem::describe(engine::ClassBuilder<ClientSystem>& c) {
       .operation("ClientOff", &ClientSystem::ClientOff);
 }
 
-BARBER_REGISTER(ClientSystem);
-
 void ClientSystem::on_enable() {
   engine().find_partners(missionManager, shavesystem);
   missionlevel = engine().prefs().get_int(PrefKeys::MissionNumber);

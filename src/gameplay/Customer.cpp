@@ -25,8 +25,6 @@ void Customer::describe(engine::ClassBuilder<Customer>& c) {
       .operation("StatusClient", &Customer::StatusClient);
 }
 
-BARBER_REGISTER(Customer);
-
 void Customer::on_enable() {
   engine().find_partners(clientSystem);
   defualtcustomer();

@@ -41,8 +41,6 @@ void MissionManager::describe(engine::ClassBuilder<MissionManager>& c) {
       .operation("Next", &MissionManager::Next);
 }
 
-BARBER_REGISTER(MissionManager);
-
 namespace {
 
 // Adds one to a stored counter; a counter at the top of the 32-bit range stays there instead of wrapping.

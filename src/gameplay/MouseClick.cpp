@@ -8,8 +8,6 @@ void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) {
   c.state("shaveSystem", &MouseClick::shaveSystem);
 }
 
-BARBER_REGISTER(MouseClick);
-
 void MouseClick::on_enable() {
   engine().find_partners(shaveSystem);
 }

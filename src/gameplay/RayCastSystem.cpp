@@ -40,8 +40,6 @@ void RayCastSystem::describe(engine::ClassBuilder<RayCastSystem>& c) {
       .operation("posset", &RayCastSystem::posset);
 }
 
-BARBER_REGISTER(RayCastSystem);
-
 namespace {
 
 bool is_spray(ToolUse t) {

@@ -77,8 +77,6 @@ void ShaveSystem::describe(engine::ClassBuilder<ShaveSystem>& c) {
       .operation("Restart", &ShaveSystem::Restart);
 }
 
-BARBER_REGISTER(ShaveSystem);
-
 void ShaveSystem::on_enable() {
   ins = this;
   engine().cursor().set_lock_mode(engine::CursorLockMode::None);

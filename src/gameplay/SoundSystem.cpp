@@ -15,8 +15,6 @@ void SoundSystem::describe(engine::ClassBuilder<SoundSystem>& c) {
       .operation("Setting", &SoundSystem::Setting);
 }
 
-BARBER_REGISTER(SoundSystem);
-
 void SoundSystem::on_enable() {
   settingcheck();
 }

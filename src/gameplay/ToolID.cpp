@@ -6,5 +6,3 @@ void ToolID::describe(engine::ClassBuilder<ToolID>& c) {
       .field("glassesid", &ToolID::glassesid)
       .state("animalgrab", &ToolID::animalgrab);
 }
-
-BARBER_REGISTER(ToolID);

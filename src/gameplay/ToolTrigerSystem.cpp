@@ -32,8 +32,6 @@ void ToolTrigerSystem::describe(engine::ClassBuilder<ToolTrigerSystem>& c) {
       .state("booliscutting", &ToolTrigerSystem::booliscutting);
 }
 
-BARBER_REGISTER(ToolTrigerSystem);
-
 namespace {
 
 // The animation flag of each tool that has one, and whether it sits on the first child (the razor).

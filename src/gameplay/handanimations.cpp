@@ -33,8 +33,6 @@ void handanimations::describe(engine::ClassBuilder<handanimations>& c) {
       .state("Number4", &handanimations::Number4);
 }
 
-BARBER_REGISTER(handanimations);
-
 handanimations::handanimations()
     : Idle(engine::string_hash("Idle")),
       Point(engine::string_hash("Point")),

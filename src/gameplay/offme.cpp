@@ -9,8 +9,6 @@ void offme::describe(engine::ClassBuilder<offme>& c) {
       .operation("check", &offme::check);
 }
 
-BARBER_REGISTER(offme);
-
 void offme::on_enable() {
   invoke("check", time);
 }

@@ -24,8 +24,6 @@ void AdsConsentFirstController::describe(engine::ClassBuilder<AdsConsentFirstCon
       .operation("MoreApps", &AdsConsentFirstController::MoreApps);
 }
 
-BARBER_REGISTER(AdsConsentFirstController);
-
 void AdsConsentFirstController::on_create() {
   PrivacyLink = WebAddresses::privacy_page(engine().settings());
 }

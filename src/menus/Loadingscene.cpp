@@ -17,8 +17,6 @@ void Loadingscene::describe(engine::ClassBuilder<Loadingscene>& c) {
       .state("GameScene", &Loadingscene::GameScene);
 }
 
-BARBER_REGISTER(Loadingscene);
-
 void Loadingscene::on_enable() {
   if (mainmenu || chapter)
     GameScene = "ShaveMainMenu";

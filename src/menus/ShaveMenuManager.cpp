@@ -35,8 +35,6 @@ void ShaveMenuManager::describe(engine::ClassBuilder<ShaveMenuManager>& c) {
       .operation("GameInstall", &ShaveMenuManager::GameInstall);
 }
 
-BARBER_REGISTER(ShaveMenuManager);
-
 void ShaveMenuManager::on_enable() {
   engine().cursor().set_lock_mode(engine::CursorLockMode::None);
   engine().cursor().set_visible(true);

@@ -64,6 +64,7 @@ TEST_F(AppOptionsTest, EveryOptionChecksItsValueAndNamesItselfInItsError) {
       {"--print-reports", {}, {}},
       {"--setting", {"privacy_page=https://x.example/p", "fill=0.5", "empty="}, {"novalue", "=5", ""}},
       {"--help", {}, {}},
+      {"--describe", {}, {}},
       {"--frames", {"1", "600", "100000000"}, {"0", "-1", "x", "1.5", "100000001", " 5", ""}},
       {"--frame-time",
        {"0.001", "0.0166667", "0.1"},

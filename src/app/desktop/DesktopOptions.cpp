@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/io/OptionTable.h"
+
 namespace app {
 
 namespace {
@@ -18,57 +20,43 @@ bool parse_size(const std::string& text, int& w, int& h) {
          w <= 16384 && h <= 16384;
 }
 
+// The options, in the order --help lists them, each acting on `o`; every other argument is left for
+// AppOptions.
+engine::OptionTable table_of(DesktopOptions& o) {
+  engine::OptionTable t(22, engine::OptionTable::Values::RefuseOptions, engine::OptionTable::Unknown::Keep);
+  t.value("--windowed", "WxH", "a size like 1280x720", "window size (default 1280x720)",
+          [&o](const std::string& v) -> std::string {
+            if (!parse_size(v, o.width, o.height))
+              return "--windowed needs a size like 1280x720 (at least 160x120, at most 16384x16384), not '" +
+                     v + "'";
+            o.fullscreen = false;
+            return {};
+          });
+  t.flag({"--fullscreen"}, "start full screen (F11 switches)", [&o] { o.fullscreen = true; });
+  t.value("--screenshot", "FILE", "a file name",
+          "render --frames N frames (default 1) offscreen-capable, write a PNG, exit",
+          [&o](const std::string& v) -> std::string {
+            if (v.empty()) return "--screenshot needs a file name, not an empty name";
+            // Found out now rather than after the frames have run.
+            const std::filesystem::path folder = std::filesystem::path(v).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+              return "--screenshot " + v + ": no folder " + folder.string();
+            o.screenshot = v;
+            return {};
+          });
+  return t;
+}
+
 }  // namespace
 
 std::string DesktopOptions::usage() {
-  return "  --windowed WxH      window size (default 1280x720)\n"
-         "  --fullscreen        start full screen (F11 switches)\n"
-         "  --screenshot FILE   render --frames N frames (default 1) offscreen-capable, write a PNG, exit\n";
+  DesktopOptions scratch;
+  return table_of(scratch).usage();
 }
 
 bool DesktopOptions::extract(std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // The value after the option, or nullptr with the error set (none, or another option in its place).
-    auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) return &args[++i];
-      error = a + " needs " + what;
-      if (i + 1 < args.size()) error += ", not the option " + args[i + 1];
-      return nullptr;
-    };
-    if (a == "--windowed") {
-      const std::string* v = value("a size like 1280x720");
-      if (!v) return false;
-      if (!parse_size(*v, out.width, out.height)) {
-        error =
-            "--windowed needs a size like 1280x720 (at least 160x120, at most 16384x16384), not '" + *v + "'";
-        return false;
-      }
-      out.fullscreen = false;
-    } else if (a == "--fullscreen") {
-      out.fullscreen = true;
-    } else if (a == "--screenshot") {
-      const std::string* v = value("a file name");
-      if (!v) return false;
-      if (v->empty()) {
-        error = "--screenshot needs a file name, not an empty name";
-        return false;
-      }
-      // Found out now rather than after the frames have run.
-      const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
-      std::error_code ec;
-      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        error = "--screenshot " + *v + ": no folder " + folder.string();
-        return false;
-      }
-      out.screenshot = *v;
-    } else {
-      rest.push_back(a);
-    }
-  }
-  args = std::move(rest);
-  return true;
+  return table_of(out).parse(args, error);
 }
 
 }  // namespace app

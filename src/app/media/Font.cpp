@@ -3,8 +3,8 @@
 #include <stb_truetype.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "platform/io/RegularFile.h"
 
 namespace app::media {
 
@@ -22,12 +22,12 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 bool Font::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the font " + file.string();
+  const engine::FileText text = engine::read_regular_file(file);
+  if (!text.ok()) {
+    error = "cannot read the font " + file.string() + ": " + text.error;
     return false;
   }
-  impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl_->data.assign(text.bytes.begin(), text.bytes.end());
   if (impl_->data.empty() ||
       !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
     error = "not a TrueType font: " + file.string();

@@ -22,7 +22,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -34,6 +33,8 @@
 #include "app/web/WebApp.h"
 #include "app/web/WebQueries.h"
 #include "app/web/WebStorage.h"
+#include "game/GameTypes.h"
+#include "platform/io/RegularFile.h"
 
 namespace {
 
@@ -77,9 +78,13 @@ std::unique_ptr<app::web::WebApp> running;
 /// The settings of `file` ahead of those in `options`, paths made addresses on the page's own server; false
 /// with `error` when the file is there but unreadable.
 bool add_page_settings(const std::filesystem::path& file, app::AppOptions& options, std::string& error) {
-  std::ifstream in(file);
-  if (!in) return true;  // a page without settings of its own uses the shared ones
-  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const engine::FileText text = engine::read_regular_file(file);
+  if (text.missing) return true;  // a page without settings of its own uses the shared ones
+  if (!text.ok()) {
+    error = file.string() + ": " + text.error;
+    return false;
+  }
+  const nlohmann::json settings = nlohmann::json::parse(text.bytes, nullptr, false);
   if (!settings.is_object()) {
     error = file.string() + ": not a JSON object";
     return false;
@@ -158,6 +163,7 @@ EMSCRIPTEN_KEEPALIVE void barber_page_life(int state) {
 }
 
 int main(int argc, char** argv) {
+  register_game_types();
   app::AppOptions options;
   std::string error;
   if (!page_options(argc, argv, options, error)) {

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(AnimationController);
-
 namespace {
 std::string quoted(std::string_view name) {
   return "'" + std::string(name) + "'";

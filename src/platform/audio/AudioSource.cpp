@@ -7,8 +7,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(AudioSource);
-
 namespace {
 float clamp_volume(float v) {
   return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);

@@ -15,6 +15,7 @@ class AudioSource : public Component {
   static void describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip_)
         .field("volume", &AudioSource::volume_)
+        .about("loudness of the clip; a value outside the range plays at its nearest end", "0 to 1")
         .field("loop", &AudioSource::loop)
         .field("play_on_enable", &AudioSource::play_on_enable)
         .state("playing", &AudioSource::playing_)

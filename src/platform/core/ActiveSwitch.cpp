@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(ActiveSwitch);
-
 void ActiveSwitch::show() {
   object().set_active(true);
 }

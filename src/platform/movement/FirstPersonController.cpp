@@ -9,8 +9,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(FirstPersonController);
-
 namespace {
 Vec2 clamp_axes(const Vec2& v) {
   return glm::clamp(v, Vec2(-1), Vec2(1));

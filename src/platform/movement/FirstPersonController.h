@@ -29,12 +29,18 @@ class FirstPersonController : public Component {
  public:
   static void describe(ClassBuilder<FirstPersonController>& c) {
     c.field("move_speed", &FirstPersonController::move_speed)
+        .about("walking speed at full input", "", "scene units per second")
         .field("acceleration", &FirstPersonController::acceleration)
+        .about("how fast walking speeds up and slows down; 0 or less: at once", "",
+               "scene units per second squared")
         .field("look_speed", &FirstPersonController::look_speed)
+        .about("turn per pixel of pointer motion", "", "degrees per pixel")
         .field("camera", &FirstPersonController::camera)
         .field("joystick", &FirstPersonController::joystick)
         .field("min_pitch", &FirstPersonController::min_pitch)
+        .about("furthest the view looks up (positive pitch looks down)", "max_pitch or less", "degrees")
         .field("max_pitch", &FirstPersonController::max_pitch)
+        .about("furthest the view looks down", "min_pitch or more", "degrees")
         .field("level_pose", &FirstPersonController::level_pose)
         .state("pitch", &FirstPersonController::pitch_)
         .state("move_input", &FirstPersonController::move_input_)

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Path);
-
 std::optional<Vec3> Path::point(std::size_t index) const {
   if (index >= waypoints.size() || !waypoints[index]) return std::nullopt;
   return waypoints[index]->transform().position();

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(PathMover);
-
 namespace {
 constexpr double kReachTolerance = 1e-5;
 }  // namespace

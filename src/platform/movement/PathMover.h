@@ -16,6 +16,7 @@ class PathMover : public Component {
  public:
   static void describe(ClassBuilder<PathMover>& c) {
     c.field("speed", &PathMover::speed)
+        .about("speed along the path; a negative one counts as 0", "0 or more", "scene units per second")
         .field("path", &PathMover::path)
         .field("face_direction", &PathMover::face_direction)
         .field("end_reached", &PathMover::end_reached)

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(BoxCollider);
-BARBER_REGISTER(SphereCollider);
-BARBER_REGISTER(CapsuleCollider);
-
 void Collider::on_enable() {
   transform().add_watcher(*this);
   engine().physics().add(*this);

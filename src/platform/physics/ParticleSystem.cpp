@@ -20,8 +20,6 @@ std::uint32_t bits_of(float f) {
 }
 }  // namespace
 
-BARBER_REGISTER(ParticleSystem);
-
 void ParticleSystem::on_enable() {
   if (play_on_enable) playing_ = true;
   engine().physics().add(*this);

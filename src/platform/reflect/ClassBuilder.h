@@ -8,7 +8,10 @@
 //     }
 //     ...
 //   };
-//   BARBER_REGISTER(offme);   // in offme.cpp
+//
+// and is named in its side's list (engine::register_engine_types, register_game_types), which
+// main calls at start. A class of a test or tool program's own sources may register itself with
+// BARBER_REGISTER(T) in its .cpp instead: the program's own files are always linked.
 #include <memory>
 #include <type_traits>
 
@@ -41,6 +44,10 @@ class ClassBuilder : public FieldListBuilder<Component, T> {
   template <class M, class C>
   requires std::is_base_of_v<C, T> ClassBuilder& state(std::string name, M C::*member) {
     FieldListBuilder<Component, T>::state(std::move(name), member);
+    return *this;
+  }
+  ClassBuilder& about(std::string doc, std::string range = {}, std::string unit = {}) {
+    FieldListBuilder<Component, T>::about(std::move(doc), std::move(range), std::move(unit));
     return *this;
   }
 

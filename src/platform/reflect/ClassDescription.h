@@ -57,8 +57,8 @@ class ClassDescription {
   }
 };
 
-/// Every described class, by name and by C++ type. Filled by static
-/// registration before main; read-only afterwards.
+/// Every described class, by name and by C++ type. Filled by the registration lists
+/// at start (platform/core/EngineTypes.h, game/GameTypes.h); read-only afterwards.
 class ClassRegistry {
  public:
   static ClassRegistry& instance();
@@ -72,6 +72,10 @@ class ClassRegistry {
   const std::map<std::string, std::unique_ptr<ClassDescription>, std::less<>>& all() const {
     return by_name_;
   }
+
+  /// Every class by name with its fields, state and operations, one line each, and what a designer is
+  /// told of a field (its range, unit and meaning): what `barbershop --describe` prints.
+  std::string listing() const;
 
   /// Adds a finished description; a second class of the same name is a programming error.
   const ClassDescription& add(std::unique_ptr<ClassDescription> description);

@@ -95,6 +95,11 @@ struct FieldInfo {
   std::function<void*(void*)> access;
   /// False for state the game keeps at run time: readable by scripts, refused in scene files.
   bool scene_data = true;
+  /// For the person who fills the field in a scene (shown by --describe, not checked on load): what it
+  /// does in one line, the values that make sense ("0 to 1") and their unit ("seconds").
+  std::string doc;
+  std::string range;
+  std::string unit;
 };
 
 struct FieldList {

@@ -244,16 +244,29 @@ class FieldListBuilder {
     add(std::move(name), member, false);
     return *this;
   }
+  /// What the field described last means to a designer: one line, and where it has them its sensible
+  /// values and their unit.
+  FieldListBuilder& about(std::string doc, std::string range = {}, std::string unit = {}) {
+    FieldInfo& last = list_.fields.back();
+    last.doc = std::move(doc);
+    last.range = std::move(range);
+    last.unit = std::move(unit);
+    return *this;
+  }
 
  private:
   template <class M, class C>
   void add(std::string name, M C::*member, bool scene_data) {
-    list_.fields.push_back(FieldInfo{std::move(name), &field_type_of<M>(),
+    list_.fields.push_back(FieldInfo{std::move(name),
+                                     &field_type_of<M>(),
                                      [member](void* root) -> void* {
                                        T* owner = static_cast<T*>(static_cast<Root*>(root));
                                        return &(owner->*member);
                                      },
-                                     scene_data});
+                                     scene_data,
+                                     {},
+                                     {},
+                                     {}});
   }
   FieldList& list_;
 };

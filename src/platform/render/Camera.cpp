@@ -7,8 +7,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Camera);
-
 float Camera::vertical_fov(float aspect) const {
   if (!(aspect > 0) || aspect >= kNarrowestAspect) return field_of_view;
   const float tan_half = std::tan(glm::radians(field_of_view) * 0.5f) * kNarrowestAspect / aspect;

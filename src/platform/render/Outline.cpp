@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Outline);
-
 void Outline::add_renderer(Renderer& renderer) {
   // Destroyed renderers are dropped here, so a long-lived outline does not collect dead entries.
   std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });

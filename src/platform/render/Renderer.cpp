@@ -2,8 +2,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Renderer);
-
 void Renderer::set_materials(std::vector<Ref<Material>> materials) {
   materials_ = std::move(materials);
   owns_copies_ = false;

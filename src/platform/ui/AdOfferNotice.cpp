@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(AdOfferNotice);
-
 void AdOfferNotice::on_enable() {
   UiText::on_enable();
   // What happened before this scene (a reward earned in another) is not this scene's to tell.

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(AimCaption);
-
 void AimCaption::on_late_update() {
   const SceneObject* cam = camera.get();
   const Captions* captions = engine().find_single<Captions>();

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Captions);
-
 const std::string* Captions::of(const SceneObject& object) const {
   for (const SceneObject* o = &object; o; o = o->parent())
     for (const CaptionEntry& e : entries)

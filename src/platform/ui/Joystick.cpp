@@ -7,8 +7,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(Joystick);
-
 void Joystick::set_value(const Vec2& value) {
   Vec2 v{std::isnan(value.x) ? 0.0f : value.x, std::isnan(value.y) ? 0.0f : value.y};
   const float length = glm::length(v);

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(UiAnimation);
-
 void UiAnimation::on_update() {
   elapsed_ += static_cast<float>(engine().time().unscaled_delta());
 }

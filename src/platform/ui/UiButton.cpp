@@ -6,8 +6,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(UiButton);
-
 void UiButton::on_create() {
   if (shortcut.empty()) return;
   shortcut_key_ = key_from_name(shortcut);

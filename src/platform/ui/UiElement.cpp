@@ -4,8 +4,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(UiElement);
-
 void UiElement::on_enable() {
   engine().ui().add(*this);
 }

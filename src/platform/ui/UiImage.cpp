@@ -5,8 +5,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(UiImage);
-
 void UiImage::set_fill_amount(float amount) {
   fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-BARBER_REGISTER(UiSlider);
-
 float UiSlider::constrained(float value) const {
   if (std::isnan(value)) return min_value_;
   const float clamped = std::clamp(value, min_value_, max_value_);

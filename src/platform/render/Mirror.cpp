@@ -1,7 +1,0 @@
-#include "platform/render/Mirror.h"
-
-namespace engine {
-
-BARBER_REGISTER(Mirror);
-
-}  // namespace engine

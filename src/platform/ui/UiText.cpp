@@ -1,7 +1,0 @@
-#include "platform/ui/UiText.h"
-
-namespace engine {
-
-BARBER_REGISTER(UiText);
-
-}  // namespace engine

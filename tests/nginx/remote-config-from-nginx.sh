@@ -13,32 +13,7 @@ if [[ -z "$nginx" ]]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-nginx_pid=
-cleanup() {
-  if [[ -n "$nginx_pid" ]]; then
-    kill "$nginx_pid" 2>/dev/null || true
-    wait "$nginx_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-free_port() {
-  local port
-  for _ in $(seq 1 100); do
-    port=$((20000 + RANDOM % 40000))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      echo "$port"
-      return
-    fi
-  done
-  fail "no free loopback port"
-}
+source "$(dirname "$0")/../support/own-server.sh"
 
 # One process in the foreground, so that it stays the test's child and never changes its user.
 start_nginx() {
@@ -69,14 +44,14 @@ http {
 CONF
   : >"$work/access.log"
   "$nginx" -c "$work/nginx.conf" -p "$work" -e "$work/error.log" >"$work/out.log" 2>&1 &
-  nginx_pid=$!
+  server_pid=$!
   for _ in $(seq 1 200); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
-    if ! kill -0 "$nginx_pid" 2>/dev/null; then break; fi
+    if ! kill -0 "$server_pid" 2>/dev/null; then break; fi
     sleep 0.05
   done
-  wait "$nginx_pid" 2>/dev/null || true
-  nginx_pid=
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
   return 1
 }
 

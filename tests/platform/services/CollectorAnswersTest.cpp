@@ -15,8 +15,10 @@
 #include <set>
 #include <thread>
 
+#include "../../support/Eventually.h"
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
+#include "OutboxIds.h"
 #include "ScriptedCollector.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
@@ -33,21 +35,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Answer = ScriptedCollector::Answer;
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
-std::vector<std::string> ids_of(const std::vector<OutboxRecord>& records) {
-  std::vector<std::string> ids;
-  for (const OutboxRecord& r : records) ids.push_back(r.id);
-  return ids;
-}
 
 /// An HTTP date `seconds` from now, as a collector writes it in Retry-After.
 std::string http_date_in(int seconds) {

@@ -16,10 +16,12 @@
 #include <thread>
 
 #include "../../support/ChildProcess.h"
+#include "../../support/Eventually.h"
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
 #include "ImmutableFlag.h"
 #include "LocalDevServer.h"
+#include "OutboxIds.h"
 #include "ScriptedCollector.h"
 #include "SmallDisk.h"
 #include "platform/log/Log.h"
@@ -32,21 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
-std::vector<std::string> ids_of(const std::vector<OutboxRecord>& records) {
-  std::vector<std::string> ids;
-  for (const OutboxRecord& r : records) ids.push_back(r.id);
-  return ids;
-}
 
 TEST(DeliveryDiskFaultsTest, EachBatchReachesTheCollectorOnceAndNothingStoredIsLost) {
   enum class Fault { ReadOnlyFolder, ImmutableFile, FullDisk };

@@ -17,6 +17,7 @@
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
 #include "ImmutableFlag.h"
+#include "OutboxIds.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"
@@ -35,12 +36,6 @@ std::vector<std::string> lines_of(const fs::path& file) {
   std::istringstream in(read_bytes(file));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::vector<std::string> ids_of(const std::vector<OutboxRecord>& records) {
-  std::vector<std::string> ids;
-  for (const OutboxRecord& r : records) ids.push_back(r.id);
-  return ids;
 }
 
 class OutboxTest : public ::testing::Test {

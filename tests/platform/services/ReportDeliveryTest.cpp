@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "../../support/ChildProcess.h"
+#include "../../support/Eventually.h"
 #include "../state/ScratchDirectory.h"
 #include "LocalDevServer.h"
+#include "OutboxIds.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
@@ -28,27 +30,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-/// True once `condition` holds; false when `limit` passes first.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
 /// The ids of a file of JSON lines, in order.
 std::vector<std::string> ids_in(const fs::path& file) {
   std::vector<std::string> ids;
   std::istringstream lines(read_bytes(file));
   for (std::string line; std::getline(lines, line);) ids.push_back(nlohmann::json::parse(line)["id"]);
-  return ids;
-}
-
-std::vector<std::string> ids_of(const std::vector<OutboxRecord>& records) {
-  std::vector<std::string> ids;
-  for (const OutboxRecord& r : records) ids.push_back(r.id);
   return ids;
 }
 

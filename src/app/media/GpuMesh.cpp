@@ -4,7 +4,13 @@
 
 namespace app::media {
 
-GpuMesh::GpuMesh(const MeshData& data, GLuint instances) : count_(static_cast<GLsizei>(data.indices.size())) {
+namespace {
+// Meshes are made on the drawing thread only.
+std::uint64_t meshes_made = 0;
+}  // namespace
+
+GpuMesh::GpuMesh(const MeshData& data, GLuint instances)
+    : serial_(meshes_made++), count_(static_cast<GLsizei>(data.indices.size())) {
   engine::Vec3 lo(0), hi(0);
   if (!data.vertices.empty()) lo = hi = data.vertices.front().position;
   for (const MeshVertex& v : data.vertices) {

@@ -2,6 +2,8 @@
 // A mesh uploaded once to the GPU: one vertex array per shape. Its per-object
 // data (pose, colour, outline, wear) comes from an instance buffer, so every
 // object of one shape is drawn with a single call.
+#include <cstdint>
+
 #include "app/media/Gl.h"
 #include "app/media/MeshData.h"
 
@@ -37,8 +39,12 @@ class GpuMesh {
   /// A sphere round every vertex, in the mesh's own space (for leaving out what the view cannot see).
   const engine::Vec3& centre() const { return centre_; }
   float radius() const { return radius_; }
+  /// Counts meshes in the order they were made: what draw batching sorts by, so that a frame's draw order
+  /// (and with it every pixel where two draws tie) is the same in every run, which addresses are not.
+  std::uint64_t serial() const { return serial_; }
 
  private:
+  std::uint64_t serial_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
   engine::Vec3 centre_{0, 0, 0};

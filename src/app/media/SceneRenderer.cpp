@@ -301,9 +301,10 @@ void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order)
   // Objects sharing a mesh, a handedness and an outline mark are one instanced draw.
   if (!keep_order)
     std::stable_sort(batched.begin(), batched.end(), [](const Batched& a, const Batched& b) {
-      return std::tie(a.mesh, a.mirrored, a.outlined) < std::tie(b.mesh, b.mirrored, b.outlined);
+      const std::uint64_t sa = a.mesh->serial(), sb = b.mesh->serial();
+      return std::tie(sa, a.mirrored, a.outlined) < std::tie(sb, b.mirrored, b.outlined);
     });
-  std::vector<MeshInstance> instances;
+  std::vector<MeshInstance>& instances = instances_;
   for (std::size_t i = 0; i < batched.size();) {
     std::size_t end = i;
     instances.clear();
@@ -453,7 +454,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
   gl().Uniform1f(u_.unlit, 0);
 
   // Opaque first; outlined objects mark their visible pixels in the stencil.
-  std::vector<Batched> opaque, transparent, rims, outlines, glass;
+  // The lists are kept from frame to frame, so that a frame allocates nothing once they have grown.
+  for (std::vector<Batched>* l : {&opaque_, &transparent_, &rims_, &outlines_, &glass_}) l->clear();
   const Frustum frustum(vp);
   for (const DrawItem& item : list.items) {
     // A mirror does not show itself; without its reflection its glass is its colour.
@@ -467,12 +469,12 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
     const Batched b{&m, glm::determinant(glm::mat3(item.model)) < 0, item.outlined,
                     instance(item, Pass::Body)};
     if (item.mirror && show_reflection)
-      glass.push_back(b);
+      glass_.push_back(b);
     else
-      (item.colour.a < 0.999f ? transparent : opaque).push_back(b);
+      (item.colour.a < 0.999f ? transparent_ : opaque_).push_back(b);
     if (item.outlined && item.outline_pixels > 0) {
-      rims.push_back({b.mesh, false, false, instance(item, Pass::OutlineRim)});
-      outlines.push_back({b.mesh, false, false, instance(item, Pass::Outline)});
+      rims_.push_back({b.mesh, false, false, instance(item, Pass::OutlineRim)});
+      outlines_.push_back({b.mesh, false, false, instance(item, Pass::Outline)});
     }
   }
   gl().StencilFunc(GL_ALWAYS, 1, 0xFF);
@@ -484,38 +486,40 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
   };
   // Things worn on an object share its origin and come after it in the list (hair, a beard, a mask on the
   // head): they are in front of it, so they go first.
-  std::vector<std::pair<float, std::size_t>> order;
-  order.reserve(opaque.size());
-  for (std::size_t i = 0; i < opaque.size(); ++i) order.emplace_back(nearness(opaque[i]), i);
+  std::vector<std::pair<float, std::size_t>>& order = nearness_order_;
+  order.clear();
+  order.reserve(opaque_.size());
+  for (std::size_t i = 0; i < opaque_.size(); ++i) order.emplace_back(nearness(opaque_[i]), i);
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;
   });
-  std::vector<Batched> sorted;
-  sorted.reserve(opaque.size());
-  for (const auto& o : order) sorted.push_back(opaque[o.second]);
-  opaque.swap(sorted);
-  draw_batches(opaque, false);
-  if (!glass.empty()) {
+  std::vector<Batched>& sorted = sorted_;
+  sorted.clear();
+  sorted.reserve(opaque_.size());
+  for (const auto& o : order) sorted.push_back(opaque_[o.second]);
+  opaque_.swap(sorted);
+  draw_batches(opaque_, false);
+  if (!glass_.empty()) {
     mirror_.use();
     gl().UniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
     gl().Uniform2f(mu_.viewport, view.viewport.x, view.viewport.y);
     gl().ActiveTexture(GL_TEXTURE0);
     gl().BindTexture(GL_TEXTURE_2D, mirror_texture_);
     gl().Uniform1i(mu_.reflection, 0);
-    draw_batches(glass, true);
+    draw_batches(glass_, true);
     lit_.use();
   }
   // Transparent colours back to front, over what is behind them, without hiding each other.
-  if (!transparent.empty()) {
+  if (!transparent_.empty()) {
     auto distance = [&](const Batched& b) {
       return glm::length(Vec3(b.instance.model[12], b.instance.model[13], b.instance.model[14]) - view.eye);
     };
-    std::stable_sort(transparent.begin(), transparent.end(),
+    std::stable_sort(transparent_.begin(), transparent_.end(),
                      [&](const Batched& a, const Batched& b) { return distance(a) > distance(b); });
     gl().Enable(GL_BLEND);
     gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl().DepthMask(GL_FALSE);
-    draw_batches(transparent, true);
+    draw_batches(transparent_, true);
     gl().DepthMask(GL_TRUE);
     gl().Disable(GL_BLEND);
   }
@@ -525,8 +529,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
   gl().Disable(GL_CULL_FACE);
   gl().DepthMask(GL_FALSE);
   gl().Uniform1f(u_.unlit, 1);
-  draw_batches(rims, false);
-  draw_batches(outlines, false);
+  draw_batches(rims_, false);
+  draw_batches(outlines_, false);
   gl().StencilMask(0x00);
   gl().Uniform1f(u_.unlit, 0);
   gl().Disable(GL_STENCIL_TEST);
@@ -537,7 +541,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
 
 void SceneRenderer::draw_particles(const std::vector<Particle>& particles, const CameraView& view) {
   if (particles.empty()) return;
-  std::vector<float> v;
+  std::vector<float>& v = particle_vertices_;
+  v.clear();
   v.reserve(particles.size() * 6 * 10);
   for (const Particle& p : particles) {
     const float h = p.size * 0.5f;

@@ -96,6 +96,11 @@ class SceneRenderer {
   glm::ivec2 mirror_size_{0, 0};
   bool view_mirrored_ = false;
   int mirrors_drawn_ = 0;
+  // A pass's lists, a batch's instances and the particles' vertices, grown once and reused every frame.
+  std::vector<Batched> opaque_, transparent_, rims_, outlines_, glass_, sorted_;
+  std::vector<std::pair<float, std::size_t>> nearness_order_;
+  std::vector<MeshInstance> instances_;
+  std::vector<float> particle_vertices_;
   struct ParticleUniforms {
     GLint view_projection, eye, fog, fog_range;
   } pu_{};

@@ -34,7 +34,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
   ok_ = true;
 }
 
-engine::Vec2 DesktopApp::screen_size() { return window_->drawable_size(); }
+engine::Vec2 DesktopApp::screen_size() {
+  return window_->drawable_size();
+}
 
 bool DesktopApp::take_input(engine::Engine& engine, engine::Vec2 screen) {
   const engine::Vec2 points = window_->window_size();
@@ -69,7 +71,9 @@ void DesktopApp::update_pointer(engine::Engine& engine) {
   SDL_ShowCursor(!look && (engine.cursor().visible() || engine.covered_by_ad()) ? SDL_ENABLE : SDL_DISABLE);
 }
 
-std::string DesktopApp::hint(engine::Engine& engine) const { return input_.hint(engine, focused_); }
+std::string DesktopApp::hint(engine::Engine& engine) const {
+  return input_.hint(engine, focused_);
+}
 
 void DesktopApp::draw(engine::Engine& engine, double seconds) {
   SDL_Event event;

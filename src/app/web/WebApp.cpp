@@ -28,15 +28,25 @@ WebApp::WebApp(AppOptions options) : session_(std::move(options)), canvas_("#can
   ok_ = true;
 }
 
-engine::Vec2 WebApp::screen_size() { return canvas_.fit_to_page(); }
+engine::Vec2 WebApp::screen_size() {
+  return canvas_.fit_to_page();
+}
 
-void WebApp::update_pointer(engine::Engine& /*engine*/) { input_.update_look(); }
+void WebApp::update_pointer(engine::Engine& /*engine*/) {
+  input_.update_look();
+}
 
-bool WebApp::show_shortcuts() const { return !input_.touch_play(); }
+bool WebApp::show_shortcuts() const {
+  return !input_.touch_play();
+}
 
-float WebApp::pixel_scale() const { return canvas_.buffer_scale(); }
+float WebApp::pixel_scale() const {
+  return canvas_.buffer_scale();
+}
 
-std::string WebApp::hint(engine::Engine& /*engine*/) const { return input_.hint(); }
+std::string WebApp::hint(engine::Engine& /*engine*/) const {
+  return input_.hint();
+}
 
 bool WebApp::launch(std::string& error) {
   std::vector<std::string> errors;

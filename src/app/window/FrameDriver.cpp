@@ -34,7 +34,9 @@ void FrameDriver::stop_sound() {
   bridge_.reset();
 }
 
-void FrameDriver::advance_clock(double seconds) { now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame); }
+void FrameDriver::advance_clock(double seconds) {
+  now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
+}
 
 void FrameDriver::render(engine::Engine& engine, engine::Vec2 screen, const std::string& hint) {
   renderer_.set_show_shortcuts(host_.show_shortcuts());

@@ -1,5 +1,6 @@
 // The frame the windowed front ends share, against a front end that writes down what it is asked and a
-// behaviour that writes down the step: the order of a frame, what ends a run, and a drawing that steps nothing.
+// behaviour that writes down the step: the order of a frame, what ends a run, and a drawing that steps
+// nothing.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "gameplay/ClientSystem.h"
+#include "gameplay/ClientSystem.h"  // for the described partner reference only
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"

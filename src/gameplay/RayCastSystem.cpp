@@ -5,7 +5,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
+#include "gameplay/MissionManager.h"  // for the described partner reference only
 #include "gameplay/ShaveSystem.h"
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"

@@ -6,7 +6,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
+#include "gameplay/MissionManager.h"  // for the described partner reference only
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"

@@ -110,9 +110,7 @@ void ShaveSystem::UpdateEconomy(int economy) {
 }
 
 SceneObject* ShaveSystem::current_customer() {
-  if (!clientSystem) return nullptr;
-  return engine::checked_ref(*clientSystem, &ClientSystem::Client, clientSystem->ClientSpawnRandom,
-                             engine().log());
+  return clientSystem ? clientSystem->current_customer() : nullptr;
 }
 
 void ShaveSystem::reaction_sound(int male, int female) {

@@ -116,7 +116,7 @@ class ShaveSystem : public engine::Component {
   engine::SceneObject* current_customer();
   void load_through_loading_screen(bool main_menu);
 
-  // After the fields it names.
+  // Declared after the fields it names, as it holds them by reference.
   ControlPanel controls_{*this, PickButton, UseButton, ThrowButton, PlayerJoyStick, GlassesStandRotate};
   EventChannel events_;
 };

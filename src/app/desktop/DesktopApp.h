@@ -21,10 +21,10 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InputMapper.h"
-#include "app/media/AudioBridge.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Mixer.h"
-#include "app/media/SoundLibrary.h"
+#include "media/AudioBridge.h"
+#include "media/FrameRenderer.h"
+#include "media/Mixer.h"
+#include "media/SoundLibrary.h"
 
 namespace engine {
 class Engine;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/media/ShaderProgram.h"
 #include "app/web/WebStorage.h"
+#include "media/ShaderProgram.h"
 #include "platform/core/Engine.h"
 
 namespace app::web {

@@ -9,14 +9,14 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
-#include "app/media/AudioBridge.h"
-#include "app/media/DrawScale.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Mixer.h"
-#include "app/media/SoundLibrary.h"
 #include "app/web/WebAudio.h"
 #include "app/web/WebCanvas.h"
 #include "app/web/WebInput.h"
+#include "media/AudioBridge.h"
+#include "media/DrawScale.h"
+#include "media/FrameRenderer.h"
+#include "media/Mixer.h"
+#include "media/SoundLibrary.h"
 
 namespace app::web {
 

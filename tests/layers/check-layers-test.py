@@ -19,14 +19,16 @@ CASES = [
      ['src/low/A.h:2: #include "high/B.h": low (line 1 of layers.txt) may not include high (line 2), '
       "a higher layer"]),
     ("the include that closes a circle",
-     {"low/A.h": '#include "mid/M.h"\n', "mid/M.h": '#include "high/B.h"\n', "high/B.h": '#include "low/A.h"\n'},
+     {"low/A.h": '#include "mid/M.h"\n', "mid/M.h": '#include "high/B.h"\n',
+      "high/B.h": '#include "low/A.h"\n'},
      "low\nmid\nhigh\n", 1,
-     ['src/low/A.h:1: #include "mid/M.h": low (line 1 of layers.txt) may not include mid (line 2), a higher layer; '
-      "it closes the circle low -> mid -> high -> low",
-      'src/mid/M.h:1: #include "high/B.h": mid (line 2 of layers.txt) may not include high (line 3), a higher '
-      "layer; it closes the circle mid -> high -> low -> mid"]),
+     ['src/low/A.h:1: #include "mid/M.h": low (line 1 of layers.txt) may not include mid (line 2), a higher '
+      "layer; it closes the circle low -> mid -> high -> low",
+      'src/mid/M.h:1: #include "high/B.h": mid (line 2 of layers.txt) may not include high (line 3), a '
+      "higher layer; it closes the circle mid -> high -> low -> mid"]),
     ("an upward include the list allows",
-     {"low/A.h": '#include "high/B.h"\n', "high/B.h": '#include "low/A.h"\n'}, LOW_HIGH + "allow low -> high\n", 0,
+     {"low/A.h": '#include "high/B.h"\n', "high/B.h": '#include "low/A.h"\n'},
+     LOW_HIGH + "allow low -> high\n", 0,
      ["OK: 2 includes in 2 folders keep the layers"]),
     ("an allowed arrow no include needs",
      {"low/A.h": "", "high/B.h": ""}, LOW_HIGH + "allow low -> high\n", 1,
@@ -42,6 +44,9 @@ CASES = [
     ("an include of a file that is not there",
      {"low/A.h": '#include "low/Gone.h"\n'}, "low\n", 1,
      ['src/low/A.h:1: #include "low/Gone.h": no such file under src/ or beside it']),
+    ("an include out of src/",
+     {"low/A.h": '#include "../Outside.h"\n', "../Outside.h": ""}, "low\n", 1,
+     ['src/low/A.h:1: #include "../Outside.h": reaches out of src/']),
 ]
 
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that the includes of src/ keep the layers of tests/layers/layers.txt.
+"""Fails on an include of src/ that goes from a lower folder to a higher one.
 
-Every folder of src/ is one line of that list, lowest layer first. A file may include from its own
-folder and from folders listed before it; an include of a folder listed after it, one that a line
-"allow FROM -> TO" does not name, fails with the file, the line and the include, and with the folder
-circle it closes when it closes one. Since each other arrow points to an earlier line, no circle can
-form but through such an include. A source folder missing from the list, a listed folder that holds
-no source file, and an "allow" line that no include needs any more fail too, so that the list stays
-the layout as it is.
+The layer list (tests/layers/layers.txt) names every folder of src/, lowest first. A file may include
+from its own folder and from the folders listed before it. An include of a folder listed after it
+fails, naming the file, the line and the include, and the circle of folders it closes if it closes
+one; a line "allow FROM -> TO" lets such includes through. As every other arrow points to an earlier
+line, folders can form a circle only through an allowed arrow. A folder of src/ that the list misses,
+a listed folder with no source and an "allow" line that no include needs fail too, so that the list
+stays the layout as it is.
 
     tests/layers/check-layers.py SRC_DIR LAYERS_FILE
 """
@@ -55,11 +55,14 @@ def read_includes(src, sources, errors):
             if not match:
                 continue
             name = match.group(1)
-            target = next((t for t in (src / name, path.parent / name) if t.is_file()), None)
+            target = next((t.resolve() for t in (src / name, path.parent / name) if t.is_file()), None)
             if target is None:
                 errors.append(f"{shown}:{number}: {line.strip()}: no such file under src/ or beside it")
                 continue
-            includes.append((shown, number, line.strip(), folder_of(path, src), folder_of(target.resolve(), src)))
+            if not target.is_relative_to(src):
+                errors.append(f"{shown}:{number}: {line.strip()}: reaches out of src/")
+                continue
+            includes.append((shown, number, line.strip(), folder_of(path, src), folder_of(target, src)))
     return includes
 
 
@@ -108,8 +111,8 @@ def check(src, layers_path):
         if (low, high) in allowed:
             used.add((low, high))
             continue
-        message = (f"{path}:{number}: {text}: {low} (line {order[low][1]} of {layers_path.name}) may not include "
-                   f"{high} (line {order[high][1]}), a higher layer")
+        message = (f"{path}:{number}: {text}: {low} (line {order[low][1]} of {layers_path.name}) "
+                   f"may not include {high} (line {order[high][1]}), a higher layer")
         back = circle(arrows, high, low)
         if back:
             message += "; it closes the circle " + " -> ".join([low] + back)

@@ -12,8 +12,8 @@
 
 #include "../platform/state/ScratchDirectory.h"
 #include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/script/ScenarioRunner.h"
+#include "app/script/ScenarioScript.h"
 
 namespace app {
 

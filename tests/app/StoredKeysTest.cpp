@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "../platform/state/ScratchDirectory.h"
-#include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/script/Autoplay.h"
 #include "platform/log/Log.h"
 #include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"

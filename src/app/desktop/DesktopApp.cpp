@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRun.h"
 #include "app/desktop/AdPointer.h"
-#include "app/media/FrameCapture.h"
+#include "app/headless/HeadlessRun.h"
+#include "media/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Printable.h"
 

@@ -22,8 +22,8 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InputMapper.h"
-#include "app/media/FrameRenderer.h"
 #include "app/window/FrameDriver.h"
+#include "media/FrameRenderer.h"
 
 namespace engine {
 class Engine;

@@ -3,8 +3,8 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include "app/media/ShaderProgram.h"
 #include "app/web/WebStorage.h"
+#include "media/ShaderProgram.h"
 #include "platform/core/Engine.h"
 
 namespace app::web {

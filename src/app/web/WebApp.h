@@ -10,11 +10,11 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
-#include "app/media/DrawScale.h"
 #include "app/web/WebAudio.h"
 #include "app/web/WebCanvas.h"
 #include "app/web/WebInput.h"
 #include "app/window/FrameDriver.h"
+#include "media/DrawScale.h"
 
 namespace app::web {
 

@@ -10,10 +10,10 @@
 // what comes after the drawing (presenting the frame, a screenshot, storage).
 #include <string>
 
-#include "app/media/AudioBridge.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Mixer.h"
-#include "app/media/SoundLibrary.h"
+#include "media/AudioBridge.h"
+#include "media/FrameRenderer.h"
+#include "media/Mixer.h"
+#include "media/SoundLibrary.h"
 #include "platform/core/Math.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "../support/AllocationCounter.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"

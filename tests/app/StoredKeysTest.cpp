@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "../platform/state/ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "platform/log/Log.h"

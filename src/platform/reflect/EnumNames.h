@@ -12,6 +12,7 @@
 
 namespace engine {
 
+/// One value of an enumeration and the name scene data gives it.
 struct EnumEntry {
   std::string_view name;
   int value;

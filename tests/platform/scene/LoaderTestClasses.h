@@ -23,10 +23,6 @@ struct HairStyle {
   engine::Colour colour;
 };
 
-}  // namespace loader_test
-
-namespace loader_test {
-
 class LoaderTool : public engine::Component {
  public:
   static void describe(engine::ClassBuilder<LoaderTool>& c) {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "../tests/allocation/AllocationCounter.h"
+#include "../tests/support/AllocationCounter.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"

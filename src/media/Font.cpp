@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/io/RegularFile.h"
+#include "platform/ui/TextEncoding.h"
 
 namespace app::media {
 
@@ -93,20 +94,26 @@ float Font::line_height(float pixel_height) const {
 
 float Font::measure(std::string_view utf8, float pixel_height) const {
   float width = 0;
-  const std::vector<char32_t> cps = decode(utf8);
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    width += advance(cps[i], pixel_height);
-    if (i + 1 < cps.size()) width += kerning(cps[i], cps[i + 1], pixel_height);
+  char32_t previous = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const bool first = at == 0;
+    const char32_t cp = engine::next_code_point(utf8, at);
+    if (!first) width += kerning(previous, cp, pixel_height);
+    width += advance(cp, pixel_height);
+    previous = cp;
   }
   return width;
 }
 
 void Font::draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height,
                 Rgba colour) const {
-  const std::vector<char32_t> cps = decode(utf8);
   float pen = x;
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    const GlyphBitmap g = rasterise(cps[i], pixel_height);
+  char32_t previous = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const bool first = at == 0;
+    const char32_t cp = engine::next_code_point(utf8, at);
+    if (!first) pen += kerning(previous, cp, pixel_height);
+    const GlyphBitmap g = rasterise(cp, pixel_height);
     const int left = static_cast<int>(std::lround(pen)) + g.offset_x;
     const int top = static_cast<int>(std::lround(baseline)) + g.offset_y;
     for (int row = 0; row < g.height; ++row)
@@ -114,37 +121,8 @@ void Font::draw(Image& image, std::string_view utf8, float x, float baseline, fl
         image.blend(left + col, top + row, colour,
                     g.coverage[static_cast<std::size_t>(row * g.width + col)] / 255.0f);
     pen += g.advance;
-    if (i + 1 < cps.size()) pen += kerning(cps[i], cps[i + 1], pixel_height);
+    previous = cp;
   }
-}
-
-std::vector<char32_t> Font::decode(std::string_view utf8) {
-  std::vector<char32_t> out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size())) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
 }
 
 }  // namespace app::media

@@ -48,14 +48,11 @@ class Font {
   /// Distance from the top of a line to its baseline, and the full line height.
   float ascent(float pixel_height) const;
   float line_height(float pixel_height) const;
-  /// Width of one line of text (no wrapping).
+  /// Width of one line of text (no wrapping), read in place (engine::next_code_point): nothing is allocated.
   float measure(std::string_view utf8, float pixel_height) const;
   /// Paints one line of text with its baseline at (x, y).
   void draw(Image& image, std::string_view utf8, float x, float baseline, float pixel_height,
             Rgba colour) const;
-
-  /// The code points of UTF-8 text; a malformed byte reads as U+FFFD.
-  static std::vector<char32_t> decode(std::string_view utf8);
 
  private:
   char32_t drawable(char32_t codepoint) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/TextEncoding.h"
+
 namespace app::media {
 
 using engine::Vec2;
@@ -35,7 +37,10 @@ TextLayout TextLayout::lay_out(const Font& font, const std::vector<TextRun>& run
   for (const TextRun& run : runs) {
     const int size = std::max(1, static_cast<int>(std::lround(run.pixel_size)));
     base_size = std::max(base_size, size);
-    for (char32_t cp : Font::decode(run.text)) chars.push_back({cp == U'\t' ? U' ' : cp, size});
+    for (std::size_t at = 0; at < run.text.size();) {
+      const char32_t cp = engine::next_code_point(run.text, at);
+      chars.push_back({cp == U'\t' ? U' ' : cp, size});
+    }
   }
 
   // Greedy wrapping word by word; a word wider than the box gets a line of its own.

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "../support/AllocationCounter.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "../platform/state/ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "app/GameSession.h"
 #include "app/script/Autoplay.h"
 #include "platform/log/Log.h"

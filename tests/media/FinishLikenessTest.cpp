@@ -3,7 +3,7 @@
 // against a picture that keeps it), and drawing it changes no stored value.
 #include <gtest/gtest.h>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"

@@ -1,7 +1,8 @@
 // Whole frames drawn from engine components: a small scene built in code.
 #include <gtest/gtest.h>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
+#include "PixelColours.h"
 #include "media/FrameCapture.h"
 #include "media/FrameRenderer.h"
 #include "platform/core/Engine.h"
@@ -18,13 +19,6 @@ using engine::Colour;
 using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
-
-bool reddish(Rgba p) {
-  return p.r > 80 && p.r > p.g * 2 && p.r > p.b * 2;
-}
-bool greenish(Rgba p) {
-  return p.g > 80 && p.g > p.r * 2 && p.g > p.b * 2;
-}
 
 class FrameRendererTest : public GlFixture {
  protected:

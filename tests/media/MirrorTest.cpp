@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"

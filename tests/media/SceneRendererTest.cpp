@@ -3,7 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
+#include "PixelColours.h"
 #include "media/FrameCapture.h"
 #include "media/MeshLibrary.h"
 #include "media/SceneRenderer.h"
@@ -44,16 +45,6 @@ class SceneRendererTest : public GlFixture {
   // At the origin looking along +Z (forward), Y up.
   CameraView view = CameraView::look({0, 0, 0}, Quat(1, 0, 0, 0), 60, 0.1f, 100, {kWidth, kHeight});
 };
-
-bool reddish(Rgba p) {
-  return p.r > 80 && p.r > p.g * 2 && p.r > p.b * 2;
-}
-bool bluish(Rgba p) {
-  return p.b > 80 && p.b > p.r + 60 && p.b > p.g + 60;
-}
-bool yellowish(Rgba p) {
-  return p.r > 200 && p.g > 200 && p.b < 60;
-}
 
 TEST_F(SceneRendererTest, EachShapeInFrontIsDrawnInItsColourAndPlusXIsOnTheRight) {
   for (PrimitiveShape shape :

@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"

@@ -1,7 +1,7 @@
 // Text layout and drawing text through the glyph atlas.
 #include <gtest/gtest.h>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
 #include "media/FrameCapture.h"
 #include "media/UiBatch.h"
 
@@ -61,11 +61,28 @@ TEST_F(TextLayoutTest, SizedRunsKeepTheirSizeAndWidenTheirLine) {
   EXPECT_GT(mixed.extent.y, small.extent.y * 2);
 }
 
-TEST_F(TextLayoutTest, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(Font::decode("a\xc3\xa9\xe2\x82\xac"), (std::vector<char32_t>{U'a', U'\u00e9', U'\u20ac'}));
-  EXPECT_EQ(Font::decode("\xff"
-                         "b\xc3"),
-            (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD}));
+TEST_F(TextLayoutTest, BrokenBytesAreLaidOutAndMeasuredAsReplacementCharacters) {
+  // "\xe2\x82" is one broken sequence: one U+FFFD, as engine::next_code_point reads it.
+  const TextLayout broken = lay({{"a\xe2\x82"
+                                  "b",
+                                  20}},
+                                {1000, 100});
+  ASSERT_EQ(broken.glyphs.size(), 3u);
+  EXPECT_EQ(broken.glyphs[1].codepoint, U'\uFFFD');
+  EXPECT_EQ(broken.extent.x, lay({{"a\xef\xbf\xbd"
+                                   "b",
+                                   20}},
+                                 {1000, 100})
+                                 .extent.x);
+  EXPECT_EQ(font.measure("a\xe2\x82"
+                         "b",
+                         20),
+            font.measure("a\xef\xbf\xbd"
+                         "b",
+                         20));
+  EXPECT_FLOAT_EQ(font.measure("\xc3\xa9t\xc3\xa9", 20),
+                  font.advance(U'\u00e9', 20) * 2 + font.advance(U't', 20) +
+                      font.kerning(U'\u00e9', U't', 20) + font.kerning(U't', U'\u00e9', 20));
 }
 
 class TextDrawingTest : public GlFixture {};

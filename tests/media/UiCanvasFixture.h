@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "GlFixture.h"
+#include "../support/GlFixture.h"
 #include "media/FrameCapture.h"
 #include "media/UiDrawer.h"
 #include "platform/core/Engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../media/GlFixture.h"
+#include "../../support/GlFixture.h"
 #include "app/window/FrameDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/reflect/ClassBuilder.h"

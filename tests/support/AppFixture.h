@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/state/ScratchDirectory.h"
+#include "LogLines.h"
+#include "ScratchDirectory.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"
@@ -46,13 +47,7 @@ class AppFixture : public ::testing::Test {
   }
   engine::Engine& engine() { return *session->engine(); }
   /// Every line the log kept, oldest first.
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    session->engine()->log().memory().read([&](const engine::RingBuffer<engine::LogRecord>& records) {
-      for (const engine::LogRecord& r : records) out.push_back(r.text);
-    });
-    return out;
-  }
+  std::vector<std::string> lines() const { return engine::log_lines(session->engine()->log()); }
 
   engine::ScratchDirectory data;
   std::ostringstream out, err;

@@ -12,7 +12,7 @@
 #include "app/media/FrameRenderer.h"
 #include "app/media/Gl.h"
 #include "gameplay/ShaveSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"

@@ -1,7 +1,7 @@
 #include "ads/MediationHandler.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 using engine::AdEvent;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "analytics/Logging.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/TextEncoding.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr double kDefaultCheckTimeout = 5;

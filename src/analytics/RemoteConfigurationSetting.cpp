@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/MediationHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "state/PrefKeys.h"
 

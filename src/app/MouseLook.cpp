@@ -1,6 +1,6 @@
 #include "app/MouseLook.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiSystem.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 using engine::Key;
 

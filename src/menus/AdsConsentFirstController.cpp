@@ -2,8 +2,8 @@
 
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/object/Checked.h"
+#include "platform/engine/Engine.h"
 #include "state/PrefKeys.h"
 
 void AdsConsentFirstController::describe(engine::ClassBuilder<AdsConsentFirstController>& c) {

@@ -1,7 +1,7 @@
 #include "menus/Loadingscene.h"
 
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/object/Checked.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/ui/NumberText.h"
 #include "platform/ui/UiImage.h"

@@ -5,8 +5,8 @@
 #include "menus/Loadingscene.h"
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/object/Checked.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 

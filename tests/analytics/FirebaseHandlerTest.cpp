@@ -13,7 +13,8 @@
 #include "../platform/services/LocalDevServer.h"
 #include "../platform/state/ScratchDirectory.h"
 #include "analytics/FirebaseHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Outbox.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(FirebaseHandlerTest, RawEventsAreSentUnchangedWithoutAnyCheck) {
   handler.LogEvent("level start");
   handler.LogEvent(long_name);
   std::vector<std::string> names;
-  for (const engine::OutboxRecord& r : engine.outbox("analytics")->records())
+  for (const engine::OutboxRecord& r : engine.services().outbox("analytics")->records())
     names.push_back(r.fields["event"]);
   EXPECT_THAT(names, ::testing::ElementsAre("level start", long_name));
   EXPECT_THAT(engine::log_lines(engine.log()),

@@ -10,7 +10,7 @@
 #include "../platform/services/LocalDevServer.h"
 #include "AppFixture.h"
 #include "analytics/RemoteConfigurationSetting.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/PrefKeys.h"
 
 namespace app {

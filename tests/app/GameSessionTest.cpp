@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 class GameplayFixture : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "menus/Loadingscene.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiText.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 class MenuFixture : public ::testing::Test {
  protected:

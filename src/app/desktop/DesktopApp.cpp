@@ -9,7 +9,7 @@
 #include "app/HeadlessRun.h"
 #include "app/desktop/AdPointer.h"
 #include "app/media/FrameCapture.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 
 namespace app {

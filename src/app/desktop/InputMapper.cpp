@@ -1,6 +1,6 @@
 #include "app/desktop/InputMapper.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app::desktop {

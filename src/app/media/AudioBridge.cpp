@@ -1,7 +1,7 @@
 #include "app/media/AudioBridge.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::media {
 

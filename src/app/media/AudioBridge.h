@@ -10,7 +10,7 @@
 
 #include "app/media/Mixer.h"
 #include "app/media/SoundLibrary.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class AudioSource;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/media/PictureLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiButton.h"

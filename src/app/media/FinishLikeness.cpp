@@ -8,7 +8,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"
 #include "gameplay/ShaveSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
 
 namespace app::media {

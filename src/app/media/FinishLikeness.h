@@ -12,7 +12,7 @@
 #include "app/media/Likeness.h"
 #include "app/media/TargetLook.h"
 #include "app/media/UiBatch.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

@@ -1,6 +1,6 @@
 #include "app/media/FrameRenderer.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace app::media {

@@ -7,7 +7,7 @@
 #include "app/media/MeshLibrary.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {

@@ -5,7 +5,7 @@
 
 #include "app/media/TargetLook.h"
 #include "gameplay/Customer.h"
-#include "platform/render/Material.h"
+#include "platform/object/Material.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {

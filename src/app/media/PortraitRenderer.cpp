@@ -11,7 +11,7 @@
 #include "app/media/SceneRenderer.h"
 #include "app/media/TargetLook.h"
 #include "gameplay/Customer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
 
 namespace app::media {

@@ -15,7 +15,7 @@
 #include "app/media/Gl.h"
 #include "app/media/Image.h"
 #include "app/media/Texture.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

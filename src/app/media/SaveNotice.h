@@ -6,7 +6,7 @@
 #include "app/media/Font.h"
 #include "app/media/GlyphAtlas.h"
 #include "app/media/UiBatch.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class PreferenceStore;

@@ -9,7 +9,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/RayCastSystem.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"

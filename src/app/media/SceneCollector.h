@@ -16,7 +16,7 @@
 #include "app/media/HeldGrip.h"
 #include "app/media/TargetLook.h"
 #include "app/media/WorkProgress.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

@@ -7,7 +7,7 @@
 
 #include "app/media/ShaderProgram.h"
 #include "app/web/WebStorage.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::web {
 

@@ -1,8 +1,8 @@
 #include "platform/scene/PrefabLibrary.h"
 
-#include "platform/reflect/FieldTypes.h"
+#include "platform/object/FieldTypes.h"
 #include "platform/io/RegularFile.h"
-#include "platform/scene/JsonText.h"
+#include "platform/json/JsonText.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/scene/JsonDocument.h"
+#include "platform/base/Math.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/io/RegularFile.h"
 #include "platform/scene/LoadErrors.h"
 

@@ -10,7 +10,7 @@
 
 #include "DemoScene.h"
 #include "app/desktop/DesktopApp.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 namespace {

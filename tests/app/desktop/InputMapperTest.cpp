@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/InputMapper.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiButton.h"
 

@@ -9,7 +9,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "state/PrefKeys.h"
 

@@ -4,7 +4,7 @@
 #include "GlFixture.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"

@@ -11,8 +11,8 @@
 #include "app/media/TargetLook.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Material.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 

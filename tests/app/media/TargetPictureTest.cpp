@@ -22,7 +22,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/MissionManager.h"
 #include "gameplay/ShaveSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiImage.h"

@@ -8,7 +8,7 @@
 #include "GlFixture.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/UiDrawer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::media {
 

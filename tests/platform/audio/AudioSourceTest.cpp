@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "../state/ScratchDirectory.h"
 #include "LogLines.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/FileLog.h"
 #include "platform/services/HttpClient.h"
 

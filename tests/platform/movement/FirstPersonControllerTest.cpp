@@ -2,7 +2,7 @@
 // slowing down, and the body against solid colliders.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "PhysicsScene.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
 
 namespace engine::physics_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::physics_test {
 namespace {

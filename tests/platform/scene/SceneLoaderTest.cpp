@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "LoaderTestClasses.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneBuilder.h"

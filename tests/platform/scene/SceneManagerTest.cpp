@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include "../log/LogLines.h"
 #include "../state/ScratchDirectory.h"
 #include "LocalDevServer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/RecordEnvelope.h"
 #include "platform/services/RemoteConfigDocument.h"

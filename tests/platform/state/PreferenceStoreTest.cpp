@@ -13,7 +13,7 @@
 #include "../log/LogLines.h"
 #include "FileSizeLimit.h"
 #include "ScratchDirectory.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace engine {

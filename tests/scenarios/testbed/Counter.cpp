@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiText.h"
 

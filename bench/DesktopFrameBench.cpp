@@ -18,6 +18,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ads/PlacementChecks.h"
 #include "ads/RewardedVideoAdz.h"
 #include "platform/object/SceneObject.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 

@@ -4,6 +4,7 @@
 
 #include "analytics/Logging.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/ui/TextEncoding.h"
 
 namespace {

@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
 
 namespace {
 constexpr double kDefaultCheckTimeout = 5;

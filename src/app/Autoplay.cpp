@@ -9,6 +9,7 @@
 #include "gameplay/RayCastSystem.h"
 #include "menus/AdsConsentFirstController.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace app {

@@ -3,8 +3,13 @@
 #include <iostream>
 
 #include "menus/WebAddresses.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/AttributionService.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 
 namespace app {
 

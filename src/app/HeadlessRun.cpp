@@ -6,6 +6,8 @@
 #include "app/Autoplay.h"
 #include "app/ScenarioRunner.h"
 #include "platform/log/Printable.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
 
 namespace app {
 

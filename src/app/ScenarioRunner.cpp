@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ScriptCommands.h"
+#include "platform/services/AppServices.h"
 
 namespace app {
 

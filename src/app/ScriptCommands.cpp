@@ -10,13 +10,17 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptReference.h"
 #include "app/ScriptValues.h"
+#include "platform/input/Input.h"
 #include "platform/log/Printable.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/movement/WalkRoute.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/ReportDelivery.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 

@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 
 using engine::Key;
 

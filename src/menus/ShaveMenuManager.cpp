@@ -5,8 +5,12 @@
 #include "menus/Loadingscene.h"
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/object/Checked.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/object/Checked.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 

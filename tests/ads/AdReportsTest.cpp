@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AdsFixture.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/RecordEnvelope.h"
 #include "platform/services/SimulatedAdNetwork.h"

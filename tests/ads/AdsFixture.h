@@ -11,7 +11,9 @@
 #include "ads/MediationHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 
 class AdsFixture : public ::testing::Test {

@@ -6,10 +6,13 @@
 
 #include "AdsFixture.h"
 #include "ads/RewardedVideoAdz.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/OutboxAttributionService.h"
 #include "platform/services/RecordEnvelope.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 

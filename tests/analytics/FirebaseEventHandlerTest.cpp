@@ -8,6 +8,7 @@
 #include "analytics/FirebaseEventHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 
 namespace {
 

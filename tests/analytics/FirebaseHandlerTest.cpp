@@ -14,7 +14,10 @@
 #include "../platform/state/ScratchDirectory.h"
 #include "analytics/FirebaseHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 
 namespace {
 

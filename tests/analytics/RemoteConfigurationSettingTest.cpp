@@ -11,6 +11,7 @@
 #include "AppFixture.h"
 #include "analytics/RemoteConfigurationSetting.h"
 #include "platform/engine/Engine.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace app {

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameSession.h"
 #include "platform/engine/Engine.h"
 

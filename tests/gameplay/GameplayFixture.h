@@ -10,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
 
 class GameplayFixture : public ::testing::Test {
  protected:

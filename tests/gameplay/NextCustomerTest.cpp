@@ -9,6 +9,7 @@
 #include "gameplay/ShaveSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "state/PrefKeys.h"
 

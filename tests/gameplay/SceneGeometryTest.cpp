@@ -6,7 +6,9 @@
 #include "gameplay/ToolID.h"
 #include "platform/movement/Path.h"
 #include "platform/movement/PathMover.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 

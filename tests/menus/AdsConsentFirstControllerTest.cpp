@@ -8,7 +8,11 @@
 #include "menus/AdsConsentFirstController.h"
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiButton.h"
 #include "state/PrefKeys.h"
 

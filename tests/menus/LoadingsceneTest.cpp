@@ -7,6 +7,7 @@
 
 #include "menus/Loadingscene.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UiText.h"
 
 namespace {

@@ -10,7 +10,10 @@
 #include "app/desktop/AdPointer.h"
 #include "app/media/FrameCapture.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
 #include "platform/log/Printable.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -1,5 +1,6 @@
 #include "app/media/AudioBridge.h"
 
+#include "platform/audio/AudioClipLengths.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 

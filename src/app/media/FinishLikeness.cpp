@@ -10,6 +10,7 @@
 #include "gameplay/ShaveSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

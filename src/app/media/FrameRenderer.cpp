@@ -2,6 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

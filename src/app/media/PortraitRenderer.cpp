@@ -13,6 +13,7 @@
 #include "gameplay/Customer.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -12,10 +12,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mirror.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -8,6 +8,8 @@
 #include "app/media/ShaderProgram.h"
 #include "app/web/WebStorage.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::web {
 

@@ -7,6 +7,7 @@
 #include "app/media/AdLayout.h"
 #include "app/web/WebCanvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 
 namespace app::web {
 

@@ -16,8 +16,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace app::web {

@@ -7,11 +7,22 @@
 
 #include "platform/log/FileLog.h"
 
+#include "platform/audio/AudioClipLengths.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+#include "platform/object/Material.h"
+#include "platform/object/Scheduler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/StagedScene.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/ReportDelivery.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -41,9 +52,14 @@ Engine::Engine(EngineSetup setup)
       authoring_tools_(setup.authoring_tools),
       data_dir_(std::move(setup.data_dir)),
       services_(log_, setup.seed, std::move(setup.platform), std::move(setup.clock), data_dir_),
-      scheduler_(time_, log_),
-      scenes_(*this) {
-  physics_.set_destruction_pending(false);
+      cursor_(std::make_unique<Cursor>()),
+      input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiSystem>()),
+      physics_(std::make_unique<Physics>()),
+      scheduler_(std::make_unique<Scheduler>(time_, log_)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      clip_lengths_(std::make_unique<AudioClipLengths>()) {
+  physics_->set_destruction_pending(false);
   // A click on a full-screen ad opens its page over the app, as on a phone.
   services_.ad_network().set_leave_app_handler([this] { set_paused(true); });
   // Every player's game starts from the same seed; the names of its impressions must still be its own.
@@ -91,7 +107,7 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
   } else {
     add_root(o);
   }
-  ui_.hierarchy_changed();
+  ui_->hierarchy_changed();
   refresh_activation(o);
   return o;
 }
@@ -103,7 +119,7 @@ void Engine::destroy(SceneObject& object) {
   object.destroy_slot_ = static_cast<std::ptrdiff_t>(to_destroy_.size());
   to_destroy_.push_back(&object);
   ++destroys_pending_;
-  physics_.set_destruction_pending(true);
+  physics_->set_destruction_pending(true);
 }
 
 void Engine::keep_across_loads(SceneObject& object) {
@@ -244,7 +260,7 @@ void Engine::refresh_activation(SceneObject& o) {
       wake(c);
     } else {
       if (c.live_) deliver_disable(c);
-      scheduler_.stop_routines(c);  // routines end with their object's activity; delayed calls do not
+      scheduler_->stop_routines(c);  // routines end with their object's activity; delayed calls do not
     }
   }
   const std::vector<Transform*> children = o.transform_.children();
@@ -258,7 +274,7 @@ void Engine::object_reparented(SceneObject& o) {
   const bool is_root = o.parent() == nullptr;
   if (is_root && o.root_slot_ < 0) add_root(o);
   if (!is_root) remove_root(o);
-  ui_.hierarchy_changed();
+  ui_->hierarchy_changed();
   if (!is_root) {
     std::vector<SceneObject*> subtree;
     collect_subtree(o, subtree);
@@ -270,7 +286,7 @@ void Engine::object_reparented(SceneObject& o) {
 
 void Engine::component_added(Component& c) {
   world_changed();
-  physics_.component_added(c.object());
+  physics_->component_added(c.object());
   if (c.object().active_in_hierarchy_) wake(c);  // else created when the object first becomes active
 }
 
@@ -351,7 +367,7 @@ void Engine::run_updates(std::vector<Component*>& list, void (Component::*hook)(
 }
 
 void Engine::destroy_now(SceneObject& root) {
-  physics_.set_destruction_pending(true);
+  physics_->set_destruction_pending(true);
   world_changed();
   std::vector<SceneObject*> subtree;
   collect_subtree(root, subtree);
@@ -360,7 +376,7 @@ void Engine::destroy_now(SceneObject& root) {
     o->active_in_hierarchy_ = false;
     for (auto& c : o->components_) {
       if (c->live_) deliver_disable(*c);
-      scheduler_.stop_routines(*c);
+      scheduler_->stop_routines(*c);
     }
   }
   for (SceneObject* o : subtree) {
@@ -374,7 +390,7 @@ void Engine::destroy_now(SceneObject& root) {
   }
   if (root.parent()) root.transform_.set_parent(nullptr, false);
   remove_root(root);
-  ui_.hierarchy_changed();
+  ui_->hierarchy_changed();
   // Off every list at its own place, then freed, children before their parents.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* o = *it;
@@ -390,7 +406,7 @@ void Engine::destroy_now(SceneObject& root) {
     ++frees_;
   }
   if (vacant_objects_ * 2 > objects_.size()) close_up_objects();
-  physics_.set_destruction_pending(destroys_pending_ > 0);
+  physics_->set_destruction_pending(destroys_pending_ > 0);
 }
 
 void Engine::flush_destroyed() {
@@ -406,14 +422,14 @@ void Engine::flush_destroyed() {
     destroy_now(*top);
   }
   to_destroy_.clear();
-  physics_.set_destruction_pending(false);
+  physics_->set_destruction_pending(false);
 }
 
 void Engine::adopt_object(std::unique_ptr<SceneObject> object, int scene) {
   object->world_ = this;
   object->scene_ = scene;
   if (!object->parent()) add_root(*object);
-  ui_.hierarchy_changed();
+  ui_->hierarchy_changed();
   object->object_slot_ = objects_.size();
   objects_.push_back(std::move(object));
   world_changed();
@@ -474,11 +490,11 @@ void Engine::tap(const Vec2& screen_point) {
 }
 
 bool Engine::press(const Vec2& screen_point, int key) {
-  if (ui_.pointer_pressed(screen_point, key)) return true;
+  if (ui_->pointer_pressed(screen_point, key)) return true;
   Camera* cam = main_camera();
   if (!cam) return false;
-  const Camera::Ray ray = cam->screen_ray(screen_point, ui_.screen_size());
-  const auto hit = physics_.raycast(ray.origin, ray.direction, cam->far_clip);
+  const Camera::Ray ray = cam->screen_ray(screen_point, ui_->screen_size());
+  const auto hit = physics_->raycast(ray.origin, ray.direction, cam->far_clip);
   if (!hit) return false;
   SceneObject& target = hit->object();
   last_scene_tap_ = {last_scene_tap_.number + 1, &target, hit->distance, false};
@@ -511,27 +527,27 @@ void Engine::step(double seconds) {
   }
   // In the background no frame of the game runs, and what the services report waits for its return.
   if (background_) {
-    input_.end_frame();
+    input_->end_frame();
     return;
   }
 
   // 1. input (the ad on top takes the pointer and the keys while it covers the app)
   if (!covered) {
-    ui_.pointer_moved(input_.pointer());
-    if (input_.pointer_went_down())
-      tap(input_.pointer());
-    else if (input_.pointer_held())
-      ui_.pointer_dragged(input_.pointer());
-    if (input_.pointer_went_up()) ui_.pointer_released(input_.pointer());
+    ui_->pointer_moved(input_->pointer());
+    if (input_->pointer_went_down())
+      tap(input_->pointer());
+    else if (input_->pointer_held())
+      ui_->pointer_dragged(input_->pointer());
+    if (input_->pointer_went_up()) ui_->pointer_released(input_->pointer());
     // Further fingers, each as the pointer: a press goes to the UI or taps the scene.
-    for (Finger& f : input_.fingers()) {
+    for (Finger& f : input_->fingers()) {
       if (f.went_down)
         f.on_ui = press(f.position, f.key);
       else if (f.held)
-        ui_.pointer_dragged(f.position, f.key);
-      if (f.went_up) ui_.pointer_released(f.position, f.key);
+        ui_->pointer_dragged(f.position, f.key);
+      if (f.went_up) ui_->pointer_released(f.position, f.key);
     }
-    ui_.handle_shortcuts(input_);
+    ui_->handle_shortcuts(*input_);
   }
 
   // 2. main-thread queue
@@ -539,7 +555,7 @@ void Engine::step(double seconds) {
   main_thread().drain();
   if (covered) {
     if (prefs().dirty()) prefs().commit();
-    input_.end_frame();
+    input_->end_frame();
     return;
   }
 
@@ -550,7 +566,7 @@ void Engine::step(double seconds) {
   physics_time_ += time_.delta();
   int steps = 0;
   while (physics_time_ + 1e-9 >= Physics::kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
-    physics_.step();
+    physics_->step();
     physics_time_ -= Physics::kFixedStep;
     ++steps;
   }
@@ -560,13 +576,13 @@ void Engine::step(double seconds) {
   run_updates(updaters_, &Component::on_update);
 
   // 6. routines and delayed calls
-  scheduler_.run_due();
+  scheduler_->run_due();
 
   // 7. after-update pass
   run_updates(late_updaters_, &Component::on_late_update);
 
   // 8. scene switch
-  scenes_.process(time_.frame(), deterministic_);
+  scenes_->process(time_.frame(), deterministic_);
 
   // 9. deferred destruction
   flush_destroyed();
@@ -579,7 +595,7 @@ void Engine::step(double seconds) {
     compact(updaters_, &Component::update_slot_);
     compact(late_updaters_, &Component::late_update_slot_);
   }
-  input_.end_frame();
+  input_->end_frame();
 }
 
 void Engine::set_paused(bool paused) {

@@ -36,25 +36,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClipLengths.h"
-#include "platform/input/Cursor.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/object/Material.h"
-#include "platform/object/Scheduler.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/World.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Services.h"
 #include "platform/time/GameTime.h"
-#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
+class AudioClipLengths;
 class Camera;
-class MainThreadQueue;
+class Cursor;
+class Input;
+class Material;
+class Physics;
+class Scheduler;
+class SceneManager;
+class UiSystem;
 
 struct EngineSetup {
   /// Where the preference store and the log file live; empty keeps everything in memory.
@@ -97,14 +96,14 @@ class Engine final : public World {
   AppServices& app() { return services_.app(); }
   /// The remote-configuration client (over HTTP, cached in the data directory).
   RemoteConfigClient& remote_config() { return services_.remote_config(); }
-  Cursor& cursor() override { return cursor_; }
-  Input& input() override { return input_; }
-  UiSystem& ui() override { return ui_; }
-  Physics& physics() override { return physics_; }
-  SceneManager& scenes() { return scenes_; }
+  Cursor& cursor() override { return *cursor_; }
+  Input& input() override { return *input_; }
+  UiSystem& ui() override { return *ui_; }
+  Physics& physics() override { return *physics_; }
+  SceneManager& scenes() { return *scenes_; }
   GameTime& time() override { return time_; }
   const GameTime& time() const override { return time_; }
-  Scheduler& scheduler() override { return scheduler_; }
+  Scheduler& scheduler() override { return *scheduler_; }
   MainThreadQueue& main_thread() { return services_.main_thread(); }
   /// The analytics client; its events wait in the outbox `outbox/analytics.jsonl` of the data directory.
   AnalyticsClient& analytics() { return services_.analytics(); }
@@ -115,7 +114,7 @@ class Engine final : public World {
   /// A full-screen ad covers the app: the app is paused and no frame of the game runs.
   bool covered_by_ad() const { return covered_by_ad_; }
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
-  AudioClipLengths& clip_lengths() override { return clip_lengths_; }
+  AudioClipLengths& clip_lengths() override { return *clip_lengths_; }
   bool deterministic() const { return deterministic_; }
   /// See EngineSetup::authoring_tools.
   bool authoring_tools() const { return authoring_tools_; }
@@ -200,14 +199,14 @@ class Engine final : public World {
   Services services_;
   bool covered_by_ad_ = false;
   bool background_ = false;
-  Cursor cursor_;
-  Input input_;
-  UiSystem ui_;
-  Physics physics_;
+  std::unique_ptr<Cursor> cursor_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<Physics> physics_;
   GameTime time_;
-  Scheduler scheduler_;
-  SceneManager scenes_;
-  AudioClipLengths clip_lengths_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<AudioClipLengths> clip_lengths_;
 
   // Objects and roots in scene order. Taking one off leaves an empty place (so that it costs the same however
   // many there are), closed up once half the places are empty, and for roots before anyone reads them.

@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/OutboxAnalyticsClient.h"
 #include "platform/services/OutboxAttributionService.h"
+#include "platform/services/Random.h"
 #include "platform/services/RecordEnvelope.h"
 #include "platform/services/ReportDelivery.h"
+#include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 
 namespace engine {
 

@@ -15,25 +15,24 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/AdMediationService.h"
-#include "platform/services/AnalyticsClient.h"
-#include "platform/services/AppServices.h"
-#include "platform/services/AttributionService.h"
-#include "platform/services/Random.h"
-#include "platform/services/RemoteConfigClient.h"
-#include "platform/services/Settings.h"
-#include "platform/state/PreferenceStore.h"
-
 namespace engine {
 
+class AdMediationService;
+class AnalyticsClient;
+class AppServices;
+class AttributionService;
 class Clock;
 class Log;
 class MainThreadQueue;
 class Outbox;
 class OutboxAnalyticsClient;
 class OutboxAttributionService;
+class PreferenceStore;
+class Random;
 class RecordEnvelope;
+class RemoteConfigClient;
 class ReportDelivery;
+class Settings;
 class SimulatedAdNetwork;
 
 class Services {

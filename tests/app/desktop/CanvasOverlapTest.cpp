@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {

@@ -18,9 +18,11 @@
 #include "gameplay/ShaveSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 

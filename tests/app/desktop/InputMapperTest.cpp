@@ -3,8 +3,11 @@
 
 #include "app/desktop/InputMapper.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::desktop {
 namespace {

@@ -5,6 +5,9 @@
 
 #include "UiCanvasFixture.h"
 #include "app/media/AdOverlay.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

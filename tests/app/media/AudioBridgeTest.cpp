@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/media/AudioBridge.h"
+#include "platform/audio/AudioClipLengths.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 

@@ -11,6 +11,8 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 #include "state/PrefKeys.h"
 
 namespace app::media {

@@ -9,7 +9,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

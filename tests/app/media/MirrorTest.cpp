@@ -15,11 +15,12 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
-#include "platform/render/Camera.h"
 #include "platform/object/Material.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mirror.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

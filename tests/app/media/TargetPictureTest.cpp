@@ -26,6 +26,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

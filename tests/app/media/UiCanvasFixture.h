@@ -9,6 +9,7 @@
 #include "app/media/FrameCapture.h"
 #include "app/media/UiDrawer.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

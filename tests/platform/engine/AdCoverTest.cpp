@@ -8,7 +8,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/Settings.h"
 #include "platform/services/SimulatedAdNetwork.h"
 
 namespace engine {

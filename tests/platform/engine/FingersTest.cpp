@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/input/Input.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 namespace {

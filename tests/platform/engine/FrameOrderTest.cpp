@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/time/Routine.h"
 
 namespace engine {

@@ -16,6 +16,7 @@
 #include "LogLines.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/FileLog.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpClient.h"
 
 namespace engine {

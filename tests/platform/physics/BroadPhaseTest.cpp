@@ -17,6 +17,7 @@
 
 #include "PhysicsScene.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::physics_test {
 namespace {

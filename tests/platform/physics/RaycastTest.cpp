@@ -6,6 +6,7 @@
 
 #include "PhysicsScene.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::physics_test {
 namespace {

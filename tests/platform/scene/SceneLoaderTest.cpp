@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 
 namespace loader_test {
 namespace {

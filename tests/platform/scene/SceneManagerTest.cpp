@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 
 namespace engine {
 namespace {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/MainThreadQueue.h"
 

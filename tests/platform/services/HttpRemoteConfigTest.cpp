@@ -15,9 +15,12 @@
 #include "../state/ScratchDirectory.h"
 #include "LocalDevServer.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/RecordEnvelope.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/RemoteConfigDocument.h"
+#include "platform/services/Settings.h"
 
 namespace engine {
 namespace {

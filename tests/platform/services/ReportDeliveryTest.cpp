@@ -20,9 +20,12 @@
 #include "OutboxIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/ReportDelivery.h"
+#include "platform/services/Settings.h"
 
 namespace engine {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Wiring.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine::ui_test {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/physics/Collider.h"
 
 namespace bench {
 

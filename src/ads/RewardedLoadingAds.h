@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "ads/MediationHandler.h"
-#include "platform/object/Component.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class UiSlider;

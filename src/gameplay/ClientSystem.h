@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/ClassBuilder.h"
 
 namespace engine {
 class Path;

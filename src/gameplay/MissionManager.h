@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "gameplay/Mission.h"
-#include "platform/object/Component.h"
-#include "platform/object/SceneObject.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
 
 namespace engine {

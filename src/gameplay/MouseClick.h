@@ -1,7 +1,7 @@
 #pragma once
 // Lets the player finish the mission by tapping the object named "Finish".
-#include "platform/object/Component.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class ShaveSystem;
 

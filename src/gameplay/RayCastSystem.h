@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "gameplay/ToolUse.h"
+#include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/ClassBuilder.h"
 
 namespace engine {
 class Camera;

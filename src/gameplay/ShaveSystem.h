@@ -5,9 +5,9 @@
 // and the small scene controls.
 #include <vector>
 
+#include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/ClassBuilder.h"
 
 namespace engine {
 class AnimationController;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ads/MediationHandler.h"
+#include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/ClassBuilder.h"
 #include "platform/time/Routine.h"
 
 class AdsConsentFirstController : public engine::Component {

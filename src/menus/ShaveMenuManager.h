@@ -2,9 +2,9 @@
 // The main menu: the coin total, the menu music, the music and vibration
 // switches (both remembered), the main, settings and exit panels, Play through
 // the loading screen, quitting, and the store pages of the maker's other games.
+#include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
-#include "platform/object/ClassBuilder.h"
 
 namespace engine {
 class AudioSource;

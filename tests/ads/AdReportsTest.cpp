@@ -34,8 +34,8 @@ class OutboxWatch : public engine::LogSink {
  public:
   explicit OutboxWatch(engine::Engine& e) : engine_(e) {}
   void write(const engine::LogRecord& record) override {
-    lines.push_back(record.text + " | " + std::to_string(engine_.services().outbox("attribution")->size()) + " " +
-                    std::to_string(engine_.services().outbox("analytics")->size()));
+    lines.push_back(record.text + " | " + std::to_string(engine_.services().outbox("attribution")->size()) +
+                    " " + std::to_string(engine_.services().outbox("analytics")->size()));
   }
   std::vector<std::string> lines;
 

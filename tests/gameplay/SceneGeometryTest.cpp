@@ -109,7 +109,8 @@ TEST_F(SceneGeometryTest, TheBellShowsFromTheStartPoseBesideTheSeatedCustomer) {
   const Vec3 to = centre_of(bell);
   const auto hit = engine.physics().raycast(from, glm::normalize(to - from), glm::length(to - from) + 1);
   ASSERT_TRUE(hit);
-  EXPECT_EQ(&hit->object(), &bell) << "from the start pose a tap at the bell reaches " << hit->object().path();
+  EXPECT_EQ(&hit->object(), &bell) << "from the start pose a tap at the bell reaches "
+                                   << hit->object().path();
 }
 
 TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLookingAtIt) {

@@ -8,6 +8,7 @@
 #include "app/web/WebCanvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace app::web {
 

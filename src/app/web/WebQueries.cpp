@@ -152,7 +152,8 @@ std::string WebQueries::state(WebApp& app) {
   out["storage_failing"] = WebStorage::failing();
   out["hidden"] = app.hidden();
   // The full-screen ad on top, if any, and how long it has shown.
-  const engine::SimulatedAdNetwork::FullscreenAd* ad = engine ? engine->services().ad_network().fullscreen() : nullptr;
+  const engine::SimulatedAdNetwork::FullscreenAd* ad =
+      engine ? engine->services().ad_network().fullscreen() : nullptr;
   if (ad)
     out["fullscreen_ad"] = {{"format", engine::ad_format_name(ad->format)}, {"shown_for", ad->shown_for}};
   out["ended"] = engine && engine->app().quit_requested();

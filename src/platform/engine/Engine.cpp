@@ -67,9 +67,10 @@ Engine::Engine(EngineSetup setup)
   if (setup.log_to_terminal) log_.add_sink(std::make_unique<TerminalLog>(setup.terminal_level));
   // Progress that cannot be saved is said on the terminal even when the log is not shown there (a quiet
   // run) or is switched off: nothing else would tell.
-  services_.prefs().set_failure_listener([this, terminal = setup.log_to_terminal](const std::string& message) {
-    if (!terminal || !log_.enabled()) std::cerr << "error: " << message << '\n';
-  });
+  services_.prefs().set_failure_listener(
+      [this, terminal = setup.log_to_terminal](const std::string& message) {
+        if (!terminal || !log_.enabled()) std::cerr << "error: " << message << '\n';
+      });
   if (!data_dir_.empty()) {
     if (setup.log_to_file) log_.add_sink(std::make_unique<FileLog>(data_dir_ / "log.txt"));
     services_.open(data_dir_);

@@ -459,7 +459,8 @@ void* JsonDocument::allocate(std::size_t bytes) {
   bytes = (bytes + 7) & ~std::size_t{7};
   if (blocks_.empty() || block_used_ + bytes > block_size_) {
     block_size_ = std::max(bytes, blocks_.empty() ? kFirstBlock : std::min(block_size_ * 2, kLargestBlock));
-    blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[block_size_]));  // left unset, as it is filled
+    blocks_.push_back(
+        std::unique_ptr<std::byte[]>(new std::byte[block_size_]));  // left unset, as it is filled
     block_used_ = 0;
   }
   void* at = blocks_.back().get() + block_used_;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // as scene data writes it ({"object": "note", "class": "ActiveSwitch",
 // "operation": "show"}). Wiring reaches a component whatever its object's
 // state, so a switch on a hidden object can show it.
-#include "platform/object/Component.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

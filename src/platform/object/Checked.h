@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Ref.h"
 #include "platform/log/Log.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 

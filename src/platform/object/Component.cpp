@@ -2,8 +2,8 @@
 
 #include "platform/log/Log.h"
 #include "platform/log/Printable.h"
-#include "platform/object/Scheduler.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/Scheduler.h"
 #include "platform/object/World.h"
 #include "platform/time/Routine.h"
 
@@ -43,7 +43,7 @@ void Component::cancel_invokes() {
 void Component::start_routine(Routine routine) {
   if (!object_->active_in_hierarchy()) {
     world().log().error("Routine of " + description().name + " not started: object '" +
-                         printable(object_->name()) + "' is inactive");
+                        printable(object_->name()) + "' is inactive");
     return;
   }
   world().scheduler().start(*this, std::move(routine));

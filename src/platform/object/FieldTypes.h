@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/object/Material.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/Wiring.h"
 #include "platform/reflect/EnumNames.h"
 #include "platform/reflect/FieldType.h"
-#include "platform/object/Wiring.h"
-#include "platform/object/Material.h"
 
 namespace engine {
 

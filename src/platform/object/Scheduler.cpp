@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/object/Component.h"
 #include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/Component.h"
 #include "platform/time/GameTime.h"
 
 namespace engine {

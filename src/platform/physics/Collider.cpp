@@ -68,7 +68,7 @@ geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::
   if (axis < 0 || axis > 2) {
     if (!direction_reported_ && object().world()) {
       object().world()->log().error("CapsuleCollider on '" + printable(object().name()) + "': direction " +
-                                     std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
+                                    std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
     }
     direction_reported_ = true;
     axis = 1;

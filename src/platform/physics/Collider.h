@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
-#include "platform/physics/Geometry.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/physics/Geometry.h"
 
 namespace engine {
 

@@ -48,7 +48,7 @@ ParticleSystem::Rays ParticleSystem::work_out_rays() const {
   if (!std::isfinite(cone_angle) || !std::isfinite(range)) {
     if (!bad_fields_reported_ && object().world())
       object().world()->log().error("ParticleSystem on '" + printable(object().name()) +
-                                     "': cone_angle and range must be numbers");
+                                    "': cone_angle and range must be numbers");
     bad_fields_reported_ = true;
     return {};
   }

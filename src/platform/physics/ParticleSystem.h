@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/render/RenderShape.h"
 
 namespace engine {

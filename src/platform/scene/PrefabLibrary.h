@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/json/JsonDocument.h"
 #include "platform/io/RegularFile.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/scene/LoadErrors.h"
 
 namespace engine {

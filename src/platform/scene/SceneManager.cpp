@@ -77,8 +77,8 @@ std::string SceneManager::scene_name(int index) const {
 void SceneManager::load(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= build_list_.size()) {
     world_.log().error("Scene with build index " + std::to_string(index) +
-                        " couldn't be loaded: the build list has " + std::to_string(build_list_.size()) +
-                        " scenes");
+                       " couldn't be loaded: the build list has " + std::to_string(build_list_.size()) +
+                       " scenes");
     return;
   }
   pending_index_ = index;

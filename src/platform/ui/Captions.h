@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -26,8 +26,8 @@ void Joystick::set_value(const Vec2& value) {
 
 void Joystick::on_create() {
   if (!(radius > 0))
-    world().log().error("Joystick on '" + printable(object().path()) + "': radius " +
-                         std::to_string(radius) + " is not positive; the stick will not move");
+    world().log().error("Joystick on '" + printable(object().path()) + "': radius " + std::to_string(radius) +
+                        " is not positive; the stick will not move");
 }
 
 void Joystick::pointer_down(const Vec2& position) {

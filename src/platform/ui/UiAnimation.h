@@ -5,8 +5,8 @@
 // speed and elapsed into the object's drawn offset or scale.
 #include <cstdint>
 
-#include "platform/object/Component.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

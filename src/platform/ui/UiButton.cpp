@@ -13,7 +13,7 @@ void UiButton::on_create() {
   shortcut_key_ = key_from_name(shortcut);
   if (!shortcut_key_)
     world().log().error(field_label(*this, &shortcut) + ": '" + printable(shortcut) + "' is no key (on " +
-                         printable(object().path()) + "); the button has no shortcut");
+                        printable(object().path()) + "); the button has no shortcut");
 }
 
 void UiButton::on_disable() {

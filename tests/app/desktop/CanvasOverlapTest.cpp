@@ -124,7 +124,8 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       }
       layer[i] = current;
     }
-    const media::AdLayout ads = media::AdLayout::of(engine.services().ad_network(), screen, engine.ui().scale());
+    const media::AdLayout ads =
+        media::AdLayout::of(engine.services().ad_network(), screen, engine.ui().scale());
     auto visible = [](const CanvasPiece& p) {
       return !p.backdrop && p.colour.a > 0.02f && p.ink().size.x > 0.5f && p.ink().size.y > 0.5f;
     };

@@ -50,7 +50,8 @@ TEST(EscapeKeyTest, OnePressOfEscapeDoesOneThingAroundTheAdBreak) {
   // Escape pressed before the close control shows and held: the key repeats, but it stays one press,
   // which came too early to close the ad and so does nothing, neither to the ad nor behind it.
   send(SDL_KEYDOWN);
-  for (int i = 0; i < 600 && !engine.services().ad_network().fullscreen()->closable(); ++i) send(SDL_KEYDOWN, true);
+  for (int i = 0; i < 600 && !engine.services().ad_network().fullscreen()->closable(); ++i)
+    send(SDL_KEYDOWN, true);
   for (int i = 0; i < 30; ++i) send(SDL_KEYDOWN, true);
   send(SDL_KEYUP);
   ASSERT_NE(engine.services().ad_network().fullscreen(), nullptr);

@@ -91,7 +91,8 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   EXPECT_TRUE(engine.app().opened_urls().empty()) << "no click before 0.6 s on screen";
   seconds(0.2);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
-  EXPECT_NE(engine.services().ad_network().fullscreen(), nullptr) << "before the countdown the control is not there";
+  EXPECT_NE(engine.services().ad_network().fullscreen(), nullptr)
+      << "before the countdown the control is not there";
   EXPECT_EQ(engine.app().opened_urls().size(), 1u) << "a press there is a click on the ad";
   EXPECT_TRUE(engine.in_background()) << "the click took the player to the promoted game's page";
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));

@@ -127,7 +127,8 @@ TEST_F(UiDrawerTest, WhatSitsOnAButtonSinksAndFadesWithItAndItsShortcutShowsOnAC
   ASSERT_FALSE(chip.text.glyphs.empty());
   EXPECT_GE(chip.text.glyphs.front().pixel_size, 9);
   engine.ui().set_screen_size({kWidth, kHeight});
-  for (const CanvasPiece& p : pieces()) EXPECT_NE(p.kind, CanvasPiece::Kind::Shortcut) << "an unreadable chip";
+  for (const CanvasPiece& p : pieces())
+    EXPECT_NE(p.kind, CanvasPiece::Kind::Shortcut) << "an unreadable chip";
   const CanvasPiece up = find(pieces(), CanvasPiece::Kind::Picture);
   const auto r = engine.ui().screen_rect(o);
   button.pointer_down(r.centre());

@@ -1,8 +1,8 @@
 // Checked access names a faulty entry by the field's name in its class's description.
 #include <gtest/gtest.h>
 
-#include "platform/object/Checked.h"
 #include "platform/engine/Engine.h"
+#include "platform/object/Checked.h"
 #include "platform/object/ClassBuilder.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Component.h"
-#include "platform/object/SceneObject.h"
 #include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class UiText;

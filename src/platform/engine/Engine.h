@@ -1,7 +1,11 @@
 #pragma once
 // The engine: scene objects and their components, the frame loop, game time,
 // delayed calls and routines, physics, input, UI, scenes, the preference store,
-// the debug log and the app services. It knows no game class.
+// the debug log and the app services. It knows no game class. It is the top of
+// the engine's folders: it is the World its own components ask (object/World.h),
+// holds its systems by pointer so that this header names them without including
+// them (a file includes the systems it uses), and owns the app services in one
+// Services, made after the log and gone before it.
 //
 // Frame order of step(), and why each step sits where it does:
 //   0. ad network     its time goes on; while a full-screen ad covers the app, the

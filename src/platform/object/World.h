@@ -35,16 +35,23 @@ class World {
   /// The engine this is: what a behaviour's engine() gives.
   Engine& engine() const { return engine_; }
 
+  /// The debug log.
   virtual Log& log() = 0;
   virtual const Log& log() const = 0;
+  /// Game time: this frame's step, scaled and unscaled, and the frame count.
   virtual GameTime& time() = 0;
   virtual const GameTime& time() const = 0;
+  /// The pointer's lock mode and visibility.
   virtual Cursor& cursor() = 0;
+  /// Keys, pointers and fingers as this frame sees them.
   virtual Input& input() = 0;
   /// The UI took the last press (so a drag that follows is no drag on the empty screen).
   virtual bool press_on_ui() const = 0;
+  /// The canvas: layout, drawing order, presses on controls.
   virtual UiSystem& ui() = 0;
+  /// Colliders, rays and triggers.
   virtual Physics& physics() = 0;
+  /// Delayed calls and routines of components.
   virtual Scheduler& scheduler() = 0;
   /// Clip lengths the front end knows, so that one-shot sounds stop by themselves.
   virtual AudioClipLengths& clip_lengths() = 0;

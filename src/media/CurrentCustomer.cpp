@@ -2,7 +2,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::media {
 

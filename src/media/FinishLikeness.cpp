@@ -8,8 +8,9 @@
 #include "gameplay/ShaveSystem.h"
 #include "media/CurrentCustomer.h"
 #include "media/TextLayout.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

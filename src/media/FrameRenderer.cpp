@@ -1,7 +1,10 @@
 #include "media/FrameRenderer.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -7,7 +7,7 @@
 #include "gameplay/ShaveSystem.h"
 #include "media/MeshLibrary.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {

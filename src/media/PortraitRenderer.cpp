@@ -11,8 +11,9 @@
 #include "media/SceneCollector.h"
 #include "media/SceneRenderer.h"
 #include "media/TargetLook.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

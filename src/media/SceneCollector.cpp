@@ -9,13 +9,15 @@
 #include "media/MeshLibrary.h"
 #include "media/ParticleEmitter.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mirror.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -5,7 +5,7 @@
 
 #include "gameplay/Customer.h"
 #include "media/NameWords.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Engine;

@@ -10,7 +10,7 @@
 #include "gameplay/ToolTrigerSystem.h"
 #include "media/CurrentCustomer.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
 
 namespace app::media {

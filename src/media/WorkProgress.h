@@ -9,8 +9,8 @@
 // again, and a customer's own hair comes in untidy, the hair a cut gives tidy.
 #include <unordered_map>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

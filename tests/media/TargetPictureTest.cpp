@@ -22,10 +22,11 @@
 #include "media/MeshLibrary.h"
 #include "media/TargetLook.h"
 #include "media/UiDrawer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/media/CurrentCustomer.h"
+#include "app/media/GameViewReader.h"
 #include "app/media/PictureLibrary.h"
 #include "app/media/SceneCollector.h"
 #include "app/media/SceneRenderer.h"
@@ -124,7 +124,7 @@ Image PortraitRenderer::render(engine::Engine& engine, const engine::SceneObject
 }
 
 void PortraitRenderer::prepare(engine::Engine& engine, SceneRenderer& renderer, SceneCollector& collector) {
-  current_ = media::current_customer(engine);
+  current_ = read_game_view(engine).customer;
   std::erase_if(drawn_, [](const Drawn& d) { return !d.customer; });
   if (!current_) return;
   for (const engine::UiElement* e : engine.ui().elements()) {

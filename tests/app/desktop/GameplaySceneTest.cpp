@@ -10,7 +10,7 @@
 #include "ScriptedGame.h"
 #include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/media/CurrentCustomer.h"
+#include "app/media/GameViewReader.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/MeshLibrary.h"
 #include "gameplay/ClientSystem.h"
@@ -249,7 +249,7 @@ class WorkInProgressTest : public GameplaySceneTest {
   void SetUp() override {
     GameplaySceneTest::SetUp();
     run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok");
-    customer = media::current_customer(engine());
+    customer = media::read_game_view(engine()).customer;
     ASSERT_NE(customer, nullptr);
     look = customer->get_component<Customer>();
   }

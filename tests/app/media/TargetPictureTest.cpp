@@ -12,7 +12,7 @@
 
 #include "GlFixture.h"
 #include "app/media/CanvasLayout.h"
-#include "app/media/CurrentCustomer.h"
+#include "app/media/GameViewReader.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
 #include "app/media/MeshLibrary.h"
@@ -269,7 +269,7 @@ TEST_F(TargetPictureTest, TheFrameShowsThePictureDrawnForTheSeatedCustomer) {
   const Image screen = capture_frame(kWidth, kHeight);
   const std::string picture = shave.pictureimage->picture.name;
   ASSERT_NE(renderer.portraits().texture(picture), nullptr) << picture;
-  const Image portrait = draw(*current_customer(engine), picture);
+  const Image portrait = draw(*read_game_view(engine).customer, picture);
   const auto r = CanvasLayout::animated_rect(engine, shave.pictureimage->object());
   ASSERT_GT(r.size.x, 30);
   // Points across the picture on screen have the portrait's colours there.

@@ -145,26 +145,61 @@ void normalise(std::vector<float>& s, float peak) {
 
 }  // namespace
 
+namespace {
+
+using R = SoundLibrary::Recipe;
+
+// The recipes by what a clip's name says, tried in order where words overlap ("music loop" is music,
+// "clipper" is not a click): the first row with a piece of the (lower-case) name gives the recipe.
+struct RecipeRule {
+  std::initializer_list<const char*> pieces;
+  R recipe;
+};
+const std::array<RecipeRule, 14> kRecipeRules = {{
+    {{"music", "song", "theme", "bgm", "melody"}, R::Music},
+    {{"female", "woman", "girl", "lady"}, R::FemaleVoice},
+    {{"male", "man", "boy", "guy", "voice", "customer", "laugh", "react"}, R::MaleVoice},
+    {{"splash", "jingle", "logo", "intro", "fanfare", "win", "success", "complete", "level"}, R::Jingle},
+    {{"coin", "money", "cash", "reward"}, R::Coin},
+    {{"type", "typing", "tick", "key", "letter"}, R::Typing},
+    {{"scissor", "snip", "cut"}, R::Scissors},
+    {{"razor", "blade", "scrape"}, R::Razor},
+    {{"shaver", "clipper", "trimmer", "buzz", "machine", "electric"}, R::Buzz},
+    {{"comb", "brush", "stroke"}, R::Brush},
+    {{"spray", "hiss", "foam", "aerosol", "water"}, R::Spray},
+    {{"dryer", "drier", "blow", "fan", "wind"}, R::Dryer},
+    {{"chair", "pump", "hydraulic", "seat"}, R::Chair},
+    {{"click", "button", "tap", "ui", "select", "press"}, R::Click},
+}};
+
+// Words of clip names that only describe.
+constexpr std::array<std::string_view, 12> kDescribing = {"menu", "loop",  "lift",  "hair",  "sound", "clip",
+                                                          "effect", "sfx", "done", "happy", "chime", "ouch"};
+
+}  // namespace
+
 SoundLibrary::Recipe SoundLibrary::recipe_for(std::string_view clip_name) {
   const std::string n = lower(clip_name);
-  // Order matters where words overlap ("music loop" is music, "clipper" is not a click).
-  if (has_any(n, {"music", "song", "theme", "bgm", "melody"})) return Recipe::Music;
-  if (has_any(n, {"female", "woman", "girl", "lady"})) return Recipe::FemaleVoice;
-  if (has_any(n, {"male", "man", "boy", "guy", "voice", "customer", "laugh", "react"}))
-    return Recipe::MaleVoice;
-  if (has_any(n, {"splash", "jingle", "logo", "intro", "fanfare", "win", "success", "complete", "level"}))
-    return Recipe::Jingle;
-  if (has_any(n, {"coin", "money", "cash", "reward"})) return Recipe::Coin;
-  if (has_any(n, {"type", "typing", "tick", "key", "letter"})) return Recipe::Typing;
-  if (has_any(n, {"scissor", "snip", "cut"})) return Recipe::Scissors;
-  if (has_any(n, {"razor", "blade", "scrape"})) return Recipe::Razor;
-  if (has_any(n, {"shaver", "clipper", "trimmer", "buzz", "machine", "electric"})) return Recipe::Buzz;
-  if (has_any(n, {"comb", "brush", "stroke"})) return Recipe::Brush;
-  if (has_any(n, {"spray", "hiss", "foam", "aerosol", "water"})) return Recipe::Spray;
-  if (has_any(n, {"dryer", "drier", "blow", "fan", "wind"})) return Recipe::Dryer;
-  if (has_any(n, {"chair", "pump", "hydraulic", "seat"})) return Recipe::Chair;
-  if (has_any(n, {"click", "button", "tap", "ui", "select", "press"})) return Recipe::Click;
+  for (const RecipeRule& rule : kRecipeRules)
+    if (has_any(n, rule.pieces)) return rule.recipe;
   return Recipe::Blip;
+}
+
+std::vector<std::string> SoundLibrary::unknown_words(std::string_view clip_name) {
+  std::vector<std::string> unknown;
+  const std::string n = lower(clip_name);
+  std::size_t at = 0;
+  while (at < n.size()) {
+    const std::size_t start = at;
+    while (at < n.size() && std::isalpha(static_cast<unsigned char>(n[at]))) ++at;
+    const std::string word = n.substr(start, at - start);
+    const bool read = std::any_of(kRecipeRules.begin(), kRecipeRules.end(),
+                                  [&](const RecipeRule& r) { return has_any(word, r.pieces); }) ||
+                      std::find(kDescribing.begin(), kDescribing.end(), word) != kDescribing.end();
+    if (!word.empty() && !read) unknown.push_back(word);
+    while (at < n.size() && !std::isalpha(static_cast<unsigned char>(n[at]))) ++at;
+  }
+  return unknown;
 }
 
 std::shared_ptr<const SoundBuffer> SoundLibrary::sound(const std::string& clip_name) {

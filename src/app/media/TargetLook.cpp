@@ -147,6 +147,15 @@ TargetLook TargetLook::resolve(const engine::Engine& engine, const Customer& cus
   return look;
 }
 
+bool TargetLook::reads(std::string_view word) {
+  static constexpr std::array<std::string_view, 10> kOther = {"shaven", "shaved", "clean", "moustache", "goatee",
+                                                              "skin",   "body",   "shirt", "no",       "part"};
+  auto in = [&](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [&](std::string_view w) { return same(word, w) || word == w; });
+  };
+  return in(kColourWords) || in(kStyleWords) || in(kNotKeys) || in(kOther);
+}
+
 bool TargetLook::shows(const SceneObject& object) const {
   if (std::find(decided.begin(), decided.end(), &object) == decided.end()) return object.active_self();
   return std::find(shown.begin(), shown.end(), &object) != shown.end();

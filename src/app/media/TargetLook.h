@@ -41,6 +41,8 @@ struct TargetLook {
 
   /// The look `picture` asks of `customer` (the stand's sprays are found in `engine`).
   static TargetLook resolve(const engine::Engine& engine, const Customer& customer, std::string_view picture);
+  /// Whether a word of a picture name is one the look reads (its colours, styles, beards and parts).
+  static bool reads(std::string_view word);
   /// Whether the picture shows `object` (true for objects it does not decide about and that are active).
   bool shows(const engine::SceneObject& object) const;
   /// The colour a material has in the picture, or nullptr when the picture leaves it as it is.

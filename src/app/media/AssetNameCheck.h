@@ -1,0 +1,23 @@
+#pragma once
+// Reads every picture and sound name a scene's objects give (any field that
+// holds one, in arrays and tables too) the way the drawing and the mixer will,
+// and says which words of them nothing reads, so that `barbershop --validate`
+// names a misspelt word and where it is instead of the game painting or
+// playing something else.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+namespace app::media {
+
+class AssetNameCheck {
+ public:
+  /// Every fault of the names the objects' components hold, each "object path: Class.field: message".
+  static std::vector<std::string> check(const std::vector<std::unique_ptr<engine::SceneObject>>& objects);
+};
+
+}  // namespace app::media

@@ -43,7 +43,8 @@ void check_value(const engine::FieldType& type, const void* value, const std::st
 
 }  // namespace
 
-std::vector<std::string> AssetNameCheck::check(const std::vector<std::unique_ptr<engine::SceneObject>>& objects) {
+std::vector<std::string> AssetNameCheck::check(
+    const std::vector<std::unique_ptr<engine::SceneObject>>& objects) {
   std::vector<std::string> faults;
   for (const auto& object : objects)
     for (const auto& component : object->components()) {
@@ -51,7 +52,7 @@ std::vector<std::string> AssetNameCheck::check(const std::vector<std::unique_ptr
       for (const engine::FieldInfo& f : d.fields.fields)
         if (f.scene_data)
           check_value(*f.type, f.access(static_cast<void*>(component.get())),
-                    engine::printable(object->path()) + ": " + d.name + "." + f.name, faults);
+                      engine::printable(object->path()) + ": " + d.name + "." + f.name, faults);
     }
   return faults;
 }

@@ -290,8 +290,8 @@ Image paint_gear(const PictureRecipe&, const Font*) {
   Image im = blank();
   for (int i = 0; i < 8; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / 8;
-    im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a),
-            20, {120, 125, 135, 255});
+    im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a), 20,
+            {120, 125, 135, 255});
   }
   im.fill_ellipse(64, 64, 40, 40, {120, 125, 135, 255});
   im.fill_ellipse(64, 64, 16, 16, {0, 0, 0, 0});
@@ -349,8 +349,8 @@ Image paint_hand(const PictureRecipe& r, const Font*) {
   im.fill_rounded_rect(36, 56, 100, 122, 20, {250, 214, 186, 255});
   im.fill_rounded_rect(52, 8, 70, 80, 9, {250, 214, 186, 255});
   for (int i = 0; i < 3; ++i)
-    im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80,
-                         6, {240, 200, 172, 255});
+    im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80, 6,
+                         {240, 200, 172, 255});
   im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
   if (r.pointing_right) {
     // Pointing right: the same hand turned a quarter clockwise.
@@ -400,7 +400,6 @@ Image paint_placeholder(const PictureRecipe& r, const Font* font) {
   return card;
 }
 
-
 Image paint_sound(const PictureRecipe&, const Font*) {
   Image im = blank();
   im.fill_rect(16, 46, 40, 82, white);
@@ -427,7 +426,8 @@ const std::array<Painter, kKinds>& painters() {
   static const std::array<Painter, kKinds> table = [] {
     std::array<Painter, kKinds> t{};
     auto set = [&](K kind, Painter p) { t[static_cast<std::size_t>(kind)] = p; };
-    set(K::Portrait, [](const PictureRecipe& r, const Font*) { return PictureLibrary::paint_portrait(r.look); });
+    set(K::Portrait,
+        [](const PictureRecipe& r, const Font*) { return PictureLibrary::paint_portrait(r.look); });
     set(K::Scissors, paint_scissors);
     set(K::Razor, paint_razor);
     set(K::Clipper, paint_clipper);
@@ -449,7 +449,8 @@ const std::array<Painter, kKinds>& painters() {
     set(K::CheckBox, [](const PictureRecipe&, const Font*) { return MenuPictures::check_box(false); });
     set(K::CheckBoxTicked, [](const PictureRecipe&, const Font*) { return MenuPictures::check_box(true); });
     set(K::ToggleOn, [](const PictureRecipe&, const Font* font) { return MenuPictures::toggle(true, font); });
-    set(K::ToggleOff, [](const PictureRecipe&, const Font* font) { return MenuPictures::toggle(false, font); });
+    set(K::ToggleOff,
+        [](const PictureRecipe&, const Font* font) { return MenuPictures::toggle(false, font); });
     set(K::Vibration, [](const PictureRecipe&, const Font*) { return MenuPictures::vibration(); });
     set(K::Backdrop, [](const PictureRecipe&, const Font*) { return MenuPictures::backdrop(); });
     set(K::Arrow, paint_arrow);

@@ -29,12 +29,23 @@ const std::vector<KindRule>& kind_rules() {
   static const std::vector<KindRule> rules = {
       // Whole-screen pictures first: "menu backdrop" is neither a home nor an arrow.
       {{"backdrop"}, {}, K::Backdrop},
-      {{"toggle"}, {}, K::ToggleOn, nullptr, [](const NameWords& n) { return n.is("off") ? K::ToggleOff : K::ToggleOn; }},
+      {{"toggle"},
+       {},
+       K::ToggleOn,
+       nullptr,
+       [](const NameWords& n) { return n.is("off") ? K::ToggleOff : K::ToggleOn; }},
       // Control icons next: they are named by what the control does ("icon chair up", "icon turn left").
       {{"crosshair", "reticle"}, {}, K::Crosshair},
       {{"fist", "punch"}, {}, K::Fist},
-      {{"chair"}, {}, K::ChairUp, nullptr, [](const NameWords& n) { return n.is("down") ? K::ChairDown : K::ChairUp; }},
-      {{"turn", "rotate", "spin"}, {}, K::TurnLeft, nullptr,
+      {{"chair"},
+       {},
+       K::ChairUp,
+       nullptr,
+       [](const NameWords& n) { return n.is("down") ? K::ChairDown : K::ChairUp; }},
+      {{"turn", "rotate", "spin"},
+       {},
+       K::TurnLeft,
+       nullptr,
        [](const NameWords& n) { return n.is("right") ? K::TurnRight : K::TurnLeft; }},
       {{"grab", "pick", "take"}, {}, K::Grab},
       {{"throw", "drop", "putback"}, {}, K::Throw},
@@ -66,8 +77,13 @@ const std::vector<KindRule>& kind_rules() {
       {{"home", "menu", "house"}, {}, K::Home},
       {{"close", "cross", "cancel", "exit", "wrong"}, {}, K::Close},
       // A tick box before the tick itself: "checkbox unticked" is the empty box.
-      {{"checkbox", "tickbox"}, {}, K::CheckBox, nullptr,
-       [](const NameWords& n) { return n.has_any({"ticked", "checked"}) ? K::CheckBoxTicked : K::CheckBox; }},
+      {{"checkbox", "tickbox"},
+       {},
+       K::CheckBox,
+       nullptr,
+       [](const NameWords& n) {
+         return n.has_any({"ticked", "checked"}) ? K::CheckBoxTicked : K::CheckBox;
+       }},
       {{"check", "tick", "done", "ok", "correct"}, {}, K::Check},
       {{"arrow", "next", "back", "prev"}, {}, K::Arrow},
       {{"logo", "splash", "title"}, {}, K::Logo},
@@ -83,19 +99,21 @@ const std::vector<KindRule>& kind_rules() {
 
 // Words the rules above read besides their own: what picks among related kinds, and what paints an icon
 // differently.
-constexpr std::array<std::string_view, 8> kModifiers = {"off", "mute", "down", "right", "up",
-                                                        "left", "on", "white"};
+constexpr std::array<std::string_view, 8> kModifiers = {"off", "mute", "down", "right",
+                                                        "up",  "left", "on",   "white"};
 
 // Words that only describe, in the names scenes give their pictures.
 constexpr std::array<std::string_view, 56> kDescribing = {
-    "icon",      "game",      "border",   "emoji",       "angry",      "crying",   "sad",
-    "happy",     "smile",     "thinking", "approved",    "stamp",      "counter",  "completepanel",
-    "consent",   "strip",     "exitpanel", "card",       "accept",     "keep",     "yes",
-    "withdraw",  "rewarded",  "link",     "loading",     "more",       "all",      "note",
-    "objectivepanel", "pausepanel", "picture", "privacy", "badge",     "main",     "shop",
-    "barber",    "phone",     "row",      "settingpanel", "welcome",   "banner",   "break",
-    "ad",        "mark",      "switch",   "pointing",    "unticked",   "ticked",   "checked",
-    "one",       "two",       "three",    "mission",     "no",       "task",     "zero"};
+    "icon",    "game",          "border",       "emoji",    "angry",          "crying",
+    "sad",     "happy",         "smile",        "thinking", "approved",       "stamp",
+    "counter", "completepanel", "consent",      "strip",    "exitpanel",      "card",
+    "accept",  "keep",          "yes",          "withdraw", "rewarded",       "link",
+    "loading", "more",          "all",          "note",     "objectivepanel", "pausepanel",
+    "picture", "privacy",       "badge",        "main",     "shop",           "barber",
+    "phone",   "row",           "settingpanel", "welcome",  "banner",         "break",
+    "ad",      "mark",          "switch",       "pointing", "unticked",       "ticked",
+    "checked", "one",           "two",          "three",    "mission",        "no",
+    "task",    "zero"};
 
 bool starts_with(std::string_view word, std::string_view prefix) {
   return !prefix.empty() && word.substr(0, prefix.size()) == prefix;

@@ -82,7 +82,7 @@ constexpr std::array<std::string_view, 23> kPortraitWords = {
     "woman",    "girl",   "boy",      "lady", "guy",    "male",    "female"};
 
 // The other words a look reads.
-constexpr std::array<std::string_view, 10> kLookWords = {"moustache", "mustache", "goatee",   "shaved",
+constexpr std::array<std::string_view, 10> kLookWords = {"moustache", "mustache",   "goatee", "shaved",
                                                          "clean",     "sunglasses", "shades", "eyeglass",
                                                          "no",        "without"};
 

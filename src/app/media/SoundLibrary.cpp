@@ -173,8 +173,8 @@ const std::array<RecipeRule, 14> kRecipeRules = {{
 }};
 
 // Words of clip names that only describe.
-constexpr std::array<std::string_view, 12> kDescribing = {"menu", "loop",  "lift",  "hair",  "sound", "clip",
-                                                          "effect", "sfx", "done", "happy", "chime", "ouch"};
+constexpr std::array<std::string_view, 12> kDescribing = {"menu",   "loop", "lift", "hair",  "sound", "clip",
+                                                          "effect", "sfx",  "done", "happy", "chime", "ouch"};
 
 }  // namespace
 

@@ -148,10 +148,11 @@ TargetLook TargetLook::resolve(const engine::Engine& engine, const Customer& cus
 }
 
 bool TargetLook::reads(std::string_view word) {
-  static constexpr std::array<std::string_view, 10> kOther = {"shaven", "shaved", "clean", "moustache", "goatee",
-                                                              "skin",   "body",   "shirt", "no",       "part"};
+  static constexpr std::array<std::string_view, 10> kOther = {
+      "shaven", "shaved", "clean", "moustache", "goatee", "skin", "body", "shirt", "no", "part"};
   auto in = [&](const auto& list) {
-    return std::any_of(list.begin(), list.end(), [&](std::string_view w) { return same(word, w) || word == w; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](std::string_view w) { return same(word, w) || word == w; });
   };
   return in(kColourWords) || in(kStyleWords) || in(kNotKeys) || in(kOther);
 }

@@ -12,9 +12,9 @@
 
 #include "GlFixture.h"
 #include "app/media/CanvasLayout.h"
-#include "app/media/GameViewReader.h"
 #include "app/media/FrameCapture.h"
 #include "app/media/FrameRenderer.h"
+#include "app/media/GameViewReader.h"
 #include "app/media/MeshLibrary.h"
 #include "app/media/TargetLook.h"
 #include "app/media/UiDrawer.h"

@@ -1,5 +1,6 @@
 #include "app/media/AssetNameCheck.h"
 
+#include "app/media/MeshLibrary.h"
 #include "app/media/PictureRecipe.h"
 #include "app/media/SoundLibrary.h"
 #include "platform/audio/AudioClip.h"
@@ -8,6 +9,7 @@
 #include "platform/log/Printable.h"
 #include "platform/reflect/ClassDescription.h"
 #include "platform/reflect/FieldTypes.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Picture.h"
 
 namespace app::media {
@@ -49,6 +51,10 @@ std::vector<std::string> AssetNameCheck::check(
   for (const auto& object : objects)
     for (const auto& component : object->components()) {
       const engine::ClassDescription& d = component->description();
+      if (const auto* r = dynamic_cast<const engine::Renderer*>(component.get());
+          r && !r->mesh.empty() && MeshLibrary::id_of(r->mesh) == 0)
+        faults.push_back(engine::printable(object->path()) + ": " + d.name + ".mesh: no mesh named '" +
+                         engine::printable(r->mesh) + "'");
       for (const engine::FieldInfo& f : d.fields.fields)
         if (f.scene_data)
           check_value(*f.type, f.access(static_cast<void*>(component.get())),

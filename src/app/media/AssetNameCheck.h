@@ -1,9 +1,9 @@
 #pragma once
 // Reads every picture and sound name a scene's objects give (any field that
 // holds one, in arrays and tables too) the way the drawing and the mixer will,
-// and says which words of them nothing reads, so that `barbershop --validate`
-// names a misspelt word and where it is instead of the game painting or
-// playing something else.
+// and says which words of them nothing reads, and which Renderer names a mesh
+// that does not exist, so that `barbershop --validate` names a misspelt word
+// and where it is instead of the game painting or playing something else.
 #include <memory>
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "app/media/NameWords.h"
-#include "app/media/TargetLook.h"
+#include "app/media/TargetRecipe.h"
 
 namespace app::media {
 
@@ -125,7 +125,7 @@ bool known(std::string_view word) {
   };
   for (const KindRule& r : kind_rules())
     if (in(r.prefixes) || in(r.whole)) return true;
-  return in(kModifiers) || in(kDescribing) || PortraitLook::reads(word) || TargetLook::reads(word);
+  return in(kModifiers) || in(kDescribing) || PortraitLook::reads(word) || TargetRecipe::reads(word);
 }
 
 K kind_of(const NameWords& n) {

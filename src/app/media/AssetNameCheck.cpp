@@ -3,8 +3,10 @@
 #include "app/media/MeshLibrary.h"
 #include "app/media/PictureRecipe.h"
 #include "app/media/SoundLibrary.h"
+#include "app/media/TargetRecipe.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Printable.h"
 #include "platform/reflect/ClassDescription.h"
@@ -28,8 +30,9 @@ void check_value(const engine::FieldType& type, const void* value, const std::st
   if (dynamic_cast<const engine::AssetType<engine::Picture>*>(&type)) {
     const std::string& name = static_cast<const engine::Picture*>(value)->name;
     if (name.empty()) return;
-    if (const PictureRecipe& r = PictureRecipe::of(name); !r.unknown_words.empty())
-      faults.push_back(place + ": " + unknown(r.unknown_words, "picture", name));
+    const PictureRecipe& r = PictureRecipe::of(name);
+    if (r.kind == PictureKind::Portrait) TargetRecipe::of(name);  // a customer's target picture, perhaps
+    if (!r.unknown_words.empty()) faults.push_back(place + ": " + unknown(r.unknown_words, "picture", name));
   } else if (dynamic_cast<const engine::AssetType<engine::AudioClip>*>(&type)) {
     const std::string& name = static_cast<const engine::AudioClip*>(value)->name;
     if (const std::vector<std::string> words = SoundLibrary::unknown_words(name); !words.empty())
@@ -43,23 +46,39 @@ void check_value(const engine::FieldType& type, const void* value, const std::st
   }
 }
 
+void check_object(const engine::SceneObject& object, std::vector<std::string>& faults) {
+  for (const auto& component : object.components()) {
+    const engine::ClassDescription& d = component->description();
+    if (const auto* r = dynamic_cast<const engine::Renderer*>(component.get());
+        r && !r->mesh.empty() && MeshLibrary::id_of(r->mesh) == 0)
+      faults.push_back(engine::printable(object.path()) + ": " + d.name + ".mesh: no mesh named '" +
+                       engine::printable(r->mesh) + "'");
+    for (const engine::FieldInfo& f : d.fields.fields)
+      if (f.scene_data)
+        check_value(*f.type, f.access(static_cast<void*>(component.get())),
+                    engine::printable(object.path()) + ": " + d.name + "." + f.name, faults);
+  }
+}
+
+void check_tree(const engine::SceneObject& object, std::vector<std::string>& faults) {
+  check_object(object, faults);
+  for (std::size_t i = 0; i < object.child_count(); ++i)
+    if (const engine::SceneObject* child = object.child(i)) check_tree(*child, faults);
+}
+
 }  // namespace
 
 std::vector<std::string> AssetNameCheck::check(
     const std::vector<std::unique_ptr<engine::SceneObject>>& objects) {
   std::vector<std::string> faults;
-  for (const auto& object : objects)
-    for (const auto& component : object->components()) {
-      const engine::ClassDescription& d = component->description();
-      if (const auto* r = dynamic_cast<const engine::Renderer*>(component.get());
-          r && !r->mesh.empty() && MeshLibrary::id_of(r->mesh) == 0)
-        faults.push_back(engine::printable(object->path()) + ": " + d.name + ".mesh: no mesh named '" +
-                         engine::printable(r->mesh) + "'");
-      for (const engine::FieldInfo& f : d.fields.fields)
-        if (f.scene_data)
-          check_value(*f.type, f.access(static_cast<void*>(component.get())),
-                      engine::printable(object->path()) + ": " + d.name + "." + f.name, faults);
-    }
+  for (const auto& object : objects) check_object(*object, faults);
+  return faults;
+}
+
+std::vector<std::string> AssetNameCheck::check(const engine::Engine& engine) {
+  std::vector<std::string> faults;
+  for (const engine::SceneObject* root : engine.roots())
+    if (root) check_tree(*root, faults);
   return faults;
 }
 

@@ -4,11 +4,14 @@
 // and says which words of them nothing reads, and which Renderer names a mesh
 // that does not exist, so that `barbershop --validate` names a misspelt word
 // and where it is instead of the game painting or playing something else.
+// The drawing runs it on each scene as it goes live, which reads every name
+// into its recipe then rather than at the first frame that shows it.
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Engine;
 class SceneObject;
 }  // namespace engine
 
@@ -18,6 +21,8 @@ class AssetNameCheck {
  public:
   /// Every fault of the names the objects' components hold, each "object path: Class.field: message".
   static std::vector<std::string> check(const std::vector<std::unique_ptr<engine::SceneObject>>& objects);
+  /// The same for every object of the engine's live scenes.
+  static std::vector<std::string> check(const engine::Engine& engine);
 };
 
 }  // namespace app::media

@@ -1,5 +1,6 @@
 #include "app/media/FrameRenderer.h"
 
+#include "app/media/AssetNameCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -17,6 +18,11 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
 
 void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now,
                            const std::string& hint) {
+  if (engine.scenes().active_scene() != named_scene_) {
+    // A scene just went live: its names are read now, and a word nothing reads is said once.
+    named_scene_ = engine.scenes().active_scene();
+    for (const std::string& fault : AssetNameCheck::check(engine)) engine.log().warning(fault);
+  }
   shake_.update(engine.app().vibrations(), now);
   if (const engine::Camera* camera = engine.main_camera())
     view_ = CameraView::of(*camera, viewport);

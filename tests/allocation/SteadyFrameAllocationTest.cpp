@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "../support/AllocationCounter.h"
 #include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
-#include "app/media/GameViewReader.h"
-#include "app/media/WorkProgress.h"
+#include "app/script/ScenarioRunner.h"
+#include "app/script/ScenarioScript.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
 #include "gameplay/ToolTrigerSystem.h"
+#include "media/GameViewReader.h"
+#include "media/WorkProgress.h"
 #include "platform/ui/UiImage.h"
 
 namespace {

@@ -99,11 +99,11 @@ const std::vector<KindRule>& kind_rules() {
 
 // Words the rules above read besides their own: what picks among related kinds, and what paints an icon
 // differently.
-constexpr std::array<std::string_view, 8> kModifiers = {"off", "mute", "down", "right",
-                                                        "up",  "left", "on",   "white"};
+constexpr std::array<std::string_view, 10> kModifiers = {"off",  "mute", "down",  "right",  "up",
+                                                         "left", "on",   "white", "ticked", "checked"};
 
 // Words that only describe, in the names scenes give their pictures.
-constexpr std::array<std::string_view, 56> kDescribing = {
+constexpr std::array<std::string_view, 52> kDescribing = {
     "icon",    "game",          "border",       "emoji",    "angry",          "crying",
     "sad",     "happy",         "smile",        "thinking", "approved",       "stamp",
     "counter", "completepanel", "consent",      "strip",    "exitpanel",      "card",
@@ -111,9 +111,8 @@ constexpr std::array<std::string_view, 56> kDescribing = {
     "loading", "more",          "all",          "note",     "objectivepanel", "pausepanel",
     "picture", "privacy",       "badge",        "main",     "shop",           "barber",
     "phone",   "row",           "settingpanel", "welcome",  "banner",         "break",
-    "ad",      "mark",          "switch",       "pointing", "unticked",       "ticked",
-    "checked", "one",           "two",          "three",    "mission",        "no",
-    "task",    "zero"};
+    "ad",      "mark",          "switch",       "pointing", "unticked",       "one",
+    "two",     "three",         "task",         "zero"};
 
 bool starts_with(std::string_view word, std::string_view prefix) {
   return !prefix.empty() && word.substr(0, prefix.size()) == prefix;

@@ -13,8 +13,8 @@
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
-#include "media/CurrentCustomer.h"
 #include "media/FrameCapture.h"
+#include "media/GameViewReader.h"
 #include "media/MeshLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
@@ -251,7 +251,7 @@ class WorkInProgressTest : public GameplaySceneTest {
   void SetUp() override {
     GameplaySceneTest::SetUp();
     run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok");
-    customer = media::current_customer(engine());
+    customer = media::read_game_view(engine()).customer;
     ASSERT_NE(customer, nullptr);
     look = customer->get_component<Customer>();
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
 
+#include "media/NameMap.h"
 #include "media/PictureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
@@ -72,32 +72,33 @@ bool same_rect(const Rect& a, const Rect& b) {
   return a.min == b.min && a.size == b.size;
 }
 
-// Lays `text` out in `box` unless the piece already shows it so. Rich text is parsed for its size tags at
-// `size` times `scale`; plain text is one run `size` pixels high.
+// Lays `text` out in `box` unless the piece already shows it so; parses it again only when the text itself
+// changed, so that a text moving with its animation is only laid out again. Rich text is parsed for its
+// size tags at `size` times `scale`; plain text is one run `size` pixels high.
 void set_text(CanvasPiece& p, const Font& font, std::string_view text, float size, float scale, const Rect& box,
               TextAlign align, bool rich) {
   CanvasPiece::TextSource& from = p.text_source;
-  if (from.text == text && from.size == size && from.scale == scale && same_rect(from.box, box) &&
-      from.align == align && from.rich == rich)
-    return;
-  from.text.assign(text);
-  from.size = size;
-  from.scale = scale;
+  const bool same_runs = from.text == text && from.size == size && from.scale == scale && from.rich == rich;
+  if (same_runs && same_rect(from.box, box) && from.align == align) return;
+  if (!same_runs) {
+    from.text.assign(text);
+    from.size = size;
+    from.scale = scale;
+    from.rich = rich;
+    if (rich) {
+      const engine::RichText parsed = engine::RichText::parse(text, static_cast<int>(size));
+      from.runs.resize(parsed.runs.size());
+      for (std::size_t i = 0; i < from.runs.size(); ++i)
+        from.runs[i] = {parsed.runs[i].text, static_cast<float>(parsed.runs[i].size) * scale};
+    } else {
+      from.runs.resize(1);
+      from.runs[0].text.assign(text);
+      from.runs[0].pixel_size = size * scale;
+    }
+  }
   from.box = box;
   from.align = align;
-  from.rich = rich;
-  static std::vector<TextRun> runs;  // room kept for the next text laid out
-  if (rich) {
-    const engine::RichText parsed = engine::RichText::parse(text, static_cast<int>(size));
-    runs.resize(parsed.runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i)
-      runs[i] = {parsed.runs[i].text, static_cast<float>(parsed.runs[i].size) * scale};
-  } else {
-    runs.resize(1);
-    runs[0].text.assign(text);
-    runs[0].pixel_size = size * scale;
-  }
-  p.text.lay_out_again(font, runs, box.min, box.size, align);
+  p.text.lay_out_again(font, from.runs, box.min, box.size, align);
 }
 
 // A piece without text, its room kept; no text laid out later matches the source it is left with.
@@ -107,15 +108,9 @@ void forget_text(CanvasPiece& p) {
   p.text_source.size = -1;
 }
 
-// Hashes a name whether held as a string or a view, so that finding one builds no string.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // What a picture of that name is drawn as. Memoised by name: a name's kind never changes.
 PictureLibrary::Kind kind_of(const std::string& name) {
-  static std::unordered_map<std::string, PictureLibrary::Kind, NameHash, std::equal_to<>> kinds;
+  static NameMap<PictureLibrary::Kind> kinds;
   if (auto it = kinds.find(name); it != kinds.end()) return it->second;
   return kinds.emplace(name, PictureLibrary::kind_for(name)).first->second;
 }
@@ -189,8 +184,8 @@ Rect CanvasLayout::animated_rect(engine::Engine& engine, const engine::SceneObje
   const float scale = engine.ui().scale();
   const Vec2 screen = engine.ui().screen_size();
   for (const engine::SceneObject* o = &object; o; o = o->parent())
-    for (const engine::UiAnimation* a : o->get_components<engine::UiAnimation>()) {
-      if (!a->is_active_and_enabled()) continue;
+    o->each_component<engine::UiAnimation>([&](const engine::UiAnimation* a) {
+      if (!a->is_active_and_enabled()) return;
       const float t = a->elapsed() * a->speed;
       switch (a->kind) {
         case engine::UiAnimation::Kind::Pulse: {
@@ -213,7 +208,7 @@ Rect CanvasLayout::animated_rect(engine::Engine& engine, const engine::SceneObje
           break;
         }
       }
-    }
+    });
   return r;
 }
 

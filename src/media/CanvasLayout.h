@@ -57,7 +57,8 @@ struct CanvasPiece {
   /// Text, Shortcut and Hint pieces.
   TextLayout text;
   /// What `text` was laid out from (the text, its size, the scale, the box and the alignment): a piece
-  /// laid out again from the same keeps its layout, stale as soon as any of them differs.
+  /// laid out again from the same keeps its layout, stale as soon as any of them differs; `runs`, parsed
+  /// from the text, its size and the scale, are stale as soon as one of those differs.
   struct TextSource {
     std::string text;
     float size = 0;
@@ -65,6 +66,7 @@ struct CanvasPiece {
     Rect box;
     TextAlign align = TextAlign::Left;
     bool rich = false;
+    std::vector<TextRun> runs;
   } text_source;
 
   /// What shows on the screen: the lines of text, or the whole rectangle.

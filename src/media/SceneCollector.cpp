@@ -58,14 +58,6 @@ bool aim_meets_something(engine::Engine& engine) {
 // How far a worn mask is drawn over the hair it meets: curls and long hair stand this far off the skin.
 constexpr float kMaskOverHair = 0.06f;
 
-// Calls `f` with each live component of type T on the object, in order, as get_components lists them but
-// building no list: the collector visits every object every frame.
-template <class T, class F>
-void each_component(const engine::SceneObject& o, F&& f) {
-  for (const auto& c : o.components())
-    if (const auto* t = dynamic_cast<const T*>(c.get()); t && !c->is_destroyed()) f(t);
-}
-
 // A customer's mask (one of its `animalface`), which goes on over the hair.
 bool worn_over_hair(const engine::SceneObject& o) {
   const engine::SceneObject* head = o.parent();
@@ -86,7 +78,8 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
   const bool glow = aim_meets_something(engine);
-  for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
+  engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>(), found_);
+  for (engine::Component* c : found_) {
     const auto* outline = static_cast<const engine::Outline*>(c);
     if (!glow || !outline->is_active_and_enabled()) continue;
     const Outlined look{outline->colour, std::max(1.0f, outline->width * px_per_unit)};
@@ -123,7 +116,7 @@ void SceneCollector::outline_one(const void* renderer, const Outlined& look) {
 }
 
 void SceneCollector::outline_subtree(const engine::SceneObject& o, const Outlined& look) {
-  each_component<engine::Renderer>(o, [&](const engine::Renderer* r) { outline_one(r, look); });
+  o.each_component<engine::Renderer>([&](const engine::Renderer* r) { outline_one(r, look); });
   for (std::size_t i = 0; i < o.child_count(); ++i)
     if (const engine::SceneObject* c = o.child(i)) outline_subtree(*c, look);
 }
@@ -164,7 +157,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     world = world * glm::scale(Mat4(1.0f), Vec3(size));
   }
 
-  each_component<engine::Renderer>(o, [&](const engine::Renderer* r) {
+  o.each_component<engine::Renderer>([&](const engine::Renderer* r) {
     if (!(look ? r->enabled() : r->is_active_and_enabled()) || !r->visible ||
         r->shape == engine::RenderShape::None)
       return;
@@ -209,7 +202,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     list.items.push_back(item);
   });
 
-  each_component<engine::ParticleSystem>(o, [&](const engine::ParticleSystem* ps) {
+  o.each_component<engine::ParticleSystem>([&](const engine::ParticleSystem* ps) {
     if (look || !ps->is_active_and_enabled() || !ps->playing()) return;
     auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.key == ps; });
     const bool known = it != playing_.end() && it->system.get() == ps;

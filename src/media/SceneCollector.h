@@ -67,6 +67,7 @@ class SceneCollector {
   HeldGrip grip_;
   std::vector<std::pair<const void*, Outlined>> outlined_;  // by Renderer, this frame: few, and room kept
   std::vector<engine::Ref<engine::Renderer>> registered_;   // an outline's renderers, room kept
+  std::vector<engine::Component*> found_;                   // the outlines of this frame, room kept
   std::unordered_map<std::string, std::uint16_t> mesh_ids_;
   const engine::SceneObject* root_of_look_ = nullptr;  // while collect_look runs
   // Stand items by object: the front end's clock when last drawn, and when they were last set out afresh.

@@ -174,6 +174,8 @@ class Engine {
   }
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
+  /// The same into `out`, in the room it has: for what asks every frame.
+  void find_all(const ClassDescription& description, std::vector<Component*>& out) const;
 
   /// Makes a staged scene live as the current scene, replacing every object that does not survive loads.
   void adopt(std::unique_ptr<StagedScene> scene);

@@ -86,10 +86,13 @@ void set_text(CanvasPiece& p, const Font& font, std::string_view text, float siz
     from.scale = scale;
     from.rich = rich;
     if (rich) {
-      const engine::RichText parsed = engine::RichText::parse(text, static_cast<int>(size));
+      static engine::RichText parsed;  // room kept for the next text parsed
+      engine::RichText::parse(text, static_cast<int>(size), parsed);
       from.runs.resize(parsed.runs.size());
-      for (std::size_t i = 0; i < from.runs.size(); ++i)
-        from.runs[i] = {parsed.runs[i].text, static_cast<float>(parsed.runs[i].size) * scale};
+      for (std::size_t i = 0; i < from.runs.size(); ++i) {
+        from.runs[i].text.assign(parsed.runs[i].text);
+        from.runs[i].pixel_size = static_cast<float>(parsed.runs[i].size) * scale;
+      }
     } else {
       from.runs.resize(1);
       from.runs[0].text.assign(text);

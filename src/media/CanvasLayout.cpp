@@ -75,8 +75,8 @@ bool same_rect(const Rect& a, const Rect& b) {
 // Lays `text` out in `box` unless the piece already shows it so; parses it again only when the text itself
 // changed, so that a text moving with its animation is only laid out again. Rich text is parsed for its
 // size tags at `size` times `scale`; plain text is one run `size` pixels high.
-void set_text(CanvasPiece& p, const Font& font, std::string_view text, float size, float scale, const Rect& box,
-              TextAlign align, bool rich) {
+void set_text(CanvasPiece& p, const Font& font, std::string_view text, float size, float scale,
+              const Rect& box, TextAlign align, bool rich) {
   CanvasPiece::TextSource& from = p.text_source;
   const bool same_runs = from.text == text && from.size == size && from.scale == scale && from.rich == rich;
   if (same_runs && same_rect(from.box, box) && from.align == align) return;
@@ -251,9 +251,8 @@ void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::
     }
 
     if (const auto* image = dynamic_cast<const engine::UiImage*>(e)) {
-      const PictureLibrary::Kind kind = image->picture.empty()
-                                            ? PictureLibrary::Kind::Panel
-                                            : kind_of(image->picture.name);
+      const PictureLibrary::Kind kind =
+          image->picture.empty() ? PictureLibrary::Kind::Panel : kind_of(image->picture.name);
       p.kind = kind == PictureLibrary::Kind::Circle ? CanvasPiece::Kind::Circle
                : PictureLibrary::is_shape(kind)     ? CanvasPiece::Kind::Panel
                                                     : CanvasPiece::Kind::Picture;
@@ -268,13 +267,12 @@ void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::
       // Text on its own object's panel (a banner) keeps off the panel's edges.
       Rect box = p.rect;
       if (const auto* backing = o.get_component<engine::UiImage>();
-          backing && (backing->picture.empty() ||
-                      PictureLibrary::is_shape(kind_of(backing->picture.name)))) {
+          backing && (backing->picture.empty() || PictureLibrary::is_shape(kind_of(backing->picture.name)))) {
         const float inset = std::min(0.6f * static_cast<float>(text->font_size) * scale, box.size.x * 0.2f);
         box = {box.min + Vec2(inset, 0), box.size - Vec2(2 * inset, 0)};
       }
-      set_text(p, font, text->text, static_cast<float>(text->font_size), scale, box, align_of(text->alignment),
-               true);
+      set_text(p, font, text->text, static_cast<float>(text->font_size), scale, box,
+               align_of(text->alignment), true);
     } else if (const auto* b = dynamic_cast<const engine::UiButton*>(e)) {
       if (o.get_component<engine::UiImage>()) continue;  // the image is its face
       p.kind = CanvasPiece::Kind::Face;
@@ -319,7 +317,7 @@ void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::
     set_text(pill, font, hint, size, 1, pill.rect, TextAlign::Centre, false);
     ++n;
   }
-  out.resize(n, CanvasPiece{});
+  out.resize(n);
 }
 
 }  // namespace app::media

@@ -530,7 +530,8 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
     auto distance = [&](const Batched& b) {
       return glm::length(Vec3(b.instance.model[12], b.instance.model[13], b.instance.model[14]) - view.eye);
     };
-    stable_sort_kept(transparent_, [&](const Batched& a, const Batched& b) { return distance(a) > distance(b); });
+    stable_sort_kept(transparent_,
+                     [&](const Batched& a, const Batched& b) { return distance(a) > distance(b); });
     gl().Enable(GL_BLEND);
     gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl().DepthMask(GL_FALSE);

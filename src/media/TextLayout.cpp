@@ -74,8 +74,7 @@ void TextLayout::lay_out_again(const Font& font, const std::vector<TextRun>& run
   lines.emplace_back();
   auto place = [&](Line& line, const Char& c) {
     float x = line.width;
-    if (placed.size() > line.begin)
-      x += font.kerning(placed.back().cp, c.cp, static_cast<float>(c.size));
+    if (placed.size() > line.begin) x += font.kerning(placed.back().cp, c.cp, static_cast<float>(c.size));
     placed.push_back({c.cp, c.size, x});
     line.width = x + font.advance(c.cp, static_cast<float>(c.size));
   };
@@ -103,9 +102,10 @@ void TextLayout::lay_out_again(const Font& font, const std::vector<TextRun>& run
       // Trailing spaces do not count towards the width of the line they end.
       while (placed.size() > line.begin && is_space(placed.back().cp)) {
         placed.pop_back();
-        line.width = placed.size() == line.begin
-                         ? 0
-                         : placed.back().x + font.advance(placed.back().cp, static_cast<float>(placed.back().size));
+        line.width =
+            placed.size() == line.begin
+                ? 0
+                : placed.back().x + font.advance(placed.back().cp, static_cast<float>(placed.back().size));
       }
       new_line();
     }

@@ -262,8 +262,14 @@ TEST_F(UiDrawerTest, PiecesLaidOutAgainInTheirOwnRoomMatchAFreshLayout) {
       {"the text", [&] { label.text = "Shave the beard off, all of it"; }},
       {"its size", [&] { label.font_size = 48; }},
       {"its alignment", [&] { label.alignment = engine::UiText::Alignment::Right; }},
-      {"its box", [&] { o.set_rect(UiRect{UiRect::Anchor::TopLeft, {300, 360}, {500, 300}}); }},
-      {"the screen's scale", [&] { engine.ui().set_screen_size({1280, 720}); }},
+      {"its box",
+       [&] {
+         o.set_rect(UiRect{UiRect::Anchor::TopLeft, {300, 360}, {500, 300}});
+       }},
+      {"the screen's scale",
+       [&] {
+         engine.ui().set_screen_size({1280, 720});
+       }},
       {"a hint", [&] { hint = "Press E"; }},
       {"the text gone", [&] { label.text.clear(); }},
       {"an image where the text was", [&] { o.add_component<engine::UiImage>(); }},

@@ -29,7 +29,7 @@ allocation::Uncounted::~Uncounted() {
 // The sanitizer owns malloc; it calls these hooks on every allocation and release instead. Its runtime
 // exports the installer; g++ ships no header declaring it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                          void (*)(const volatile void*));
+                                                         void (*)(const volatile void*));
 
 namespace {
 void on_malloc(const volatile void*, std::size_t) {

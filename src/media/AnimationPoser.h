@@ -62,7 +62,7 @@ class AnimationPoser {
   void pose(const engine::SceneObject& root, Motion motion, double t, double in_state, float weight,
             Motion previous);
   void add(const engine::SceneObject& object, const engine::Vec3& translation, const engine::Quat& rotation);
-  /// What the poses read from a name: which side, and what kind of limb or part.
+  /// What the poses read from a name: which side, and what kind of limb or piece of a tool.
   struct Limb {
     float side = 0;  // -1 left, +1 right, 0 neither
     bool leg = false, arm = false, calf = false, blade = false, finger = false;

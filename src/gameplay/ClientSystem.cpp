@@ -1,8 +1,8 @@
 #include "gameplay/ClientSystem.h"
 
-#include "gameplay/Customer.h"
+#include "gameplay/Customer.h"  // both ways: reads the customer's looks; Customer calls ClientStatusCheck()
 #include "gameplay/MissionManager.h"
-#include "gameplay/ShaveSystem.h"
+#include "gameplay/ShaveSystem.h"  // both ways: sets the target picture; ShaveSystem reads the customer
 #include "platform/animation/AnimationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
@@ -15,6 +15,8 @@
 #include "state/PrefKeys.h"
 
 using engine::SceneObject;
+
+BARBER_REFERABLE_DEFINITION(ClientSystem);
 
 void ClientSystem::describe(engine::ClassBuilder<ClientSystem>& c) {
   c.state("missionManager", &ClientSystem::missionManager)

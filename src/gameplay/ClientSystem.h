@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gameplay/Partners.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
@@ -12,9 +13,6 @@
 namespace engine {
 class Path;
 }
-
-class MissionManager;
-class ShaveSystem;
 
 class ClientSystem : public engine::Component {
  public:

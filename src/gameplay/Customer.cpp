@@ -1,6 +1,6 @@
 #include "gameplay/Customer.h"
 
-#include "gameplay/ClientSystem.h"
+#include "gameplay/ClientSystem.h"  // both ways: calls ClientStatusCheck(); ClientSystem reads the looks
 #include "platform/engine/Engine.h"
 #include "platform/object/Checked.h"
 

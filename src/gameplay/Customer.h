@@ -3,14 +3,13 @@
 // and reports its arrival at the chair.
 #include <vector>
 
+#include "gameplay/Partners.h"
 #include "platform/base/Math.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Material.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Picture.h"
-
-class ClientSystem;
 
 class Customer : public engine::Component {
  public:

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "gameplay/ClientSystem.h"  // for the described partner reference only
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
+
+BARBER_REFERABLE_DEFINITION(MissionManager);
 
 void MissionManager::describe(engine::ClassBuilder<MissionManager>& c) {
   c.state("shaveSystem", &MissionManager::shaveSystem)

@@ -9,6 +9,7 @@
 
 #include "gameplay/EventChannel.h"
 #include "gameplay/Mission.h"
+#include "gameplay/Partners.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Material.h"
@@ -19,9 +20,6 @@ namespace engine {
 class AudioSource;
 class UiText;
 }  // namespace engine
-
-class ShaveSystem;
-class ClientSystem;
 
 class MissionManager : public engine::Component {
  public:

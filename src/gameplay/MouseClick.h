@@ -1,9 +1,8 @@
 #pragma once
 // Lets the player finish the mission by tapping the object named "Finish".
+#include "gameplay/Partners.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
-
-class ShaveSystem;
 
 class MouseClick : public engine::Component {
  public:

@@ -5,11 +5,10 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"  // for the described partner reference only
-#include "gameplay/ShaveSystem.h"
+#include "gameplay/ShaveSystem.h"  // both ways: uses the controls; ShaveSystem reads the tool in hand
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"
-#include "gameplay/ToolTrigerSystem.h"
+#include "gameplay/ToolTrigerSystem.h"  // both ways: hands the spray its work; it reads the tool
 #include "platform/animation/AnimationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
@@ -22,6 +21,8 @@
 #include "state/PrefKeys.h"
 
 using engine::SceneObject;
+
+BARBER_REFERABLE_DEFINITION(RayCastSystem);
 
 void RayCastSystem::describe(engine::ClassBuilder<RayCastSystem>& c) {
   c.state("shaveSystem", &RayCastSystem::shaveSystem)

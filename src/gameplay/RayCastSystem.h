@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "gameplay/Partners.h"
 #include "gameplay/ToolUse.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
@@ -15,11 +16,6 @@ class Camera;
 class Outline;
 struct RaycastHit;
 }  // namespace engine
-
-class ShaveSystem;
-class ClientSystem;
-class SoundSystem;
-class MissionManager;
 
 class RayCastSystem : public engine::Component {
  public:

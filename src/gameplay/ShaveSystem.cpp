@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "gameplay/ClientSystem.h"
+#include "gameplay/ClientSystem.h"  // both ways: reads the customer; ClientSystem sets the target picture
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"  // for the described partner reference only
-#include "gameplay/RayCastSystem.h"
+#include "gameplay/RayCastSystem.h"  // both ways: reads the tool in hand; RayCastSystem uses the controls
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"
 #include "menus/Loadingscene.h"
@@ -23,6 +22,8 @@
 #include "state/PrefKeys.h"
 
 using engine::SceneObject;
+
+BARBER_REFERABLE_DEFINITION(ShaveSystem);
 
 void ShaveSystem::describe(engine::ClassBuilder<ShaveSystem>& c) {
   c.state("rayCastSystem", &ShaveSystem::rayCastSystem)

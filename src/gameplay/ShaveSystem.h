@@ -8,6 +8,7 @@
 
 #include "gameplay/ControlPanel.h"
 #include "gameplay/EventChannel.h"
+#include "gameplay/Partners.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
@@ -17,11 +18,6 @@ class AnimationController;
 class UiImage;
 class UiText;
 }  // namespace engine
-
-class RayCastSystem;
-class SoundSystem;
-class ClientSystem;
-class MissionManager;
 
 class ShaveSystem : public engine::Component {
  public:

@@ -6,6 +6,8 @@
 #include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
+BARBER_REFERABLE_DEFINITION(SoundSystem);
+
 void SoundSystem::describe(engine::ClassBuilder<SoundSystem>& c) {
   c.field("OneTimeSource", &SoundSystem::OneTimeSource)
       .field("OneTimeClip", &SoundSystem::OneTimeClip)

@@ -2,6 +2,7 @@
 // One-shot voice and effect sounds, and the gameplay music switch.
 #include <vector>
 
+#include "gameplay/Partners.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"

@@ -6,8 +6,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"  // for the described partner reference only
-#include "gameplay/RayCastSystem.h"
+#include "gameplay/RayCastSystem.h"  // both ways: reads and throws the tool; it hands the spray its work
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"

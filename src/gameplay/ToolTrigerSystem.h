@@ -4,14 +4,10 @@
 // colour in step with the task bar, and the bar fills; a full bar completes the task.
 #include <cstdint>
 
+#include "gameplay/Partners.h"
 #include "platform/base/Math.h"
 #include "platform/object/ClassBuilder.h"
 #include "platform/object/Component.h"
-
-class ShaveSystem;
-class RayCastSystem;
-class ClientSystem;
-class MissionManager;
 
 class ToolTrigerSystem : public engine::Component {
  public:

@@ -14,6 +14,7 @@
 #include "platform/object/Material.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Wiring.h"
+#include "platform/reflect/ClassDescription.h"
 #include "platform/reflect/EnumNames.h"
 #include "platform/reflect/FieldType.h"
 
@@ -119,11 +120,21 @@ struct TypeOf<A> {
 /// Name of a component class for messages, before or after registration.
 std::string component_class_name(const std::type_info& type);
 
-/// A reference to a component: scene data names the object, the field's type picks the component.
-template <class T>
-class ComponentRefType : public FieldType {
+/// What every component reference's type knows without its class, so that find_partners can fill a
+/// reference to a class that the caller knows only by a forward declaration.
+class ComponentReferenceType : public FieldType {
  public:
   FieldKind kind() const override { return FieldKind::ComponentRef; }
+  /// The referred class's description, or nullptr while that class is not registered.
+  virtual const ClassDescription* referred_class() const = 0;
+  /// Points the Ref<T> at `ref` to `c`, an instance of the referred class or nullptr.
+  virtual void assign(void* ref, Component* c) const = 0;
+};
+
+/// A reference to a component: scene data names the object, the field's type picks the component.
+template <class T>
+class ComponentRefType : public ComponentReferenceType {
+ public:
   std::string describe() const override { return "a reference to an object with a " + class_name(); }
   void load(const JsonValue& value, void* dst, LoadContext& ctx, const std::string& path) const override {
     auto* ref = static_cast<Ref<T>*>(dst);
@@ -152,19 +163,44 @@ class ComponentRefType : public FieldType {
     T* c = static_cast<const Ref<T>*>(src)->get();
     return c ? &c->object() : nullptr;
   }
+  const ClassDescription* referred_class() const override {
+    // Looked up when first asked, since classes register at start, after this type may exist; kept once
+    // found.
+    if (!referred_) referred_ = ClassRegistry::instance().of<T>();
+    return referred_;
+  }
+  void assign(void* ref, Component* c) const override { *static_cast<Ref<T>*>(ref) = static_cast<T*>(c); }
 
  private:
   static std::string class_name() { return component_class_name(typeid(T)); }
+  mutable const ClassDescription* referred_ = nullptr;
 };
 
 template <class T>
 requires std::is_base_of_v<Component, T>
 struct TypeOf<Ref<T>> {
-  static const FieldType& get() {
+  static const ComponentReferenceType& get() {
     static const ComponentRefType<T> type;
     return type;
   }
 };
+
+/// Declares the reference type of T, a component class, where only `class T;` is seen; T's own .cpp
+/// defines it with BARBER_REFERABLE_DEFINITION(T). Every unit that names Ref<T> as a described field or
+/// in find_partners must see this first, so it goes in one header that T's own header includes.
+#define BARBER_REFERABLE(T)                             \
+  template <>                                           \
+  struct engine::TypeOf<engine::Ref<T>> {               \
+    static const engine::ComponentReferenceType& get(); \
+  }
+
+/// Defines what BARBER_REFERABLE(T) declared, in a unit that sees the whole of T.
+#define BARBER_REFERABLE_DEFINITION(T)                                          \
+  const engine::ComponentReferenceType& engine::TypeOf<engine::Ref<T>>::get() { \
+    static const engine::ComponentRefType<T> type;                              \
+    return type;                                                                \
+  }                                                                             \
+  static_assert(std::is_base_of_v<engine::Component, T>, "only a component is referable")
 
 template <class T>
 class ArrayType : public FieldType {

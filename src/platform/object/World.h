@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/object/FieldTypes.h"
 #include "platform/object/Ref.h"
 #include "platform/reflect/ClassDescription.h"
 
@@ -72,9 +73,10 @@ class World {
   }
   /// Keeps the single live instance of each reference's class in it (empty when there is none): how a
   /// behaviour finds its partners when it is enabled, `engine().find_partners(shaveSystem, clientSystem)`.
+  /// A partner's class may be known only by a forward declaration with BARBER_REFERABLE (FieldTypes.h).
   template <class... T>
   void find_partners(Ref<T>&... partners) const {
-    ((partners = find_single<T>()), ...);
+    (find_partner(&partners, TypeOf<Ref<T>>::get()), ...);
   }
 
   /// A press that went past the UI into the scene and met a collider.
@@ -105,6 +107,11 @@ class World {
   ~World() = default;
 
  private:
+  void find_partner(void* ref, const ComponentReferenceType& type) const {
+    const ClassDescription* description = type.referred_class();
+    type.assign(ref, description ? find_single(*description) : nullptr);
+  }
+
   Engine& engine_;
 };
 

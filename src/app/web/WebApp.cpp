@@ -51,6 +51,7 @@ bool WebApp::frame(double now_ms) {
   const double seconds = last_ms_ < 0 ? 0.0 : (now_ms - last_ms_) / 1000.0;
   last_ms_ = now_ms;
   const engine::Vec2 screen = canvas_.fit_to_page();
+  engine->ui().set_pixel_ratio(static_cast<float>(canvas_.pixel_ratio()));
   engine->ui().set_screen_size(screen);
   engine->step(seconds);
   clock_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);

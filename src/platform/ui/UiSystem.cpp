@@ -87,10 +87,10 @@ void UiSystem::set_pixel_ratio(float pixels_per_point) {
 void UiSystem::fit() {
   const float wide = std::min(screen_.y / kReferenceResolution.y, screen_.x / kMinimumWidth);
   // Only an upright screen trades width for size: a landscape layout has no room to give.
-  const float finger = screen_.y > screen_.x ? std::min({kUprightPointsPerUnit * pixel_ratio_,
-                                                         screen_.x / kUprightMinimum.x,
-                                                         screen_.y / kUprightMinimum.y})
-                                             : 0;
+  const float finger = screen_.y > screen_.x
+                           ? std::min({kUprightPointsPerUnit * pixel_ratio_, screen_.x / kUprightMinimum.x,
+                                       screen_.y / kUprightMinimum.y})
+                           : 0;
   upright_ = finger > wide;
   scale_ = upright_ ? finger : wide;
 }

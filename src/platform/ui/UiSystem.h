@@ -57,7 +57,8 @@ class UiSystem {
   /// Negative sizes read as 0, so that a bad window size never flips the layout.
   void set_screen_size(const Vec2& pixels);
   const Vec2& screen_size() const { return screen_; }
-  /// Screen pixels per point (a CSS pixel in a browser); 1 unless the front end says. Not positive reads as 1.
+  /// Screen pixels per point (a CSS pixel in a browser); 1 unless the front end says. Not positive reads
+  /// as 1.
   void set_pixel_ratio(float pixels_per_point);
   /// Screen pixels per reference unit; the front end scales font sizes by it too.
   float scale() const { return scale_; }

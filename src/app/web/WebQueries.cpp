@@ -154,14 +154,14 @@ std::string WebQueries::state(WebApp& app) {
     out["fullscreen_ad"] = {{"format", engine::ad_format_name(ad->format)}, {"shown_for", ad->shown_for}};
   out["ended"] = engine && engine->app().quit_requested();
   // The smallest control and the smallest text on the screen now, in CSS pixels: what a finger has to hit
-  // and an eye has to read.
+  // (a control that takes no press, a progress bar, is not one) and an eye has to read.
   if (engine) {
     const double css = 1.0 / app.canvas().pixel_ratio();
     const float scale = engine->ui().scale();
     nlohmann::json control, text;
     double control_px = 1e9, text_px = 1e9;
     for (const engine::UiElement* e : engine->ui().elements()) {
-      if (e->is_control()) {
+      if (e->is_control() && e->raycast_target) {
         const double px = engine->ui().screen_rect(e->object()).size.y * css;
         if (px < control_px) {
           control_px = px;

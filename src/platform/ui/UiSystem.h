@@ -7,15 +7,16 @@
 // anchor on its parent's rectangle, which keeps corner pieces in their corners
 // on other aspect ratios. The screen is never less than 1440 units wide (4:3):
 // on a narrower or portrait screen the scale follows the width instead and the
-// canvas gains height, so a layout that fits 1440x1080 fits every shape. A
+// canvas gains height, so a layout that fits 1440x1080 fits every such shape. A
 // top-level UI object (or one under objects without a rectangle) hangs off the
 // whole screen; an object without a rectangle covers its parent's.
 //
-// An upright screen that small (a phone held upright) would show a finger's
-// control a few points tall, so there a unit is never less than half a point:
-// the controls (at least 88 units tall) are then 44 points and text (at least
-// 24 units) 12 points. Such a canvas is narrower than 1440 units (but at least
-// 750x1600), and the rectangles that name an upright placement take it there.
+// But a small upright screen (a phone held upright) would then show a finger's
+// control a few points tall: there a unit is at least half a point (a CSS
+// pixel in a browser), as far as the canvas keeps 750x1600 units, so that the
+// controls (at least 88 units tall) are 44 points and text (at least 24 units)
+// 12 points. That canvas is narrower than 1440 units, and a rectangle that
+// names an upright placement takes it there (UiRect::upright).
 //
 // Pointer routing: a press lands on the topmost live raycast target under the
 // pointer (later in hierarchy order is drawn later, so on top; children above

@@ -1,5 +1,5 @@
 // Nothing on the gameplay canvas overlaps, on a wide, a 4:3, an ultra-wide
-// and a portrait phone screen: a first mission and part of a second are
+// and two upright phone screens (their own upright layout): a first mission and part of a second are
 // played through the game's own controls, and on every few frames the pieces
 // the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
 // its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on

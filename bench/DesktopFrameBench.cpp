@@ -9,9 +9,9 @@
 
 #include "DemoScene.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Gl.h"
 #include "gameplay/ShaveSystem.h"
+#include "media/FrameRenderer.h"
+#include "media/Gl.h"
 #include "platform/core/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/render/Camera.h"

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "../tests/allocation/AllocationCounter.h"
+#include "../tests/support/AllocationCounter.h"
 #include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/script/ScenarioRunner.h"
+#include "app/script/ScenarioScript.h"
 #include "gameplay/MissionManager.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/scene/SceneCache.h"

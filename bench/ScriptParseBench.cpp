@@ -2,7 +2,7 @@
 // and a script of ten thousand ordinary lines.
 #include <benchmark/benchmark.h>
 
-#include "app/ScenarioScript.h"
+#include "app/script/ScenarioScript.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ScenarioScript.h"
-#include "app/ScriptCommands.h"
+#include "app/script/ScenarioScript.h"
+#include "app/script/ScriptCommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -85,7 +85,7 @@ void ClientSystem::ClientStatusCheck() {
     customer->transform().set_rotation(ChairPos->transform().rotation());
   }
   if (anim) anim->set_bool("sitman", true);
-  if (missionManager) missionManager->Objective();
+  if (shavesystem) shavesystem->events().raise(GameEvent::CustomerSeated);
 
   engine::PreferenceStore& prefs = engine().prefs();
   engine::Log& log = engine().log();

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "gameplay/ClientSystem.h"
+#include "gameplay/ClientSystem.h"  // for the described partner reference only
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
@@ -53,6 +53,10 @@ void increment(engine::PreferenceStore& prefs, std::string_view key) {
 
 void MissionManager::on_enable() {
   engine().find_partners(shaveSystem, clientSystem);
+  if (shaveSystem)
+    shaveSystem->events().subscribe(*this, [](engine::Component& self, GameEvent event) {
+      static_cast<MissionManager&>(self).hear(event);
+    });
   if (Testing) engine().prefs().set_int(PrefKeys::MissionNumber, levelno);
 }
 
@@ -115,6 +119,70 @@ void MissionManager::CompleteFun() {
   increment(prefs, PrefKeys::Tutorial);  // counts on past the tutorial: stage 3 and up means none
   if (prefs.get_int(PrefKeys::Tutorial) >= 1) prefs.set_int(PrefKeys::TutorialComplete, 1);
   engine::set_active(CompletePanel, true);
+}
+
+void MissionManager::hear(GameEvent event) {
+  switch (event) {
+    case GameEvent::CustomerSeated:
+      Objective();
+      break;
+    case GameEvent::AimedAtItem:
+      show_prompt(Prompt::PickHint, true);
+      break;
+    case GameEvent::ToolPicked:
+      lead_to_use();
+      break;
+    case GameEvent::ToolUsed:
+      show_prompt(Prompt::PressUse, false);
+      break;
+    case GameEvent::TaskDone:
+      show_prompt(Prompt::Finish, true);
+      break;
+    case GameEvent::FinishChecked:
+      finish_checked();
+      break;
+    case GameEvent::CompletePanelDue:
+      CompleteFun();
+      break;
+  }
+}
+
+void MissionManager::lead_to_use() {
+  if (engine().prefs().get_int(PrefKeys::Tutorial) != 0) return;
+  for (Prompt p : {Prompt::LookAtStand, Prompt::LookAtScissors, Prompt::PressPick}) show_prompt(p, false);
+  if (engine::SceneObject* guide = prompt_object(Prompt::PressPick))
+    if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
+  show_prompt(Prompt::PressUse, true);
+  // Back to the heading of the tutorial's start pose (0, -11, 0 in the scene), whatever the player
+  // turned to while picking, so the Use step starts from the view the tutorial was laid out for.
+  if (shaveSystem && shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
+}
+
+void MissionManager::finish_checked() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  // Until the tutorial is complete only the tutorial's own mission ids (0, 1, 2) pay and open the complete
+  // panel; a mission forced by Testing may not.
+  bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
+  if (!completes) {
+    // "MissionNumber" changes only when a mission completes, so a stored index outside the table would
+    // block every later mission for good: such an entry counts as an ordinary mission (the fault is
+    // still logged). Entries of the table keep their MissionID rule.
+    const Mission* m = engine::checked(*this, &MissionManager::mission,
+                                       prefs.get_int(PrefKeys::MissionNumber), engine().log());
+    completes = !m || m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
+  }
+  if (completes) {
+    engine::set_active(CompleteParticles, true);
+    engine::set_active(CoinParticle, true);
+    if (shaveSystem) {
+      engine::set_active(shaveSystem->ApprovePng, true);
+      shaveSystem->invoke("completePanel", 3);
+    }
+  }
+  // Each prompt goes only at its own stage, so at most one of these changes anything.
+  show_prompt(Prompt::Finish, false);
+  show_prompt(Prompt::SecondMissionTip, false);
+  show_prompt(Prompt::ThirdMissionTip, false);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 // The mission table and the tutorial objects: types each seated customer's
 // objective, performs the mission completion step, and leads on to the next
-// customer.
+// customer. It hears the shop through ShaveSystem's event channel (hear()),
+// never called by the behaviours that raise the events.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gameplay/EventChannel.h"
 #include "gameplay/Mission.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -101,12 +103,17 @@ class MissionManager : public engine::Component {
   /// Loads the gameplay scene again for the next customer.
   void Next();
 
+ private:
+  /// What the tutorial and the mission table do at each of the shop's events.
+  void hear(GameEvent event);
+  /// A stand item picked during the first mission: the prompts lead on from Pick to Use.
+  void lead_to_use();
+  /// The completion check: a mission the table lets complete shows its effects and, 3 s later, the panel.
+  void finish_checked();
   /// Shows or hides a tutorial prompt during its own stage; at any other stage nothing changes.
   void show_prompt(Prompt prompt, bool shown);
   /// A prompt's object, or nullptr after logging that its entry is outside its array or empty.
   engine::SceneObject* prompt_object(Prompt prompt);
-
- private:
   /// Types the objective one 16-bit text unit at a time.
   engine::Routine ShowText();
   /// The mission entry the objective comes from, or nullptr (logged) when the table has none.

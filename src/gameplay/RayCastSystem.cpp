@@ -5,7 +5,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
+#include "gameplay/MissionManager.h"  // for the described partner reference only
 #include "gameplay/ShaveSystem.h"
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"
@@ -111,21 +111,21 @@ void RayCastSystem::Raycasthit() {
   highlight(target);
   if (!shaveSystem) return;
   const std::string& tag = target.tag();
+  ControlPanel& controls = shaveSystem->controls();
   if (tag == "Pick") {
-    engine::set_active(shaveSystem->PickButton, true);
-    if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PickHint, true);
+    controls.show(ControlPanel::Moment::AimAtItem);
+    shaveSystem->events().raise(GameEvent::AimedAtItem);
   } else if (tag == "animal") {
-    engine::set_active(shaveSystem->PickButton, true);
+    controls.show(ControlPanel::Moment::AimAtItem);
   } else if (tag == "complete") {
-    engine::set_active(shaveSystem->UseButton, true);
+    controls.show(ControlPanel::Moment::AimAtFinish);
     // Use finishes through currenttool, so looking at the finish object sets it with nothing in the
     // hand; it stays `complete` until the next pick overwrites it (nothing ever resets currenttool).
     currenttool = ToolUse::complete;
   } else {
-    engine::set_active(shaveSystem->PickButton, false);
-    engine::set_active(shaveSystem->UseButton, false);
+    controls.show(ControlPanel::Moment::AimAtOther);
   }
-  engine::set_active(shaveSystem->GlassesStandRotate, target.name() == "stand");
+  controls.show_stand_controls(target.name() == "stand");
 }
 
 void RayCastSystem::PickCall() {
@@ -186,15 +186,11 @@ void RayCastSystem::TryPickObject() {
   engine::RaycastHit hit;
   if (!cast(pickRange, hit) || !shaveSystem) return;
   SceneObject& target = hit.object();
-  engine::PreferenceStore& prefs = engine().prefs();
   engine::Log& log = engine().log();
 
   if (target.tag() == "Pick") {
     ToolSave = &target;
-    engine::set_active(shaveSystem->UseButton, true);
-    // The first mission offers no Throw: the tutorial leads from Pick straight to Use.
-    engine::set_active(shaveSystem->ThrowButton, prefs.get_int(PrefKeys::TutorialComplete) == 1);
-    engine::set_active(shaveSystem->PickButton, false);
+    shaveSystem->controls().show(ControlPanel::Moment::HoldingStandItem);
 
     ToolUse tool = ToolUse::None;
     for (const PickEntry& e : kPickTable)
@@ -215,18 +211,7 @@ void RayCastSystem::TryPickObject() {
     } else if (tool != ToolUse::None) {
       pick_tool(target, tool);
     }  // any other name is held all the same and stays visible
-
-    if (prefs.get_int(PrefKeys::Tutorial) == 0 && missionManager) {
-      using Prompt = MissionManager::Prompt;
-      for (Prompt p : {Prompt::LookAtStand, Prompt::LookAtScissors, Prompt::PressPick})
-        missionManager->show_prompt(p, false);
-      if (SceneObject* guide = missionManager->prompt_object(Prompt::PressPick))
-        if (auto* anim = guide->get_component<engine::AnimationController>()) anim->set_enabled(false);
-      missionManager->show_prompt(Prompt::PressUse, true);
-      // Back to the heading of the tutorial's start pose (0, -11, 0 in the scene), whatever the player
-      // turned to while picking, so the Use step starts from the view the tutorial was laid out for.
-      if (shaveSystem->Player) shaveSystem->Player->transform().set_euler_angles({0, -11, 0});
-    }
+    shaveSystem->events().raise(GameEvent::ToolPicked);
   }
 
   if (target.tag() == "animal") {
@@ -238,9 +223,7 @@ void RayCastSystem::TryPickObject() {
     target.set_active(false);
     engine::set_active(engine::checked_ref(*shaveSystem, &ShaveSystem::HandAnimalFace, id->animalfaceid, log),
                        true);
-    engine::set_active(shaveSystem->UseButton, true);
-    engine::set_active(shaveSystem->ThrowButton, true);
-    engine::set_active(shaveSystem->PickButton, false);
+    shaveSystem->controls().show(ControlPanel::Moment::HoldingWornMask);
     ToolSave = &target;
     id->animalgrab = true;
   }
@@ -268,8 +251,7 @@ void RayCastSystem::ToolThrow() {
   // currenttool keeps its value on purpose: after a mask taken off the customer is thrown, Use still acts
   // on the pick before it.
   ToolSave.reset();
-  engine::set_active(shaveSystem->UseButton, false);
-  engine::set_active(shaveSystem->ThrowButton, false);
+  shaveSystem->controls().show(ControlPanel::Moment::HandEmptied);
   for (const auto& m : shaveSystem->HandAnimalFace) engine::set_active(m, false);
   for (const auto& g : shaveSystem->HandGlasses) engine::set_active(g, false);
 }

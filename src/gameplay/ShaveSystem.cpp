@@ -6,7 +6,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
+#include "gameplay/MissionManager.h"  // for the described partner reference only
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/SoundSystem.h"
 #include "gameplay/ToolID.h"
@@ -110,9 +110,7 @@ void ShaveSystem::UpdateEconomy(int economy) {
 }
 
 SceneObject* ShaveSystem::current_customer() {
-  if (!clientSystem) return nullptr;
-  return engine::checked_ref(*clientSystem, &ClientSystem::Client, clientSystem->ClientSpawnRandom,
-                             engine().log());
+  return clientSystem ? clientSystem->current_customer() : nullptr;
 }
 
 void ShaveSystem::reaction_sound(int male, int female) {
@@ -133,18 +131,14 @@ void ShaveSystem::ToolUseFunction() {
         Player->transform().set_position(pose->transform().position());
         Player->transform().set_rotation(pose->transform().rotation());
       }
-      // Nothing shows the joystick again in this scene, on purpose: from the first Use on the game places
-      // the player itself, and the next customer's scene load brings the joystick back.
-      engine::set_active(PlayerJoyStick, false);
-      engine::set_active(UseButton, false);
-      engine::set_active(ThrowButton, false);
+      controls_.show(ControlPanel::Moment::AtWork);
     }
   } else if (tool == ToolUse::animalface || tool == ToolUse::glasses) {
     put_on(tool == ToolUse::animalface);
   } else if (tool == ToolUse::complete) {
     CheckMissionComplete();
   }
-  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::PressUse, false);
+  events_.raise(GameEvent::ToolUsed);
 }
 
 void ShaveSystem::put_on(bool mask) {
@@ -171,8 +165,7 @@ void ShaveSystem::put_on(bool mask) {
   worn->set_active(true);
   hand->set_active(false);
   held->set_active(true);  // the stand item shows on the stand again; a mask taken off is the worn one
-  engine::set_active(UseButton, false);
-  engine::set_active(ThrowButton, false);
+  controls_.show(ControlPanel::Moment::HandEmptied);
   if (auto* anim = customer->get_component<engine::AnimationController>()) anim->play("clap");
   if (mask) id->animalgrab = false;
   reaction_sound(4, 3);
@@ -180,7 +173,6 @@ void ShaveSystem::put_on(bool mask) {
 }
 
 void ShaveSystem::CheckMissionComplete() {
-  engine::PreferenceStore& prefs = engine().prefs();
   if (SceneObject* customer = current_customer()) {
     if (auto* anim = customer->get_component<engine::AnimationController>()) {
       anim->set_bool("sitman", false);
@@ -191,34 +183,12 @@ void ShaveSystem::CheckMissionComplete() {
     }
   }
   reaction_sound(2, 1);
-
-  // The customer reacts whatever follows; until the tutorial is complete only the tutorial's own mission
-  // ids (0, 1, 2) pay and open the complete panel; a mission forced by MissionManager.Testing may not.
-  bool completes = prefs.get_int(PrefKeys::TutorialComplete) == 1;
-  if (!completes && missionManager) {
-    // "MissionNumber" changes only when a mission completes, so a stored index outside the table would
-    // block every later mission for good: such an entry counts as an ordinary mission (the fault is
-    // still logged). Entries of the table keep their MissionID rule.
-    const Mission* m = engine::checked(*missionManager, &MissionManager::mission,
-                                       prefs.get_int(PrefKeys::MissionNumber), engine().log());
-    completes = !m || m->MissionID == 0 || m->MissionID == 1 || m->MissionID == 2;
-  }
-  if (completes && missionManager) {
-    engine::set_active(missionManager->CompleteParticles, true);
-    engine::set_active(missionManager->CoinParticle, true);
-    engine::set_active(ApprovePng, true);
-    invoke("completePanel", 3);
-  }
-
-  if (!missionManager) return;
-  // Each prompt goes only at its own stage, so at most one of these changes anything.
-  missionManager->show_prompt(MissionManager::Prompt::Finish, false);
-  missionManager->show_prompt(MissionManager::Prompt::SecondMissionTip, false);
-  missionManager->show_prompt(MissionManager::Prompt::ThirdMissionTip, false);
+  // The customer reacts whatever follows; whether the mission completes is the mission table's to say.
+  events_.raise(GameEvent::FinishChecked);
 }
 
 void ShaveSystem::completePanel() {
-  if (missionManager) missionManager->CompleteFun();
+  events_.raise(GameEvent::CompletePanelDue);
   engine::set_active(ApprovePng, false);
 }
 

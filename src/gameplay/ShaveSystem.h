@@ -2,9 +2,12 @@
 // The controller of the gameplay scene and the hub of its references: controls,
 // player rig, hand copies of tools, masks and glasses, chair, stand, task bar,
 // target picture and panels. Runs Use, the mission completion check, coins,
-// and the small scene controls.
+// and the small scene controls. Owns which controls show (controls()) and the
+// channel the shop's events go through (events()).
 #include <vector>
 
+#include "gameplay/ControlPanel.h"
+#include "gameplay/EventChannel.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/ClassBuilder.h"
@@ -31,6 +34,7 @@ class ShaveSystem : public engine::Component {
   engine::Ref<RayCastSystem> rayCastSystem;
   engine::Ref<SoundSystem> soundSystem;
   engine::Ref<ClientSystem> clientSystem;
+  // Found for scripts and debugging views only: the tutorial hears events() instead of being called.
   engine::Ref<MissionManager> missionManager;
   ObjectRef PickButton;
   ObjectRef UseButton;
@@ -71,6 +75,11 @@ class ShaveSystem : public engine::Component {
   void on_enable() override;
   void on_disable() override;
 
+  /// The only switch of Pick, Use, Throw, the joystick and the stand's rotate controls.
+  ControlPanel& controls() { return controls_; }
+  /// The scene's event channel: the shop's behaviours raise, MissionManager listens.
+  EventChannel& events() { return events_; }
+
   /// Places the player by the "Tutorial" key: the tutorial pose at stage 0, else the start pose.
   void startpos();
   /// Adds coins and shows the stored balance.
@@ -106,4 +115,8 @@ class ShaveSystem : public engine::Component {
   /// The current customer, or nullptr (logged) when the index is outside the customers.
   engine::SceneObject* current_customer();
   void load_through_loading_screen(bool main_menu);
+
+  // Declared after the fields it names, as it holds them by reference.
+  ControlPanel controls_{*this, PickButton, UseButton, ThrowButton, PlayerJoyStick, GlassesStandRotate};
+  EventChannel events_;
 };

@@ -6,7 +6,7 @@
 
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
+#include "gameplay/MissionManager.h"  // for the described partner reference only
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
@@ -191,7 +191,7 @@ void ToolTrigerSystem::TaskPercentage() {
   // The flag goes off with the sound and the effect, or the tool would work in the air when picked again.
   if (SceneObject* tool = hand_tool()) set_working(*tool, false, current == ToolUse::razor);
   booliscutting = false;
-  if (missionManager) missionManager->show_prompt(MissionManager::Prompt::Finish, true);
+  shaveSystem->events().raise(GameEvent::TaskDone);
   if (current == ToolUse::scissor || current == ToolUse::cutter) {
     SceneObject* customer = clientSystem ? clientSystem->current_customer() : nullptr;
     Customer* look = customer ? customer->get_component<Customer>() : nullptr;

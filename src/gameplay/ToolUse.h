@@ -4,25 +4,9 @@
 
 #include "platform/reflect/EnumNames.h"
 
-enum class ToolUse : std::int32_t {
-  None = 0,
-  scissor = 1,
-  razor = 2,
-  shaverazor = 3,
-  comb = 4,
-  bodyspray = 5,
-  hairspray = 6,
-  hairdry = 7,
-  cutter = 8,
-  shirtspray = 9,
-  animalface = 10,
-  glasses = 11,
-  complete = 12,
-};
-
-BARBER_ENUM_NAMES(ToolUse, {"None", 0}, {"scissor", 1}, {"razor", 2}, {"shaverazor", 3}, {"comb", 4},
-                  {"bodyspray", 5}, {"hairspray", 6}, {"hairdry", 7}, {"cutter", 8}, {"shirtspray", 9},
-                  {"animalface", 10}, {"glasses", 11}, {"complete", 12});
+// Scene data and scripts give these by name or by number, so the order is kept: new ones go last.
+BARBER_ENUM(ToolUse, None, scissor, razor, shaverazor, comb, bodyspray, hairspray, hairdry, cutter,
+            shirtspray, animalface, glasses, complete);
 
 /// The tools that Use carries to a working pose (scissors to shirt spray).
 inline bool is_hand_tool(ToolUse t) {

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "../support/AllocationCounter.h"
 #include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/script/ScenarioRunner.h"
+#include "app/script/ScenarioScript.h"
 #include "gameplay/ShaveSystem.h"
 #include "gameplay/ToolTrigerSystem.h"
 #include "platform/ui/UiImage.h"

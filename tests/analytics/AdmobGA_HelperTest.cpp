@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../platform/log/LogLines.h"
+#include "../support/LogLines.h"
 #include "analytics/AdmobGA_Helper.h"
 #include "analytics/Logging.h"
 #include "platform/log/Log.h"

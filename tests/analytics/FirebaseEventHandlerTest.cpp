@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../platform/log/LogLines.h"
+#include "../support/LogLines.h"
 #include "analytics/FirebaseEventHandler.h"
 #include "platform/core/Engine.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "../platform/log/LogLines.h"
-#include "../platform/services/LocalDevServer.h"
-#include "../platform/state/ScratchDirectory.h"
+#include "../support/LocalDevServer.h"
+#include "../support/LogLines.h"
+#include "../support/ScratchDirectory.h"
 #include "analytics/FirebaseHandler.h"
 #include "platform/core/Engine.h"
 

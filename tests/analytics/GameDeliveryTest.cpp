@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "../platform/services/LocalDevServer.h"
-#include "../platform/state/ScratchDirectory.h"
 #include "../support/ChildProcess.h"
+#include "../support/LocalDevServer.h"
+#include "../support/ScratchDirectory.h"
 #include "platform/services/Outbox.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "../platform/services/LocalDevServer.h"
-#include "AppFixture.h"
+#include "../support/AppFixture.h"
+#include "../support/LocalDevServer.h"
 #include "analytics/RemoteConfigurationSetting.h"
 #include "platform/core/Engine.h"
 #include "state/PrefKeys.h"

@@ -11,8 +11,8 @@
 #include <regex>
 #include <set>
 
-#include "../platform/state/ScratchDirectory.h"
 #include "../support/ChildProcess.h"
+#include "../support/ScratchDirectory.h"
 #include "app/desktop/DesktopOptions.h"
 #include "platform/state/PreferenceFormat.h"
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <regex>
 
-#include "../platform/log/LogLines.h"
-#include "../platform/state/ScratchDirectory.h"
 #include "../support/ChildProcess.h"
+#include "../support/LogLines.h"
+#include "../support/ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/services/Outbox.h"
 #include "platform/state/PreferenceStore.h"

@@ -1,6 +1,6 @@
 // Reading scenario scripts into lines of words: quotes, comments and blanks, and big input that must be
 // read in one pass.
-#include "app/ScenarioScript.h"
+#include "app/script/ScenarioScript.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

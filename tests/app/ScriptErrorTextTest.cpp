@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../analytics/AppFixture.h"
+#include "../support/AppFixture.h"
 
 namespace app {
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ScenarioScript.h"
-#include "app/ScriptChecks.h"
-#include "app/ScriptCommands.h"
+#include "app/script/ScenarioScript.h"
+#include "app/script/ScriptChecks.h"
+#include "app/script/ScriptCommands.h"
 
 namespace app {
 namespace {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <sstream>
 
-#include "../platform/state/ScratchDirectory.h"
-#include "app/Autoplay.h"
+#include "../support/ScratchDirectory.h"
 #include "app/GameSession.h"
+#include "app/script/Autoplay.h"
 #include "platform/log/Log.h"
 #include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/state/ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "devserver/DevServer.h"
 
 namespace devserver {

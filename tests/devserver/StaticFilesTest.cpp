@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "../platform/state/ScratchDirectory.h"
+#include "../support/ScratchDirectory.h"
 #include "devserver/DevServer.h"
 #include "devserver/StaticFiles.h"
 

@@ -1,6 +1,6 @@
 #include "app/desktop/AdPointer.h"
 
-#include "app/media/AdLayout.h"
+#include "media/AdLayout.h"
 #include "platform/core/Engine.h"
 
 namespace app::desktop {

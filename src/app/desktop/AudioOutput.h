@@ -3,7 +3,7 @@
 // device the game runs silent: open() says why and nothing else changes.
 #include <string>
 
-#include "app/media/Mixer.h"
+#include "media/Mixer.h"
 
 namespace app::desktop {
 

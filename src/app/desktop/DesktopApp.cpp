@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <iostream>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRun.h"
 #include "app/desktop/AdPointer.h"
-#include "app/media/FrameCapture.h"
+#include "app/headless/HeadlessRun.h"
+#include "media/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Printable.h"
 
@@ -29,26 +28,17 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : options_(options) {
     error_ = window_->error();
     return;
   }
-  if (!renderer_.init(window_->shader_header(), error_)) return;
+  if (!driver_.renderer().init(window_->shader_header(), error_)) return;
   // Silence is fine: the game plays on without a sound card.
   audio_.open(audio_error_);
   ok_ = true;
 }
 
-void DesktopApp::apply_cursor(engine::Engine& engine) {
-  // An ad over the app takes the pointer, so the cursor is free to press it.
-  focused_ = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0 && !engine.covered_by_ad();
-  input_.update_look(engine, focused_);
-  const bool look = input_.looking();
-  if (look != relative_) {
-    SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
-    relative_ = look;
-  }
-  SDL_ShowCursor(!look && (engine.cursor().visible() || engine.covered_by_ad()) ? SDL_ENABLE : SDL_DISABLE);
+engine::Vec2 DesktopApp::screen_size() {
+  return window_->drawable_size();
 }
 
-bool DesktopApp::frame(engine::Engine& engine, double seconds) {
-  const engine::Vec2 screen = window_->drawable_size();
+bool DesktopApp::take_input(engine::Engine& engine, engine::Vec2 screen) {
   const engine::Vec2 points = window_->window_size();
   const float pixels_per_point = points.x > 0 ? screen.x / points.x : 1.0f;
   bool keep_going = true;
@@ -66,26 +56,30 @@ bool DesktopApp::frame(engine::Engine& engine, double seconds) {
         break;
     }
   }
-  engine.ui().set_screen_size(screen);
-  engine.step(seconds);
-  now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
-  bridge_.sync(engine);
-  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
-  mixer_.set_master_volume(engine.covered_by_ad() ? 0.0f : 1.0f);
-  apply_cursor(engine);
-  renderer_.render(engine, screen, now_, input_.hint(engine, focused_));
-  return keep_going && !engine.app().quit_requested();
+  return keep_going;
+}
+
+void DesktopApp::update_pointer(engine::Engine& engine) {
+  // An ad over the app takes the pointer, so the cursor is free to press it.
+  focused_ = (SDL_GetWindowFlags(window_->sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0 && !engine.covered_by_ad();
+  input_.update_look(engine, focused_);
+  const bool look = input_.looking();
+  if (look != relative_) {
+    SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
+    relative_ = look;
+  }
+  SDL_ShowCursor(!look && (engine.cursor().visible() || engine.covered_by_ad()) ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::string DesktopApp::hint(engine::Engine& engine) const {
+  return input_.hint(engine, focused_);
 }
 
 void DesktopApp::draw(engine::Engine& engine, double seconds) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }  // the window is hidden: nothing the player does reaches a driven run
-  const engine::Vec2 screen = window_->drawable_size();
-  engine.ui().set_screen_size(screen);
-  now_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
-  bridge_.sync(engine);
-  renderer_.render(engine, screen, now_);
+  driver_.draw(engine, seconds);
 }
 
 bool DesktopApp::write_screenshot(const std::filesystem::path& file, std::string& error) {
@@ -110,7 +104,7 @@ int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames,
       seconds = static_cast<double>(t - last) / static_cast<double>(SDL_GetPerformanceFrequency());
       last = t;
     }
-    const bool keep_going = frame(engine, seconds);
+    const bool keep_going = driver_.frame(engine, seconds);
     const bool last_frame = !keep_going || (counted && n + 1 == limit);
     if (last_frame && !options_.screenshot.empty()) {
       std::string error;
@@ -122,8 +116,7 @@ int DesktopApp::run(engine::Engine& engine, std::optional<std::uint64_t> frames,
     window_->swap();
     if (!keep_going) break;
   }
-  mixer_.stop_all();
-  bridge_.reset();
+  driver_.stop_sound();
   SDL_SetRelativeMouseMode(SDL_FALSE);
   return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop front end: a window, the engine stepped once per frame exactly
-// as the headless runner steps it (input fed first, the screen size set,
-// step(seconds)), then the frame drawn and the sounds mixed.
+// The desktop front end: a window whose frames the shared frame driver runs
+// (app/window/FrameDriver.h), with SDL's events as the input, the mouse locked
+// for mouse look, the sound card as the output and the frame presented by a
+// swap, or written as a screenshot first.
 //
 // main() starts it with:
 //   std::vector<std::string> args(argv, argv + argc);
@@ -21,10 +22,8 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/InputMapper.h"
-#include "app/media/AudioBridge.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Mixer.h"
-#include "app/media/SoundLibrary.h"
+#include "app/window/FrameDriver.h"
+#include "media/FrameRenderer.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +39,7 @@ int run_drawn_headless(const AppOptions& options, const DesktopOptions& desktop)
 
 namespace desktop {
 
-class DesktopApp {
+class DesktopApp : private window::FrameHost {
  public:
   /// Opens the window (hidden when it only takes a screenshot), the renderer and the sound output.
   explicit DesktopApp(const DesktopOptions& options);
@@ -53,30 +52,29 @@ class DesktopApp {
   /// `fixed_step` seconds when it is positive, else the time that really passed. Writes the screenshot
   /// after the last frame when one was asked for. Returns the exit code.
   int run(engine::Engine& engine, std::optional<std::uint64_t> frames, double fixed_step);
-  /// One frame: events into the engine's input, the step, sound, drawing. False when the app should stop.
-  bool frame(engine::Engine& engine, double seconds);
-
   /// Draws the engine's current frame without stepping it (a driver other than this app steps it).
   void draw(engine::Engine& engine, double seconds);
   /// Writes the last drawn frame as a PNG.
   bool write_screenshot(const std::filesystem::path& file, std::string& error);
 
   /// What draws the frames (tests read what was drawn).
-  media::FrameRenderer& renderer() { return renderer_; }
+  media::FrameRenderer& renderer() { return driver_.renderer(); }
 
  private:
+  /// The window's drawable size in pixels.
+  engine::Vec2 screen_size() override;
+  /// SDL's queued events, to the ad over the app first, then to the input mapper.
+  bool take_input(engine::Engine& engine, engine::Vec2 screen) override;
   /// Locks or frees the mouse for mouse look after the step, as the input mapper decides.
-  void apply_cursor(engine::Engine& engine);
+  void update_pointer(engine::Engine& engine) override;
+  /// The input mapper's help line, which depends on whether the window has the focus.
+  std::string hint(engine::Engine& engine) const override;
 
   DesktopOptions options_;
   std::unique_ptr<DesktopWindow> window_;
-  media::FrameRenderer renderer_;
-  media::Mixer mixer_;
-  media::SoundLibrary sounds_;
-  AudioOutput audio_{mixer_};
-  media::AudioBridge bridge_{mixer_, sounds_};
+  window::FrameDriver driver_{*this};  // after the window: its renderer goes before the GL context
+  AudioOutput audio_{driver_.mixer()};
   InputMapper input_;
-  double now_ = 0;  // the front end's clock: the sum of the frame times it stepped
   bool ok_ = false;
   bool relative_ = false;
   bool focused_ = false;

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "app/media/Gl.h"
-#include "app/media/ShaderProgram.h"
+#include "media/Gl.h"
+#include "media/ShaderProgram.h"
 
 namespace app::desktop {
 

@@ -3,10 +3,8 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-
-#include "app/media/ShaderProgram.h"
 #include "app/web/WebStorage.h"
+#include "media/ShaderProgram.h"
 #include "platform/core/Engine.h"
 
 namespace app::web {
@@ -26,8 +24,32 @@ WebApp::WebApp(AppOptions options) : session_(std::move(options)), canvas_("#can
     error_ = canvas_.error();
     return;
   }
-  if (!renderer_.init(media::kEsShaderHeader, error_)) return;
+  if (!driver_.renderer().init(media::kEsShaderHeader, error_)) return;
   ok_ = true;
+}
+
+engine::Vec2 WebApp::screen_size() {
+  return canvas_.fit_to_page();
+}
+
+void WebApp::update_pointer(engine::Engine& /*engine*/) {
+  input_.update_look();
+}
+
+bool WebApp::show_shortcuts() const {
+  return !input_.touch_play();
+}
+
+float WebApp::pixel_scale() const {
+  return canvas_.buffer_scale();
+}
+
+float WebApp::pixels_per_point() const {
+  return static_cast<float>(canvas_.pixel_ratio());
+}
+
+std::string WebApp::hint(engine::Engine& /*engine*/) const {
+  return input_.hint();
 }
 
 bool WebApp::launch(std::string& error) {
@@ -50,18 +72,8 @@ bool WebApp::frame(double now_ms) {
   if (ended_ || !engine) return false;
   const double seconds = last_ms_ < 0 ? 0.0 : (now_ms - last_ms_) / 1000.0;
   last_ms_ = now_ms;
-  const engine::Vec2 screen = canvas_.fit_to_page();
-  engine->ui().set_pixel_ratio(static_cast<float>(canvas_.pixel_ratio()));
-  engine->ui().set_screen_size(screen);
-  engine->step(seconds);
-  clock_ += std::clamp(seconds, 0.0, engine::GameTime::kMaxFrame);
-  bridge_.sync(*engine);
-  // The app is paused under a full-screen ad, its sound with it (the ads themselves are silent).
-  mixer_.set_master_volume(engine->covered_by_ad() ? 0.0f : 1.0f);
-  input_.update_look();
-  renderer_.set_show_shortcuts(!input_.touch_play());
-  renderer_.set_pixel_scale(canvas_.buffer_scale());
-  renderer_.render(*engine, screen, clock_, input_.hint());
+  // The page's input reached the engine as it came, between frames.
+  const bool playing = driver_.frame(*engine, seconds);
   WebStorage::persist();
   // The menu's "vibrate once", through the browser's vibration where the device has one.
   if (engine->app().vibrations() != vibrations_seen_) {
@@ -83,7 +95,7 @@ bool WebApp::frame(double now_ms) {
     rate_work_ms_ = 0;
   }
 
-  if (engine->app().quit_requested()) {
+  if (!playing) {
     // The store is committed by the quit; a page cannot close itself, so the game just stops.
     end();
     return false;
@@ -96,8 +108,7 @@ void WebApp::end() {
   if (ended_ || !engine) return;
   if (!hidden_) engine->set_paused(true);
   ended_ = true;
-  mixer_.stop_all();
-  bridge_.reset();
+  driver_.stop_sound();
   input_.attach(nullptr);
   WebStorage::persist();
 }

@@ -1,26 +1,24 @@
 #pragma once
-// The browser front end: the game in a page. It drives the engine exactly as
-// the desktop front end and the headless runner do (input fed first, the
-// screen size set, step(seconds)), once per animation frame of the browser,
-// as a step that returns to the browser; then it plays the frame's sounds,
-// draws the frame with the shared renderer and hands the data directory's
-// changes to the browser's storage.
+// The browser front end: the game in a page. The shared frame driver
+// (app/window/FrameDriver.h) runs its frames as it runs the desktop's, once per
+// animation frame of the browser, as a step that returns to the browser; the
+// page's own pieces are the canvas fitted to the page, input told as it
+// happens, Web Audio, and after the drawing the data directory's changes handed
+// to the browser's storage, the phone's vibration and the drawing resolution
+// fitted to the frame rate.
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
-#include "app/media/AudioBridge.h"
-#include "app/media/DrawScale.h"
-#include "app/media/FrameRenderer.h"
-#include "app/media/Mixer.h"
-#include "app/media/SoundLibrary.h"
 #include "app/web/WebAudio.h"
 #include "app/web/WebCanvas.h"
 #include "app/web/WebInput.h"
+#include "app/window/FrameDriver.h"
+#include "media/DrawScale.h"
 
 namespace app::web {
 
-class WebApp {
+class WebApp : private window::FrameHost {
  public:
   /// The data directory inside the page's file system, kept in IndexedDB.
   static constexpr const char* kDataDir = "/data";
@@ -60,13 +58,23 @@ class WebApp {
   bool sound_playing() const { return audio_.playing(); }
 
  private:
+  /// The screen's size in device pixels, the canvas's buffer fitted to the page first.
+  engine::Vec2 screen_size() override;
+  /// Mouse look follows the game and the page, and the pointer lock follows it.
+  void update_pointer(engine::Engine& engine) override;
+  /// Keys are shown to a player with a mouse and keyboard, not to one on a touch screen.
+  bool show_shortcuts() const override;
+  /// Drawing-buffer pixels per device pixel (fewer on a phone that cannot draw them all).
+  float pixel_scale() const override;
+  /// Device pixels per CSS pixel, as the canvas was fitted.
+  float pixels_per_point() const override;
+  /// The input's help line.
+  std::string hint(engine::Engine& engine) const override;
+
   GameSession session_;
   WebCanvas canvas_;
-  media::FrameRenderer renderer_;
-  media::Mixer mixer_;
-  media::SoundLibrary sounds_;
-  WebAudio audio_{mixer_};
-  media::AudioBridge bridge_{mixer_, sounds_};
+  window::FrameDriver driver_{*this};  // after the canvas: its renderer goes before the GL context
+  WebAudio audio_{driver_.mixer()};
   WebInput input_;
   media::DrawScale draw_scale_{WebCanvas::kMaxPixelRatio};
   int vibrations_seen_ = 0;
@@ -75,7 +83,6 @@ class WebApp {
   bool hidden_ = false;
   std::string error_;
   double last_ms_ = -1;  // the last frame's time, -1 when the next frame starts afresh
-  double clock_ = 0;     // the front end's clock: the sum of the frame times it stepped
   std::uint64_t frames_ = 0;
   double rate_start_ms_ = -1;
   std::uint64_t rate_frames_ = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/media/Mixer.h"
+#include "media/Mixer.h"
 
 namespace app::web {
 

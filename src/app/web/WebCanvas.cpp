@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/media/Gl.h"
+#include "media/Gl.h"
 
 namespace app::web {
 

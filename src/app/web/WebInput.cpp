@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/media/AdLayout.h"
 #include "app/web/WebCanvas.h"
+#include "media/AdLayout.h"
 #include "platform/core/Engine.h"
 
 namespace app::web {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ScriptReference.h"
+#include "app/script/ScriptReference.h"
 #include "app/web/WebApp.h"
 #include "app/web/WebStorage.h"
 #include "platform/core/Engine.h"

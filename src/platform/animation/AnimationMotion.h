@@ -12,14 +12,9 @@
 
 namespace engine {
 
-enum class AnimationMotion : std::int32_t { Idle, Walk, Sit, Cheer, Sad, Clap, Punch, Raise, Lower, Work };
-
-}  // namespace engine
-
-BARBER_ENUM_NAMES(engine::AnimationMotion, {"idle", 0}, {"walk", 1}, {"sit", 2}, {"cheer", 3}, {"sad", 4},
-                  {"clap", 5}, {"punch", 6}, {"raise", 7}, {"lower", 8}, {"work", 9});
-
-namespace engine {
+BARBER_ENUM_NAMED(AnimationMotion, (Idle, "idle"), (Walk, "walk"), (Sit, "sit"), (Cheer, "cheer"),
+                  (Sad, "sad"), (Clap, "clap"), (Punch, "punch"), (Raise, "raise"), (Lower, "lower"),
+                  (Work, "work"));
 
 /// The name scene data writes for a motion ("raise").
 inline std::string_view motion_name(AnimationMotion motion) {

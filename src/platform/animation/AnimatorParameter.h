@@ -9,13 +9,7 @@
 
 namespace engine {
 
-enum class AnimatorParameterKind : std::int32_t { Bool, Trigger };
-
-}  // namespace engine
-
-BARBER_ENUM_NAMES(engine::AnimatorParameterKind, {"bool", 0}, {"trigger", 1});
-
-namespace engine {
+BARBER_ENUM_NAMED(AnimatorParameterKind, (Bool, "bool"), (Trigger, "trigger"));
 
 struct AnimatorParameter {
   static constexpr const char* kStructName = "AnimatorParameter";

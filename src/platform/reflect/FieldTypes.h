@@ -1,7 +1,7 @@
 #pragma once
 // The FieldType of each C++ type that a described field may have:
 //   bool, std::int32_t, float, std::string, Vec2, Vec3, Colour, enumerations
-//   named with BARBER_ENUM_NAMES, AudioClip, Picture, Ref<SceneObject>,
+//   declared with BARBER_ENUM, AudioClip, Picture, Ref<SceneObject>,
 //   Ref<Material>, Ref<AnyComponent>, Wiring, described structs and
 //   std::vector of any of these.
 #include <cstdint>
@@ -78,7 +78,8 @@ requires std::is_enum_v<E>
 struct TypeOf<E> {
   static_assert(sizeof(E) == sizeof(std::int32_t), "described enumerations are stored as 32-bit integers");
   static const FieldType& get() {
-    static const EnumType type(EnumNames<E>::name, EnumNames<E>::entries, std::size(EnumNames<E>::entries));
+    static const EnumType type(EnumNames<E>::name, EnumNames<E>::entries.data(),
+                               EnumNames<E>::entries.size());
     return type;
   }
 };

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-enum class RenderShape : std::int32_t { Box, Sphere, Cylinder, Capsule, Plane, None };
+BARBER_ENUM_NAMED(RenderShape, (Box, "box"), (Sphere, "sphere"), (Cylinder, "cylinder"), (Capsule, "capsule"),
+                  (Plane, "plane"), (None, "none"));
 
 }  // namespace engine
-
-BARBER_ENUM_NAMES(engine::RenderShape, {"box", 0}, {"sphere", 1}, {"cylinder", 2}, {"capsule", 3},
-                  {"plane", 4}, {"none", 5});

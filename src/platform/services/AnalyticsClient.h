@@ -20,16 +20,11 @@ struct AnalyticsParameter {
 };
 
 /// The result of the dependency check: 0 available, every other value a kind of unavailability.
-enum class DependencyStatus : std::int32_t {
-  Available = 0,
-  UnavailableDisabled = 1,
-  UnavailableInvalid = 2,  // the client's configuration is malformed
-  UnavailableMissing = 3,  // the client's configuration is missing
-  UnavailablePermission = 4,
-  UnavailableUpdaterequired = 5,
-  UnavailableUpdating = 6,
-  UnavailableOther = 7,  // any other kind
-};
+BARBER_ENUM(DependencyStatus, Available, UnavailableDisabled,
+            UnavailableInvalid,  // the client's configuration is malformed
+            UnavailableMissing,  // the client's configuration is missing
+            UnavailablePermission, UnavailableUpdaterequired, UnavailableUpdating,
+            UnavailableOther);  // any other kind
 /// The value's name, as log lines give it.
 std::string_view dependency_status_name(DependencyStatus status);
 
@@ -58,7 +53,3 @@ class AnalyticsClient {
 };
 
 }  // namespace engine
-
-BARBER_ENUM_NAMES(engine::DependencyStatus, {"Available", 0}, {"UnavailableDisabled", 1},
-                  {"UnavailableInvalid", 2}, {"UnavailableMissing", 3}, {"UnavailablePermission", 4},
-                  {"UnavailableUpdaterequired", 5}, {"UnavailableUpdating", 6}, {"UnavailableOther", 7});

@@ -22,41 +22,40 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// The code point that starts at byte `i`, moving `i` past it.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  char32_t cp = 0xFFFD;
-  std::size_t n = 1;
-  if (c < 0x80)
-    cp = c;
-  else if ((c >> 5) == 0x6)
-    n = 2, cp = c & 0x1F;
-  else if ((c >> 4) == 0xE)
-    n = 3, cp = c & 0x0F;
-  else if ((c >> 3) == 0x1E)
-    n = 4, cp = c & 0x07;
-  if (n > 1) {
-    if (i + n > s.size()) {
-      cp = 0xFFFD;
-      n = 1;
-    } else {
-      // A byte that does not continue the sequence ends it: the bytes read so far give one U+FFFD.
-      for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc >> 6) != 0x2) {
-          cp = 0xFFFD;
-          n = k;
-          break;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-    }
+}  // namespace
+
+char32_t next_code_point(std::string_view s, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(s[at++]);
+  if (lead < 0x80) return lead;
+  // The lead byte bounds the first continuation byte, which shuts out overlong forms, surrogates and
+  // anything past U+10FFFF; every later one is 80..BF.
+  char32_t cp = 0;
+  int needed = 0;
+  unsigned char lower = 0x80, upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    needed = 1, cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    needed = 2, cp = lead & 0x0F;
+    if (lead == 0xE0) lower = 0xA0;
+    if (lead == 0xED) upper = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    needed = 3, cp = lead & 0x07;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;
+  } else {
+    return 0xFFFD;
   }
-  i += n;
+  for (; needed > 0; --needed) {
+    // A byte that cannot continue the sequence is not taken: it starts what comes next.
+    if (at == s.size()) return 0xFFFD;
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (c < lower || c > upper) return 0xFFFD;
+    lower = 0x80, upper = 0xBF;
+    cp = (cp << 6) | (c & 0x3F);
+    ++at;
+  }
   return cp;
 }
-
-}  // namespace
 
 std::u16string utf8_to_utf16(std::string_view s) {
   std::u16string out;

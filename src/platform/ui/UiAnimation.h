@@ -12,7 +12,7 @@ namespace engine {
 
 class UiAnimation : public Component {
  public:
-  enum class Kind : std::int32_t { Pulse, Shake, SlideIn };
+  BARBER_MEMBER_ENUM_NAMED(Kind, (Pulse, "pulse"), (Shake, "shake"), (SlideIn, "slide_in"));
 
   static void describe(ClassBuilder<UiAnimation>& c) {
     c.field("kind", &UiAnimation::kind)
@@ -37,5 +37,3 @@ class UiAnimation : public Component {
 };
 
 }  // namespace engine
-
-BARBER_ENUM_NAMES(engine::UiAnimation::Kind, {"pulse", 0}, {"shake", 1}, {"slide_in", 2});

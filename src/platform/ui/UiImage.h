@@ -12,7 +12,7 @@ namespace engine {
 class UiImage : public UiElement {
  public:
   /// The edge the fill grows from.
-  enum class FillOrigin : std::int32_t { Left, Right, Bottom, Top };
+  BARBER_MEMBER_ENUM_NAMED(FillOrigin, (Left, "left"), (Right, "right"), (Bottom, "bottom"), (Top, "top"));
 
   static void describe(ClassBuilder<UiImage>& c) {
     describe_base(c);
@@ -39,5 +39,3 @@ class UiImage : public UiElement {
 };
 
 }  // namespace engine
-
-BARBER_ENUM_NAMES(engine::UiImage::FillOrigin, {"left", 0}, {"right", 1}, {"bottom", 2}, {"top", 3});

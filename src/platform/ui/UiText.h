@@ -12,7 +12,7 @@ namespace engine {
 class UiText : public UiElement {
  public:
   /// Horizontal placement of the lines within the rectangle.
-  enum class Alignment : std::int32_t { Left, Centre, Right };
+  BARBER_MEMBER_ENUM_NAMED(Alignment, (Left, "left"), (Centre, "centre"), (Right, "right"));
 
   /// The fields every text class describes, ahead of its own.
   template <class T>
@@ -35,5 +35,3 @@ class UiText : public UiElement {
 };
 
 }  // namespace engine
-
-BARBER_ENUM_NAMES(engine::UiText::Alignment, {"left", 0}, {"centre", 1}, {"right", 2});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/desktop/AudioOutput.h"
-#include "app/media/Mixer.h"
+#include "media/Mixer.h"
 
 namespace app::desktop {
 namespace {

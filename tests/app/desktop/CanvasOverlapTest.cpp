@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedGame.h"
-#include "app/ScriptReference.h"
 #include "app/desktop/InputMapper.h"
-#include "app/media/AdLayout.h"
-#include "app/media/CanvasLayout.h"
-#include "app/media/PictureLibrary.h"
+#include "app/script/ScriptReference.h"
+#include "media/AdLayout.h"
+#include "media/CanvasLayout.h"
+#include "media/PictureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"

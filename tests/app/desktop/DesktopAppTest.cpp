@@ -8,7 +8,7 @@
 
 #include <stb_image.h>
 
-#include "DemoScene.h"
+#include "../../support/DemoScene.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/core/Engine.h"
 

@@ -8,14 +8,14 @@
 #include <fstream>
 
 #include "ScriptedGame.h"
-#include "app/ScriptReference.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/media/CurrentCustomer.h"
-#include "app/media/FrameCapture.h"
-#include "app/media/MeshLibrary.h"
+#include "app/script/ScriptReference.h"
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
+#include "media/CurrentCustomer.h"
+#include "media/FrameCapture.h"
+#include "media/MeshLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/render/Camera.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/ScenarioRunner.h"
+#include "app/script/ScenarioRunner.h"
 
 namespace app {
 

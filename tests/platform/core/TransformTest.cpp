@@ -1,16 +1,11 @@
 // Poses, Euler angles and parenting.
 #include <gtest/gtest.h>
 
+#include "../../support/NearVectors.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
 namespace {
-
-void expect_near(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST(TransformTest, EulerAnglesRoundTripAndYawTurnsForwardToTheRight) {
   struct Case {

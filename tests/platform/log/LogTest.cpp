@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../state/ScratchDirectory.h"
-#include "LogLines.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 
 namespace engine {
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "../state/ScratchDirectory.h"
-#include "LogLines.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "platform/core/Engine.h"
 #include "platform/log/FileLog.h"
 #include "platform/services/HttpClient.h"

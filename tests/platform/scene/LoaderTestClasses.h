@@ -11,7 +11,7 @@
 
 namespace loader_test {
 
-enum class Mood : std::int32_t { Calm = 0, Impatient = 1, Angry = 2 };
+BARBER_ENUM(Mood, Calm, Impatient, Angry);
 
 struct HairStyle {
   static constexpr const char* kStructName = "HairStyle";
@@ -22,12 +22,6 @@ struct HairStyle {
   float length = 0;
   engine::Colour colour;
 };
-
-}  // namespace loader_test
-
-BARBER_ENUM_NAMES(loader_test::Mood, {"Calm", 0}, {"Impatient", 1}, {"Angry", 2});
-
-namespace loader_test {
 
 class LoaderTool : public engine::Component {
  public:

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "../../support/NearVectors.h"
 #include "LoaderTestClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +22,7 @@
 namespace loader_test {
 namespace {
 
+using engine::expect_near;
 using engine::SceneLoader;
 using engine::SceneLoadResult;
 using engine::SceneObject;
@@ -60,12 +62,6 @@ bool has_error(const SceneLoadResult& r, const std::string& expected) {
   for (const std::string& e : r.errors)
     if (e.find("/" + expected) != std::string::npos) return true;
   return false;
-}
-
-void expect_near(const engine::Vec3& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-4f);
-  EXPECT_NEAR(v.y, y, 1e-4f);
-  EXPECT_NEAR(v.z, z, 1e-4f);
 }
 
 // ---------------------------------------------------------------- the good scene
@@ -112,15 +108,15 @@ TEST_F(GoodScene, ObjectsCarryTheirValuesAndComeParentsFirst) {
   EXPECT_EQ(scene.objects.size(), 20u);
 
   SceneObject& door = at("/Door");
-  expect_near(door.transform().local_position(), 0, 0, 5);
-  expect_near(door.transform().local_euler_angles(), 0, 90, 0);
-  expect_near(door.transform().forward(), 1, 0, 0);
+  expect_near(door.transform().local_position(), {0, 0, 5});
+  expect_near(door.transform().local_euler_angles(), {0, 90, 0});
+  expect_near(door.transform().forward(), {1, 0, 0});
   EXPECT_EQ(door.layer(), 3);
   EXPECT_EQ(door.tag(), "Untagged");
   EXPECT_TRUE(door.active_self());
 
   SceneObject& razor = at("/Tray/Razor");
-  expect_near(razor.transform().local_position(), 0, 1, 0);
+  expect_near(razor.transform().local_position(), {0, 1, 0});
   EXPECT_EQ(component<LoaderTool>("/Tray/Razor").uses, 12);
 
   const engine::UiRect* rect = at("/Canvas/PickButton").rect();
@@ -136,15 +132,15 @@ TEST_F(GoodScene, PrefabInstancesTakeTheInstanceValuesOverTheRoot) {
   EXPECT_EQ(plain.tag(), "Customer");
   EXPECT_EQ(plain.layer(), 5);
   EXPECT_TRUE(plain.active_self());
-  expect_near(plain.transform().local_position(), -1, 0, 0);
+  expect_near(plain.transform().local_position(), {-1, 0, 0});
   EXPECT_EQ(plain.parent(), &at("/Bench"));
 
   SceneObject& regular = at("/Bench/Regular");
   EXPECT_EQ(regular.tag(), "Regular");
   EXPECT_EQ(regular.layer(), 5);
   EXPECT_FALSE(regular.active_self());
-  expect_near(regular.transform().local_position(), 1, 0, 0);
-  expect_near(regular.transform().local_scale(), 1.1f, 1.1f, 1.1f);
+  expect_near(regular.transform().local_position(), {1, 0, 0});
+  expect_near(regular.transform().local_scale(), {1.1f, 1.1f, 1.1f});
   EXPECT_EQ(regular.child_count(), 3u);
 }
 
@@ -187,8 +183,8 @@ TEST_F(GoodScene, OverridesChangeOnlyTheirOwnInstance) {
   EXPECT_EQ(wig.child(0)->name(), "Bow");
   EXPECT_EQ(wig.child(0)->tag(), "Ribbon");
   EXPECT_EQ(at("/Bench/Customer/Head/Hair").child_count(), 0u);
-  expect_near(at("/Bench/Regular/Seat").transform().local_position(), 0, 0.6f, 0);
-  expect_near(at("/Bench/Customer/Seat").transform().local_position(), 0, 0.45f, 0);
+  expect_near(at("/Bench/Regular/Seat").transform().local_position(), {0, 0.6f, 0});
+  expect_near(at("/Bench/Customer/Seat").transform().local_position(), {0, 0.45f, 0});
 
   ASSERT_NE(at("/Bench/Regular").get_component<LoaderTool>(), nullptr);
   EXPECT_EQ(at("/Bench/Regular").get_component<LoaderTool>()->uses, 2);
@@ -265,9 +261,9 @@ TEST(SceneLoaderEngine, TheEngineOnlySceneLoadsWithEngineClasses) {
   const auto* right_seat = find(scene, "/floor/Chair Right/Seat")->get_component<engine::BoxCollider>();
   ASSERT_NE(left_seat, nullptr);
   ASSERT_NE(right_seat, nullptr);
-  expect_near(left_seat->size(), 0.5f, 0.1f, 0.5f);
-  expect_near(right_seat->size(), 0.6f, 0.1f, 0.6f);
-  expect_near(right_seat->center(), 0, 0.05f, 0);
+  expect_near(left_seat->size(), {0.5f, 0.1f, 0.5f});
+  expect_near(right_seat->size(), {0.6f, 0.1f, 0.6f});
+  expect_near(right_seat->center(), {0, 0.05f, 0});
   EXPECT_EQ(find(scene, "/floor/Chair Right")->tag(), "Spare");
   EXPECT_FALSE(find(scene, "/floor/Lamp")->active_self());
 }
@@ -666,7 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
               ASSERT_NE(chair, nullptr);
               ASSERT_EQ(chair->child_count(), 2u);
               EXPECT_EQ(chair->child(1)->get_component<LoaderTool>()->uses, 4);
-              expect_near(chair->child(1)->transform().local_position(), 1, 0, 0);
+              expect_near(chair->child(1)->transform().local_position(), {1, 0, 0});
               EXPECT_NE(find(s, "/Spare Leg"), nullptr);
             }},
         GoodCase{"a prefab built on a prefab, overridden at each level",
@@ -700,7 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const StagedScene& s) {
                    EXPECT_TRUE(s.objects[0]->get_component<engine::SphereCollider>()->trigger());
                    EXPECT_FALSE(s.objects[0]->get_component<engine::BoxCollider>()->trigger());
-                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center(), 0, 1, 0);
+                   expect_near(s.objects[0]->get_component<engine::BoxCollider>()->center(), {0, 1, 0});
                  }},
         GoodCase{
             "every anchor name",

@@ -8,13 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "../../support/Eventually.h"
 #include "platform/log/Log.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/MainThreadQueue.h"
@@ -23,17 +22,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-/// Polls `condition` for up to ten seconds; waiting on another process has no other signal.
-template <class Condition>
-bool eventually(Condition condition) {
-  for (int i = 0; i < 1000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return condition();
-}
 
 /// Processes whose parent is this process, zombies included.
 std::vector<int> children() {

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "../../support/Eventually.h"
-#include "../log/LogLines.h"
-#include "../state/ScratchDirectory.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "OutboxIds.h"
 #include "ScriptedCollector.h"
 #include "platform/log/Log.h"

@@ -17,10 +17,10 @@
 
 #include "../../support/ChildProcess.h"
 #include "../../support/Eventually.h"
-#include "../log/LogLines.h"
-#include "../state/ScratchDirectory.h"
+#include "../../support/LocalDevServer.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "ImmutableFlag.h"
-#include "LocalDevServer.h"
 #include "OutboxIds.h"
 #include "ScriptedCollector.h"
 #include "SmallDisk.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
-#include "../log/LogLines.h"
-#include "../state/ScratchDirectory.h"
-#include "LocalDevServer.h"
+#include "../../support/LocalDevServer.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "platform/core/Engine.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/RecordEnvelope.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "../../support/ChildProcess.h"
-#include "../state/ScratchDirectory.h"
+#include "../../support/ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"

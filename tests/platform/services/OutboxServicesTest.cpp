@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../log/LogLines.h"
-#include "../state/ScratchDirectory.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/MainThreadQueue.h"

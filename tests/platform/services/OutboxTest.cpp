@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
-#include "../log/LogLines.h"
-#include "../state/ScratchDirectory.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "ImmutableFlag.h"
 #include "OutboxIds.h"
 #include "platform/log/Log.h"

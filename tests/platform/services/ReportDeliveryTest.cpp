@@ -15,8 +15,8 @@
 
 #include "../../support/ChildProcess.h"
 #include "../../support/Eventually.h"
-#include "../state/ScratchDirectory.h"
-#include "LocalDevServer.h"
+#include "../../support/LocalDevServer.h"
+#include "../../support/ScratchDirectory.h"
 #include "OutboxIds.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"

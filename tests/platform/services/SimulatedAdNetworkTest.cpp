@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../log/LogLines.h"
+#include "../../support/LogLines.h"
 #include "platform/log/Log.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/MainThreadQueue.h"

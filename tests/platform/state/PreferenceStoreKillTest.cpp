@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "../../support/ChildProcess.h"
-#include "../log/LogLines.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "CommitLoopKeys.h"
-#include "ScratchDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/state/PreferenceStore.h"
 

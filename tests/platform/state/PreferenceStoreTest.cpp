@@ -10,9 +10,9 @@
 #include <functional>
 #include <random>
 
-#include "../log/LogLines.h"
+#include "../../support/LogLines.h"
+#include "../../support/ScratchDirectory.h"
 #include "FileSizeLimit.h"
-#include "ScratchDirectory.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 

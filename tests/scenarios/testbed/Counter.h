@@ -14,8 +14,7 @@ namespace engine {
 class UiText;
 }
 
-enum class CounterMode : std::int32_t { idle = 0, counting = 1, done = 2 };
-BARBER_ENUM_NAMES(CounterMode, {"idle", 0}, {"counting", 1}, {"done", 2});
+BARBER_ENUM(CounterMode, idle, counting, done);
 
 class Counter : public engine::Component {
  public:

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/media/AppIcon.h"
+#include "media/AppIcon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

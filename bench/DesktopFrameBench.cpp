@@ -12,12 +12,13 @@
 #include "gameplay/ShaveSystem.h"
 #include "media/FrameRenderer.h"
 #include "media/Gl.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "SyntheticScene.h"
+#include "platform/physics/Physics.h"
 
 namespace bench {
 namespace {

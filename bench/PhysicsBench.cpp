@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SyntheticScene.h"
+#include "platform/physics/Physics.h"
 
 namespace bench {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/ClassBuilder.h"
 #include "platform/physics/Collider.h"
-#include "platform/reflect/ClassBuilder.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/StagedScene.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Both banners while its object is enabled; the object survives scene loads.
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class BannerAdz : public engine::Component {
  public:

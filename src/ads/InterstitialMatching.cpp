@@ -2,7 +2,7 @@
 
 #include "ads/CountdownBar.h"
 #include "ads/PlacementChecks.h"
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 

@@ -3,8 +3,8 @@
 // object is enabled the bar fills, then the interstitial is offered and the
 // object switches itself off.
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class UiSlider;

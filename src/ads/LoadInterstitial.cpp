@@ -1,6 +1,6 @@
 #include "ads/LoadInterstitial.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 void LoadInterstitial::describe(engine::ClassBuilder<LoadInterstitial>& c) {
   c.state("mediation", &LoadInterstitial::mediation);

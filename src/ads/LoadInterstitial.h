@@ -1,8 +1,8 @@
 #pragma once
 // Takes the controller from its own object and shows nothing.
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class LoadInterstitial : public engine::Component {
  public:

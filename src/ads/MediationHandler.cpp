@@ -1,7 +1,12 @@
 #include "ads/MediationHandler.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AttributionService.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 
 using engine::AdEvent;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/services/AdMediationService.h"
 #include "platform/services/Clock.h"
 

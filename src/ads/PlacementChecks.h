@@ -1,6 +1,8 @@
 #pragma once
 // What every placement tests before it calls the ad controller.
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace placement {

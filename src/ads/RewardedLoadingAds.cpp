@@ -5,7 +5,8 @@
 #include "ads/CountdownBar.h"
 #include "ads/PlacementChecks.h"
 #include "ads/RewardedVideoAdz.h"
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 

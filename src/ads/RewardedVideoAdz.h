@@ -1,8 +1,8 @@
 #pragma once
 // Asks the controller for a rewarded ad whose reward is GiveGameReward.
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class RewardedVideoAdz : public engine::Component {
  public:

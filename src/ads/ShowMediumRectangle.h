@@ -2,8 +2,8 @@
 // The medium rectangle at the bottom-left while its object is enabled (when
 // IsShowMedium is set).
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class ShowMediumRectangle : public engine::Component {
  public:

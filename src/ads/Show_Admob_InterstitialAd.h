@@ -3,8 +3,8 @@
 // (ads allowed and the network reachable), it shows the interstitial when
 // ShowInterStitial() is called.
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class Show_Admob_InterstitialAd : public engine::Component {
  public:

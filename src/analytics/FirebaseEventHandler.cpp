@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "analytics/Logging.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/ui/TextEncoding.h"
 
 namespace {

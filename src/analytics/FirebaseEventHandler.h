@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/services/AnalyticsClient.h"
 
 class FirebaseEventHandler : public engine::Component {

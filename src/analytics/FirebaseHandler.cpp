@@ -3,7 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
 
 namespace {
 constexpr double kDefaultCheckTimeout = 5;

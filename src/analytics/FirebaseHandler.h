@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/time/Routine.h"
 
 class FirebaseHandler : public engine::Component {

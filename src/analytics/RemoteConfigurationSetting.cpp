@@ -6,8 +6,10 @@
 #include <string>
 
 #include "ads/MediationHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
+#include "platform/services/RemoteConfigClient.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 void RemoteConfigurationSetting::describe(engine::ClassBuilder<RemoteConfigurationSetting>& c) {

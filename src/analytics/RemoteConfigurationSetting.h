@@ -6,8 +6,8 @@
 // the first-launch scene's object that survives scene loads.
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/time/Routine.h"
 

@@ -3,6 +3,13 @@
 #include <iostream>
 
 #include "menus/WebAddresses.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/AttributionService.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 
 namespace app {
 
@@ -83,10 +90,10 @@ bool GameSession::launch(const std::string& scene, std::vector<std::string>& err
     name_the_options(errors, errors_before, options_.config.string(), options_.settings);
     return false;
   }
-  engine_->ad_network().configure(std::move(ads), options_.seed);
+  engine_->services().ad_network().configure(std::move(ads), options_.seed);
   if (options_.print_reports)
     for (const char* name : {"analytics", "attribution"})
-      engine_->outbox(name)->set_on_stored(
+      engine_->services().outbox(name)->set_on_stored(
           [name](const std::string& id) { std::cout << "report " << name << ' ' << id << std::endl; });
   // Only a person at the desktop gets a browser; a driven run records what the game opened.
   if (options_.mode != AppOptions::Mode::Play) engine_->app().set_url_opener({});

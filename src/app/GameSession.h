@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 

@@ -1,6 +1,8 @@
 #include "app/MouseLook.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiSystem.h"
 

@@ -12,7 +12,7 @@
 // browser's pointer lock) and feeds its events through here.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/input/Cursor.h"
 
 namespace engine {

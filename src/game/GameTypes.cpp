@@ -28,8 +28,8 @@
 #include "menus/AdsConsentFirstController.h"
 #include "menus/Loadingscene.h"
 #include "menus/ShaveMenuManager.h"
-#include "platform/core/EngineTypes.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/object/ClassBuilder.h"
 
 void register_game_types() {
   engine::register_engine_types();

@@ -1,6 +1,6 @@
 #include "gameplay/BodyColor.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Renderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Lets spray particles recolour the part of the customer it sits on.
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class Renderer;

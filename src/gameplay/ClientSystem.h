@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class Path;

@@ -1,7 +1,8 @@
 #include "gameplay/ControlPanel.h"
 
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Checked.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 constexpr bool ControlPanel::rows_in_order() {

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 class ControlPanel {
  public:

@@ -1,8 +1,8 @@
 #include "gameplay/Customer.h"
 
 #include "gameplay/ClientSystem.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Checked.h"
 
 void Customer::describe(engine::ClassBuilder<Customer>& c) {
   c.state("clientSystem", &Customer::clientSystem)

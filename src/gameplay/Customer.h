@@ -3,11 +3,11 @@
 // and reports its arrival at the chair.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/render/Material.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/Picture.h"
 
 class ClientSystem;

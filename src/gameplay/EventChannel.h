@@ -5,7 +5,7 @@
 // ShaveSystem owns the scene's channel; every teller reaches it there.
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/object/Component.h"
 
 /// What happened in the shop.
 enum class GameEvent {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Math.h"
-#include "platform/reflect/FieldTypes.h"
+#include "platform/base/Math.h"
+#include "platform/object/FieldTypes.h"
 #include "platform/ui/Picture.h"
 
 struct Mission {

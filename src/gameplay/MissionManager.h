@@ -9,10 +9,10 @@
 
 #include "gameplay/EventChannel.h"
 #include "gameplay/Mission.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/render/Material.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
 
 namespace engine {

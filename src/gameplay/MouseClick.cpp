@@ -2,7 +2,7 @@
 
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void MouseClick::describe(engine::ClassBuilder<MouseClick>& c) {
   c.state("shaveSystem", &MouseClick::shaveSystem);

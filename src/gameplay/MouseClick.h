@@ -1,7 +1,7 @@
 #pragma once
 // Lets the player finish the mission by tapping the object named "Finish".
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class ShaveSystem;
 

@@ -11,12 +11,14 @@
 #include "gameplay/ToolID.h"
 #include "gameplay/ToolTrigerSystem.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
+#include "platform/object/Checked.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 using engine::SceneObject;

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "gameplay/ToolUse.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class Camera;

@@ -8,9 +8,9 @@
 
 #include "gameplay/ControlPanel.h"
 #include "gameplay/EventChannel.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class AnimationController;

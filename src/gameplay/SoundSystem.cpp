@@ -1,8 +1,9 @@
 #include "gameplay/SoundSystem.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Checked.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 void SoundSystem::describe(engine::ClassBuilder<SoundSystem>& c) {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class AudioSource;

@@ -2,8 +2,8 @@
 // Identity data on every object that can be picked: stand items and the masks customers wear.
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class ToolID : public engine::Component {
  public:

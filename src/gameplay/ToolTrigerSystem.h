@@ -4,9 +4,9 @@
 // colour in step with the task bar, and the bar fills; a full bar completes the task.
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class ShaveSystem;
 class RayCastSystem;

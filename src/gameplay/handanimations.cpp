@@ -5,7 +5,8 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 
 using engine::Key;
 

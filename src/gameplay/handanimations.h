@@ -3,8 +3,8 @@
 // key pressed down in a frame, in table order, and no other.
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 class AnimationController;

@@ -1,6 +1,6 @@
 #include "gameplay/offme.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void offme::describe(engine::ClassBuilder<offme>& c) {
   c.field("time", &offme::time)

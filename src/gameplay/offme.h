@@ -1,7 +1,7 @@
 #pragma once
 // Switches its own object off, or destroys it, a set time after it is enabled.
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class offme : public engine::Component {
  public:

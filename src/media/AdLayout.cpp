@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
@@ -39,7 +40,7 @@ bool AdLayout::player_back(engine::Engine& engine) {
 
 bool AdLayout::press(engine::Engine& engine, engine::Vec2 at, engine::Vec2 screen) {
   if (player_back(engine)) return true;
-  engine::SimulatedAdNetwork& network = engine.ad_network();
+  engine::SimulatedAdNetwork& network = engine.services().ad_network();
   const AdLayout layout = of(network, screen, engine.ui().scale());
   if (network.fullscreen()) {
     // A tap meant for what the ad replaced (Resume, Yes) lands in its first moments: it does nothing.

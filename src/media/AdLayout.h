@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/services/SimulatedAdNetwork.h"
 
 namespace engine {

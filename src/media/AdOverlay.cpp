@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
@@ -50,7 +51,7 @@ void AdOverlay::panel(Vec2 min, Vec2 size, const Colour& colour) {
 }
 
 void AdOverlay::draw(engine::Engine& engine) {
-  const engine::SimulatedAdNetwork& network = engine.ad_network();
+  const engine::SimulatedAdNetwork& network = engine.services().ad_network();
   const float scale = engine.ui().scale();
   const AdLayout layout = AdLayout::of(network, engine.ui().screen_size(), scale);
   if (layout.views.empty() && !network.fullscreen()) return;

@@ -9,7 +9,7 @@
 
 #include "media/NameWords.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 
 namespace app::media {

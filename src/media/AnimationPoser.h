@@ -16,8 +16,8 @@
 #include <unordered_map>
 
 #include "platform/animation/AnimationMotion.h"
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class AnimationController;

@@ -10,7 +10,7 @@
 
 #include "media/Mixer.h"
 #include "media/SoundLibrary.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class AudioSource;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
 
 namespace app::media {

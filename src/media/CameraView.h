@@ -3,7 +3,7 @@
 // and lens. The engine reads axes as Y up, Z forward, X right; GL's eye space
 // looks down -Z, so the view mirrors Z, which keeps +X on the right of the
 // screen (and turns triangle winding around, see SceneRenderer).
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Camera;

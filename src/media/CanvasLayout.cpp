@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "media/PictureLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace app::media {

@@ -10,7 +10,7 @@
 
 #include "media/Font.h"
 #include "media/TextLayout.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {

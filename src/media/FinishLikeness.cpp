@@ -4,35 +4,29 @@
 #include <cmath>
 
 #include "gameplay/Customer.h"
-#include "gameplay/MissionManager.h"
-#include "gameplay/ShaveSystem.h"
-#include "media/CurrentCustomer.h"
+#include "media/GameViewReader.h"
 #include "media/TextLayout.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
 using engine::Vec2;
 
 void FinishLikeness::update(const engine::Engine& engine) {
-  const engine::SceneObject* customer = current_customer(engine);
-  const ShaveSystem* shave = engine.find_single<ShaveSystem>();
-  const std::string* picture =
-      shave && shave->pictureimage && shave->Frame && shave->Frame->active_in_hierarchy()
-          ? &shave->pictureimage->picture.name
-          : nullptr;
-  if (!customer || !picture || picture->empty()) return;
-  if (customer == customer_.get() && *picture == picture_) return;
-  customer_ = customer;
+  const GameView view = read_game_view(engine);
+  const std::string* picture = view.finish_picture;
+  if (!view.customer || !picture || picture->empty()) return;
+  if (view.customer == customer_.get() && *picture == picture_) return;
+  customer_ = view.customer;
   picture_ = *picture;
-  target_ = TargetLook::resolve(engine, *customer->get_component<Customer>(), picture_);
+  target_ = TargetLook::resolve(engine, *view.look, picture_);
 }
 
 void FinishLikeness::draw(UiBatch& batch, GlyphAtlas& atlas, const Font& font, engine::Engine& engine,
                           Vec2 screen) {
-  const MissionManager* missions = engine.find_single<MissionManager>();
-  const engine::SceneObject* panel = missions ? missions->CompletePanel.get() : nullptr;
+  const engine::SceneObject* panel = read_game_view(engine).complete_panel;
   const bool open = panel && panel->active_in_hierarchy() && customer_ && panel->child_count() > 0;
   if (!open) {
     showing_ = false;

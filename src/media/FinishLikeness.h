@@ -12,7 +12,7 @@
 #include "media/Likeness.h"
 #include "media/TargetLook.h"
 #include "media/UiBatch.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

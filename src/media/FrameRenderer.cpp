@@ -1,7 +1,12 @@
 #include "media/FrameRenderer.h"
 
-#include "platform/core/Engine.h"
+#include "media/AssetNameCheck.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
@@ -17,6 +22,11 @@ bool FrameRenderer::init(const std::string& shader_header, std::string& error) {
 
 void FrameRenderer::render(engine::Engine& engine, const engine::Vec2& viewport, double now,
                            const std::string& hint) {
+  if (engine.scenes().active_scene() != named_scene_) {
+    // A scene just went live: its names are read now, and a word nothing reads is said once.
+    named_scene_ = engine.scenes().active_scene();
+    for (const std::string& fault : AssetNameCheck::check(engine)) engine.log().warning(fault);
+  }
   shake_.update(engine.app().vibrations(), now);
   if (const engine::Camera* camera = engine.main_camera())
     view_ = CameraView::of(*camera, viewport);

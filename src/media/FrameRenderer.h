@@ -73,6 +73,7 @@ class FrameRenderer {
   CameraView view_;
   bool show_shortcuts_ = true;
   float pixel_scale_ = 1;
+  std::string named_scene_;  // the scene whose asset names were read last
 };
 
 }  // namespace app::media

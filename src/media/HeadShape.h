@@ -4,7 +4,7 @@
 // jaw, chin, cheeks, nose, ears and eye sockets. The face, hair, beards,
 // masks and glasses are all built on this field, so each of them sits on the
 // head it is made for.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace app::media {
 

@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gameplay/ShaveSystem.h"
+#include "media/GameViewReader.h"
 #include "media/MeshLibrary.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {
@@ -64,16 +64,10 @@ Mat4 HeldGrip::grip_of(const SceneObject& item) {
 }
 
 void HeldGrip::update(const engine::Engine& engine) {
-  hand_ = nullptr;
-  const ShaveSystem* shave = engine.find_single<ShaveSystem>();
-  if (!shave || !shave->Playerhand) return;
-  const SceneObject* held = nullptr;
-  for (const auto* list : {&shave->PlayerTool, &shave->HandAnimalFace, &shave->HandGlasses})
-    for (const auto& item : *list)
-      if (item && item->active_in_hierarchy()) held = item.get();
-  if (!held) return;
-  hand_ = &shave->Playerhand->object();
-  hand_world_ = held->transform().world_matrix() * grip_of(*held);
+  const GameView view = read_game_view(engine);
+  hand_ = view.hand;
+  if (!hand_) return;
+  hand_world_ = view.held->transform().world_matrix() * grip_of(*view.held);
 }
 
 }  // namespace app::media

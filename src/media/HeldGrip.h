@@ -6,7 +6,7 @@
 // drawn at that item's grip (behind a long tool's handle, beside a can's
 // body), in the item's own orientation; the engine's transforms stay as the
 // game sets them.
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Engine;

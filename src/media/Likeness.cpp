@@ -5,7 +5,7 @@
 
 #include "gameplay/Customer.h"
 #include "media/TargetLook.h"
-#include "platform/render/Material.h"
+#include "platform/object/Material.h"
 #include "platform/render/Renderer.h"
 
 namespace app::media {

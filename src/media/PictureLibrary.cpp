@@ -10,7 +10,6 @@
 
 #include "media/ControlIcons.h"
 #include "media/MenuPictures.h"
-#include "media/NameWords.h"
 #include "platform/animation/StringHash.h"
 
 namespace app::media {
@@ -183,69 +182,302 @@ void paint_mask(Image& im, const PortraitLook& look, float s) {
   }
 }
 
+using K = PictureKind;
+constexpr std::size_t kKinds = static_cast<std::size_t>(PictureKind::Count);
+
+// Icons are 128 pixels square, on a clear ground.
+constexpr float S = 128;
+Image blank() {
+  return Image(128, 128, {0, 0, 0, 0});
+}
+const Rgba steel{190, 195, 205, 255}, dark{50, 55, 65, 255}, white{255, 255, 255, 255};
+
+Image paint_scissors(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.line(30, 100, 96, 22, 9, steel);
+  im.line(98, 100, 32, 22, 9, steel);
+  ring(im, 30, 104, 14, 14, 7, {210, 50, 50, 255});
+  ring(im, 98, 104, 14, 14, 7, {210, 50, 50, 255});
+  im.fill_ellipse(64, 62, 5, 5, dark);
+  return im;
+}
+
+Image paint_razor(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  // A safety razor: a handle with a head across its top.
+  im.fill_rounded_rect(56, 44, 72, 122, 7, {120, 80, 50, 255});
+  for (int i = 0; i < 5; ++i)
+    im.line(56, 60 + 12.0f * static_cast<float>(i), 72, 60 + 12.0f * static_cast<float>(i), 2,
+            {90, 60, 40, 255});
+  im.fill_rect(60, 32, 68, 46, steel);
+  im.fill_rounded_rect(18, 12, 110, 34, 6, steel);
+  im.line(20, 12, 108, 12, 3, white);
+  im.line(20, 34, 108, 34, 3, white);
+  return im;
+}
+
+Image paint_clipper(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(40, 30, 88, 118, 18, {60, 60, 70, 255});
+  im.fill_rect(36, 12, 92, 32, steel);
+  for (int i = 0; i < 7; ++i)
+    im.line(40 + 8.0f * static_cast<float>(i), 4, 40 + 8.0f * static_cast<float>(i), 14, 3, steel);
+  im.fill_ellipse(64, 70, 8, 8, {90, 200, 90, 255});
+  return im;
+}
+
+Image paint_spray(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(40, 40, 82, 120, 10, {60, 140, 220, 255});
+  im.fill_rect(52, 22, 70, 40, dark);
+  im.fill_rect(70, 24, 82, 30, dark);
+  for (int i = 0; i < 5; ++i)
+    im.fill_ellipse(96 + 6.0f * static_cast<float>(i % 3), 16 + 6.0f * static_cast<float>(i), 3, 3,
+                    {150, 200, 255, 255});
+  return im;
+}
+
+Image paint_dryer(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_ellipse(56, 50, 38, 30, {220, 70, 110, 255});
+  im.fill_rect(90, 34, 120, 66, {200, 60, 100, 255});
+  im.fill_rounded_rect(40, 70, 62, 122, 8, {180, 50, 90, 255});
+  im.fill_ellipse(50, 50, 14, 14, white);
+  return im;
+}
+
+Image paint_comb(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(12, 30, 116, 50, 6, {40, 40, 45, 255});
+  for (int i = 0; i < 13; ++i)
+    im.fill_rect(16 + 7.6f * static_cast<float>(i), 48, 20 + 7.6f * static_cast<float>(i), 96,
+                 {40, 40, 45, 255});
+  return im;
+}
+
+Image paint_coin(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_ellipse(64, 64, 56, 56, {200, 150, 30, 255});
+  im.fill_ellipse(64, 64, 46, 46, {245, 200, 60, 255});
+  star(im, 64, 66, 26, 11, {200, 150, 30, 255});
+  return im;
+}
+
+Image paint_star(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  star(im, 64, 68, 60, 25, {250, 200, 40, 255});
+  return im;
+}
+
+Image paint_heart(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_ellipse(44, 48, 28, 28, {225, 50, 70, 255});
+  im.fill_ellipse(84, 48, 28, 28, {225, 50, 70, 255});
+  im.fill_polygon({{18, 58}, {110, 58}, {64, 116}}, {225, 50, 70, 255});
+  return im;
+}
+
+Image paint_lock(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  ring(im, 64, 48, 26, 28, 10, steel);
+  im.fill_rounded_rect(28, 56, 100, 118, 10, {230, 180, 50, 255});
+  im.fill_ellipse(64, 82, 8, 8, dark);
+  im.fill_rect(61, 84, 67, 102, dark);
+  return im;
+}
+
+Image paint_gear(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  for (int i = 0; i < 8; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / 8;
+    im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a), 20,
+            {120, 125, 135, 255});
+  }
+  im.fill_ellipse(64, 64, 40, 40, {120, 125, 135, 255});
+  im.fill_ellipse(64, 64, 16, 16, {0, 0, 0, 0});
+  for (int y = 48; y < 80; ++y)
+    for (int x = 48; x < 80; ++x)
+      if (std::hypot(static_cast<float>(x) + 0.5f - 64, static_cast<float>(y) + 0.5f - 64) < 15.5f)
+        im.set(x, y, {0, 0, 0, 0});
+  return im;
+}
+
+Image paint_pause(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(30, 20, 54, 108, 6, white);
+  im.fill_rounded_rect(74, 20, 98, 108, 6, white);
+  return im;
+}
+
+Image paint_play(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_polygon({{36, 18}, {108, 64}, {36, 110}}, white);
+  return im;
+}
+
+Image paint_home(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_polygon({{64, 12}, {118, 60}, {10, 60}}, white);
+  im.fill_rect(26, 58, 102, 116, white);
+  im.fill_rect(54, 80, 74, 116, {0, 0, 0, 0});
+  return im;
+}
+
+Image paint_close(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.line(24, 24, 104, 104, 18, {220, 60, 60, 255});
+  im.line(104, 24, 24, 104, 18, {220, 60, 60, 255});
+  return im;
+}
+
+Image paint_check(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.line(20, 66, 52, 98, 18, {60, 190, 80, 255});
+  im.line(52, 98, 110, 28, 18, {60, 190, 80, 255});
+  return im;
+}
+
+Image paint_arrow(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rect(14, 52, 74, 76, white);
+  im.fill_polygon({{70, 22}, {118, 64}, {70, 106}}, white);
+  return im;
+}
+
+Image paint_hand(const PictureRecipe& r, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(36, 56, 100, 122, 20, {250, 214, 186, 255});
+  im.fill_rounded_rect(52, 8, 70, 80, 9, {250, 214, 186, 255});
+  for (int i = 0; i < 3; ++i)
+    im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80, 6,
+                         {240, 200, 172, 255});
+  im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
+  if (r.pointing_right) {
+    // Pointing right: the same hand turned a quarter clockwise.
+    Image turned(128, 128, {0, 0, 0, 0});
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) turned.set(127 - y, x, im.at(x, y));
+    return turned;
+  }
+  return im;
+}
+
+Image paint_circle(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_ellipse(64, 64, 63, 63, white);
+  return im;
+}
+
+Image paint_panel(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rounded_rect(0, 0, S, S, 16, white);
+  return im;
+}
+
+Image paint_placeholder(const PictureRecipe& r, const Font* font) {
+  // A card that says what is missing: striped, framed, with the name on it.
+  Image card(256, 160, {0, 0, 0, 0});
+  const std::uint32_t h = static_cast<std::uint32_t>(engine::string_hash(r.name));
+  const Rgba tint{static_cast<std::uint8_t>(150 + h % 80), static_cast<std::uint8_t>(150 + (h >> 8) % 80),
+                  static_cast<std::uint8_t>(150 + (h >> 16) % 80), 255};
+  card.fill_rounded_rect(0, 0, 256, 160, 18, tint);
+  for (int i = -4; i < 12; ++i)
+    card.line(32.0f * static_cast<float>(i), 160, 32.0f * static_cast<float>(i) + 160, 0, 6,
+              tint.shade(0.9f));
+  card.fill_rounded_rect(12, 52, 244, 108, 10, {255, 255, 255, 220});
+  ring(card, 128, 80, 122, 76, 4, tint.shade(0.6f));
+  if (font) {
+    std::string label(r.name.empty() ? "(no picture)" : r.name);
+    float px = 30;
+    while (px > 10 && font->measure(label, px) > 220) px -= 2;
+    if (font->measure(label, px) > 220) label = label.substr(0, 24) + "...";
+    const float w = font->measure(label, px);
+    font->draw(card, label, 128 - w / 2, 80 + px * 0.35f, px, {40, 40, 50, 255});
+  } else {
+    card.line(40, 60, 216, 100, 6, tint.shade(0.5f));
+    card.line(40, 100, 216, 60, 6, tint.shade(0.5f));
+  }
+  return card;
+}
+
+Image paint_sound(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_rect(16, 46, 40, 82, white);
+  im.fill_polygon({{40, 46}, {70, 20}, {70, 108}, {40, 82}}, white);
+  arc(im, 70, 64, 24, 24, -0.8f, 0.8f, 7, white);
+  arc(im, 70, 64, 44, 44, -0.8f, 0.8f, 7, white);
+  return im;
+}
+
+Image paint_music(const PictureRecipe&, const Font*) {
+  Image im = blank();
+  im.fill_ellipse(40, 98, 18, 14, white);
+  im.fill_ellipse(92, 86, 18, 14, white);
+  im.line(56, 98, 56, 24, 7, white);
+  im.line(108, 86, 108, 14, 7, white);
+  im.line(56, 26, 108, 14, 12, white);
+  return im;
+}
+
+using Painter = Image (*)(const PictureRecipe&, const Font*);
+
+// One painter per kind, filled in by kind so that a kind without one shows at the first picture.
+const std::array<Painter, kKinds>& painters() {
+  static const std::array<Painter, kKinds> table = [] {
+    std::array<Painter, kKinds> t{};
+    auto set = [&](K kind, Painter p) { t[static_cast<std::size_t>(kind)] = p; };
+    set(K::Portrait,
+        [](const PictureRecipe& r, const Font*) { return PictureLibrary::paint_portrait(r.look); });
+    set(K::Scissors, paint_scissors);
+    set(K::Razor, paint_razor);
+    set(K::Clipper, paint_clipper);
+    set(K::Spray, paint_spray);
+    set(K::Dryer, paint_dryer);
+    set(K::Comb, paint_comb);
+    set(K::Coin, paint_coin);
+    set(K::Star, paint_star);
+    set(K::Heart, paint_heart);
+    set(K::Lock, paint_lock);
+    set(K::Gear, paint_gear);
+    set(K::Pause, paint_pause);
+    set(K::Play, paint_play);
+    set(K::Sound, paint_sound);
+    set(K::Music, paint_music);
+    set(K::Home, paint_home);
+    set(K::Close, paint_close);
+    set(K::Check, paint_check);
+    set(K::CheckBox, [](const PictureRecipe&, const Font*) { return MenuPictures::check_box(false); });
+    set(K::CheckBoxTicked, [](const PictureRecipe&, const Font*) { return MenuPictures::check_box(true); });
+    set(K::ToggleOn, [](const PictureRecipe&, const Font* font) { return MenuPictures::toggle(true, font); });
+    set(K::ToggleOff,
+        [](const PictureRecipe&, const Font* font) { return MenuPictures::toggle(false, font); });
+    set(K::Vibration, [](const PictureRecipe&, const Font*) { return MenuPictures::vibration(); });
+    set(K::Backdrop, [](const PictureRecipe&, const Font*) { return MenuPictures::backdrop(); });
+    set(K::Arrow, paint_arrow);
+    set(K::Hand, paint_hand);
+    set(K::Logo, [](const PictureRecipe&, const Font* font) { return MenuPictures::title(font); });
+    set(K::Circle, paint_circle);
+    set(K::Panel, paint_panel);
+    for (K kind : {K::Fist, K::Use, K::Grab, K::Throw, K::ChairUp, K::ChairDown, K::TurnLeft, K::TurnRight,
+                   K::Restart, K::MusicOff, K::Crosshair, K::Quit, K::Stay})
+      set(kind, [](const PictureRecipe& r, const Font*) { return ControlIcons::paint(r.kind); });
+    set(K::Placeholder, paint_placeholder);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 PictureLibrary::Kind PictureLibrary::kind_for(std::string_view name) {
-  const NameWords n(name);
-  if (n.empty()) return Kind::Placeholder;
-  // Whole-screen pictures first: "menu backdrop" is neither a home nor an arrow.
-  if (n.has("backdrop")) return Kind::Backdrop;
-  if (n.has("toggle")) return n.is("off") ? Kind::ToggleOff : Kind::ToggleOn;
-  // Control icons next: they are named by what the control does ("icon chair up", "icon turn left").
-  if (n.has_any({"crosshair", "reticle"})) return Kind::Crosshair;
-  if (n.has_any({"fist", "punch"})) return Kind::Fist;
-  if (n.has("chair")) return n.is("down") ? Kind::ChairDown : Kind::ChairUp;
-  if (n.has_any({"turn", "rotate", "spin"})) return n.is("right") ? Kind::TurnRight : Kind::TurnLeft;
-  if (n.has_any({"grab", "pick", "take"})) return Kind::Grab;
-  if (n.has_any({"throw", "drop", "putback"})) return Kind::Throw;
-  if (n.has_any({"restart", "retry", "again", "reload"})) return Kind::Restart;
-  if (n.has("music") && (n.is("off") || n.has("mute"))) return Kind::MusicOff;
-  // The two answers to "Quit the game?": leave through the door, or turn back and stay.
-  if (n.has_any({"quit", "leave"})) return Kind::Quit;
-  if (n.has("stay")) return Kind::Stay;
-  if (n.is("use") || n.has_any({"apply", "work"})) return Kind::Use;
-  // Tools and icons before portraits: "beard trimmer" is a clipper, not a face.
-  if (n.has_any({"scissor", "snip"})) return Kind::Scissors;
-  if (n.has_any({"razor", "blade"})) return Kind::Razor;
-  if (n.has_any({"clipper", "shaver", "trimmer", "machine"})) return Kind::Clipper;
-  if (n.has_any({"spray", "foam", "bottle"})) return Kind::Spray;
-  if (n.has_any({"dryer", "drier", "blower"})) return Kind::Dryer;
-  if (n.has_any({"comb", "brush"})) return Kind::Comb;
-  if (PortraitLook::describes_portrait(name)) return Kind::Portrait;
-  if (n.has_any({"panel", "background", "bg"})) return Kind::Panel;
-  if (n.has_any({"coin", "money", "cash", "gold"})) return Kind::Coin;
-  if (n.has_any({"star", "rating"})) return Kind::Star;
-  if (n.has_any({"heart", "like", "love"})) return Kind::Heart;
-  if (n.has_any({"lock"})) return Kind::Lock;
-  if (n.has_any({"gear", "setting", "option", "cog"})) return Kind::Gear;
-  if (n.has_any({"pause"})) return Kind::Pause;
-  if (n.has_any({"play", "start", "resume"})) return Kind::Play;
-  if (n.has_any({"music"})) return Kind::Music;
-  if (n.has_any({"vibration", "vibrate", "haptic"})) return Kind::Vibration;
-  if (n.has_any({"sound", "audio", "volume", "speaker"})) return Kind::Sound;
-  if (n.has_any({"home", "menu", "house"})) return Kind::Home;
-  if (n.has_any({"close", "cross", "cancel", "exit", "wrong"})) return Kind::Close;
-  // A tick box before the tick itself: "checkbox unticked" is the empty box.
-  if (n.has_any({"checkbox", "tickbox"}))
-    return n.has_any({"ticked", "checked"}) ? Kind::CheckBoxTicked : Kind::CheckBox;
-  if (n.has_any({"check", "tick", "done", "ok", "correct"})) return Kind::Check;
-  if (n.has_any({"arrow", "next", "back", "prev"})) return Kind::Arrow;
-  if (n.has_any({"logo", "splash", "title"})) return Kind::Logo;
-  if (n.has_any({"circle", "knob", "joystick", "round", "dot", "handle", "thumb"})) return Kind::Circle;
-  if (n.has_any({"hand", "finger", "pointer", "tutorial"})) return Kind::Hand;
-  if (n.has_any({"frame", "button", "bar", "fill", "white", "square", "rect", "box", "ui", "sprite", "image",
-                 "slider", "track"}))
-    return Kind::Panel;
-  return Kind::Placeholder;
+  return PictureRecipe::of(name).kind;
 }
 
 const Image& PictureLibrary::picture(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  const Kind kind = kind_for(name);
-  Image image = paint(kind, name);
-  const bool icon = kind != Kind::Portrait && kind != Kind::Panel && kind != Kind::Placeholder &&
-                    kind != Kind::Logo && kind != Kind::Backdrop;
-  if (icon && NameWords(name).is("white")) {
+  const PictureRecipe& recipe = PictureRecipe::of(name);
+  Image image = paint(recipe);
+  if (recipe.white) {
     std::vector<std::uint8_t>& bytes = image.bytes();
     for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) bytes[i] = bytes[i + 1] = bytes[i + 2] = 255;
   }
@@ -305,204 +537,9 @@ Image PictureLibrary::paint_portrait(const PortraitLook& look, int size) {
   return im;
 }
 
-Image PictureLibrary::paint(Kind kind, std::string_view name) const {
-  if (ControlIcons::paints(kind)) return ControlIcons::paint(kind);
-  const float S = 128;  // icons are 128 pixels square
-  Image im(128, 128, {0, 0, 0, 0});
-  const Rgba steel{190, 195, 205, 255}, dark{50, 55, 65, 255}, white{255, 255, 255, 255};
-  switch (kind) {
-    case Kind::Portrait:
-      return paint_portrait(PortraitLook::from_name(name));
-    case Kind::Scissors:
-      im.line(30, 100, 96, 22, 9, steel);
-      im.line(98, 100, 32, 22, 9, steel);
-      ring(im, 30, 104, 14, 14, 7, {210, 50, 50, 255});
-      ring(im, 98, 104, 14, 14, 7, {210, 50, 50, 255});
-      im.fill_ellipse(64, 62, 5, 5, dark);
-      break;
-    case Kind::Razor:
-      // A safety razor: a handle with a head across its top.
-      im.fill_rounded_rect(56, 44, 72, 122, 7, {120, 80, 50, 255});
-      for (int i = 0; i < 5; ++i)
-        im.line(56, 60 + 12.0f * static_cast<float>(i), 72, 60 + 12.0f * static_cast<float>(i), 2,
-                {90, 60, 40, 255});
-      im.fill_rect(60, 32, 68, 46, steel);
-      im.fill_rounded_rect(18, 12, 110, 34, 6, steel);
-      im.line(20, 12, 108, 12, 3, white);
-      im.line(20, 34, 108, 34, 3, white);
-      break;
-    case Kind::Clipper:
-      im.fill_rounded_rect(40, 30, 88, 118, 18, {60, 60, 70, 255});
-      im.fill_rect(36, 12, 92, 32, steel);
-      for (int i = 0; i < 7; ++i)
-        im.line(40 + 8.0f * static_cast<float>(i), 4, 40 + 8.0f * static_cast<float>(i), 14, 3, steel);
-      im.fill_ellipse(64, 70, 8, 8, {90, 200, 90, 255});
-      break;
-    case Kind::Spray:
-      im.fill_rounded_rect(40, 40, 82, 120, 10, {60, 140, 220, 255});
-      im.fill_rect(52, 22, 70, 40, dark);
-      im.fill_rect(70, 24, 82, 30, dark);
-      for (int i = 0; i < 5; ++i)
-        im.fill_ellipse(96 + 6.0f * static_cast<float>(i % 3), 16 + 6.0f * static_cast<float>(i), 3, 3,
-                        {150, 200, 255, 255});
-      break;
-    case Kind::Dryer:
-      im.fill_ellipse(56, 50, 38, 30, {220, 70, 110, 255});
-      im.fill_rect(90, 34, 120, 66, {200, 60, 100, 255});
-      im.fill_rounded_rect(40, 70, 62, 122, 8, {180, 50, 90, 255});
-      im.fill_ellipse(50, 50, 14, 14, white);
-      break;
-    case Kind::Comb:
-      im.fill_rounded_rect(12, 30, 116, 50, 6, {40, 40, 45, 255});
-      for (int i = 0; i < 13; ++i)
-        im.fill_rect(16 + 7.6f * static_cast<float>(i), 48, 20 + 7.6f * static_cast<float>(i), 96,
-                     {40, 40, 45, 255});
-      break;
-    case Kind::Coin:
-      im.fill_ellipse(64, 64, 56, 56, {200, 150, 30, 255});
-      im.fill_ellipse(64, 64, 46, 46, {245, 200, 60, 255});
-      star(im, 64, 66, 26, 11, {200, 150, 30, 255});
-      break;
-    case Kind::Star:
-      star(im, 64, 68, 60, 25, {250, 200, 40, 255});
-      break;
-    case Kind::Heart:
-      im.fill_ellipse(44, 48, 28, 28, {225, 50, 70, 255});
-      im.fill_ellipse(84, 48, 28, 28, {225, 50, 70, 255});
-      im.fill_polygon({{18, 58}, {110, 58}, {64, 116}}, {225, 50, 70, 255});
-      break;
-    case Kind::Lock:
-      ring(im, 64, 48, 26, 28, 10, steel);
-      im.fill_rounded_rect(28, 56, 100, 118, 10, {230, 180, 50, 255});
-      im.fill_ellipse(64, 82, 8, 8, dark);
-      im.fill_rect(61, 84, 67, 102, dark);
-      break;
-    case Kind::Gear:
-      for (int i = 0; i < 8; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / 8;
-        im.line(64 + 30 * std::cos(a), 64 + 30 * std::sin(a), 64 + 56 * std::cos(a), 64 + 56 * std::sin(a),
-                20, {120, 125, 135, 255});
-      }
-      im.fill_ellipse(64, 64, 40, 40, {120, 125, 135, 255});
-      im.fill_ellipse(64, 64, 16, 16, {0, 0, 0, 0});
-      for (int y = 48; y < 80; ++y)
-        for (int x = 48; x < 80; ++x)
-          if (std::hypot(static_cast<float>(x) + 0.5f - 64, static_cast<float>(y) + 0.5f - 64) < 15.5f)
-            im.set(x, y, {0, 0, 0, 0});
-      break;
-    case Kind::Pause:
-      im.fill_rounded_rect(30, 20, 54, 108, 6, white);
-      im.fill_rounded_rect(74, 20, 98, 108, 6, white);
-      break;
-    case Kind::Play:
-      im.fill_polygon({{36, 18}, {108, 64}, {36, 110}}, white);
-      break;
-    case Kind::Sound:
-    case Kind::Music:
-      if (kind == Kind::Sound) {
-        im.fill_rect(16, 46, 40, 82, white);
-        im.fill_polygon({{40, 46}, {70, 20}, {70, 108}, {40, 82}}, white);
-        arc(im, 70, 64, 24, 24, -0.8f, 0.8f, 7, white);
-        arc(im, 70, 64, 44, 44, -0.8f, 0.8f, 7, white);
-      } else {
-        im.fill_ellipse(40, 98, 18, 14, white);
-        im.fill_ellipse(92, 86, 18, 14, white);
-        im.line(56, 98, 56, 24, 7, white);
-        im.line(108, 86, 108, 14, 7, white);
-        im.line(56, 26, 108, 14, 12, white);
-      }
-      break;
-    case Kind::Home:
-      im.fill_polygon({{64, 12}, {118, 60}, {10, 60}}, white);
-      im.fill_rect(26, 58, 102, 116, white);
-      im.fill_rect(54, 80, 74, 116, {0, 0, 0, 0});
-      break;
-    case Kind::Close:
-      im.line(24, 24, 104, 104, 18, {220, 60, 60, 255});
-      im.line(104, 24, 24, 104, 18, {220, 60, 60, 255});
-      break;
-    case Kind::Check:
-      im.line(20, 66, 52, 98, 18, {60, 190, 80, 255});
-      im.line(52, 98, 110, 28, 18, {60, 190, 80, 255});
-      break;
-    case Kind::CheckBox:
-    case Kind::CheckBoxTicked:
-      return MenuPictures::check_box(kind == Kind::CheckBoxTicked);
-    case Kind::ToggleOn:
-    case Kind::ToggleOff:
-      return MenuPictures::toggle(kind == Kind::ToggleOn, font_);
-    case Kind::Vibration:
-      return MenuPictures::vibration();
-    case Kind::Backdrop:
-      return MenuPictures::backdrop();
-    case Kind::Arrow:
-      im.fill_rect(14, 52, 74, 76, white);
-      im.fill_polygon({{70, 22}, {118, 64}, {70, 106}}, white);
-      break;
-    case Kind::Hand:
-      im.fill_rounded_rect(36, 56, 100, 122, 20, {250, 214, 186, 255});
-      im.fill_rounded_rect(52, 8, 70, 80, 9, {250, 214, 186, 255});
-      for (int i = 0; i < 3; ++i)
-        im.fill_rounded_rect(70 + 10.0f * static_cast<float>(i), 44, 82 + 10.0f * static_cast<float>(i), 80,
-                             6, {240, 200, 172, 255});
-      im.line(52, 60, 52, 30, 2, {200, 150, 120, 255});
-      if (NameWords(name).is("right")) {
-        // Pointing right: the same hand turned a quarter clockwise.
-        Image turned(128, 128, {0, 0, 0, 0});
-        for (int y = 0; y < 128; ++y)
-          for (int x = 0; x < 128; ++x) turned.set(127 - y, x, im.at(x, y));
-        return turned;
-      }
-      break;
-    case Kind::Logo:
-      return MenuPictures::title(font_);
-    case Kind::Circle:
-      im.fill_ellipse(64, 64, 63, 63, white);
-      break;
-    case Kind::Panel:
-      im.fill_rounded_rect(0, 0, S, S, 16, white);
-      break;
-    case Kind::Fist:
-    case Kind::Use:
-    case Kind::Grab:
-    case Kind::Throw:
-    case Kind::ChairUp:
-    case Kind::ChairDown:
-    case Kind::TurnLeft:
-    case Kind::TurnRight:
-    case Kind::Restart:
-    case Kind::MusicOff:
-    case Kind::Crosshair:
-    case Kind::Quit:
-    case Kind::Stay:
-      break;  // painted by ControlIcons above
-    case Kind::Placeholder: {
-      // A card that says what is missing: striped, framed, with the name on it.
-      Image card(256, 160, {0, 0, 0, 0});
-      const std::uint32_t h = static_cast<std::uint32_t>(engine::string_hash(name));
-      const Rgba tint{static_cast<std::uint8_t>(150 + h % 80), static_cast<std::uint8_t>(150 + (h >> 8) % 80),
-                      static_cast<std::uint8_t>(150 + (h >> 16) % 80), 255};
-      card.fill_rounded_rect(0, 0, 256, 160, 18, tint);
-      for (int i = -4; i < 12; ++i)
-        card.line(32.0f * static_cast<float>(i), 160, 32.0f * static_cast<float>(i) + 160, 0, 6,
-                  tint.shade(0.9f));
-      card.fill_rounded_rect(12, 52, 244, 108, 10, {255, 255, 255, 220});
-      ring(card, 128, 80, 122, 76, 4, tint.shade(0.6f));
-      if (font_) {
-        std::string label(name.empty() ? "(no picture)" : name);
-        float px = 30;
-        while (px > 10 && font_->measure(label, px) > 220) px -= 2;
-        if (font_->measure(label, px) > 220) label = label.substr(0, 24) + "...";
-        const float w = font_->measure(label, px);
-        font_->draw(card, label, 128 - w / 2, 80 + px * 0.35f, px, {40, 40, 50, 255});
-      } else {
-        card.line(40, 60, 216, 100, 6, tint.shade(0.5f));
-        card.line(40, 100, 216, 60, 6, tint.shade(0.5f));
-      }
-      return card;
-    }
-  }
-  return im;
+Image PictureLibrary::paint(const PictureRecipe& recipe) const {
+  const Painter painter = painters()[static_cast<std::size_t>(recipe.kind)];
+  return painter(recipe, font_);
 }
 
 }  // namespace app::media

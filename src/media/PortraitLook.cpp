@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "media/NameWords.h"
 #include "platform/animation/StringHash.h"
@@ -74,13 +75,40 @@ const std::array<Rgba, 5> kBackgrounds = {{{200, 225, 240, 255},
                                            {240, 210, 225, 255},
                                            {225, 220, 245, 255}}};
 
+// Words that ask for a portrait (a customer or any look word).
+constexpr std::array<std::string_view, 23> kPortraitWords = {
+    "customer", "client", "portrait", "face", "target", "mission", "look",  "person",
+    "avatar",   "beard",  "glasses",  "mask", "hair",   "mohawk",  "bald",  "man",
+    "woman",    "girl",   "boy",      "lady", "guy",    "male",    "female"};
+
+// The other words a look reads.
+constexpr std::array<std::string_view, 10> kLookWords = {"moustache", "mustache",   "goatee", "shaved",
+                                                         "clean",     "sunglasses", "shades", "eyeglass",
+                                                         "no",        "without"};
+
+template <class List>
+bool starts_with_any(std::string_view word, const List& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](std::string_view prefix) { return word.substr(0, prefix.size()) == prefix; });
+}
+
 }  // namespace
 
-bool PortraitLook::describes_portrait(std::string_view name) {
-  return NameWords(name).has_any({"customer", "client", "portrait", "face",  "target",  "mission",
-                                  "look",     "person", "avatar",   "beard", "glasses", "mask",
-                                  "hair",     "mohawk", "bald",     "man",   "woman",   "girl",
-                                  "boy",      "lady",   "guy",      "male",  "female"});
+bool PortraitLook::describes_portrait(const NameWords& words) {
+  return std::any_of(kPortraitWords.begin(), kPortraitWords.end(),
+                     [&](std::string_view w) { return words.has(w); });
+}
+
+bool PortraitLook::reads(std::string_view word) {
+  auto first = [](const auto& list) {
+    std::vector<std::string_view> out;
+    for (const auto& [w, value] : list) out.emplace_back(w);
+    return out;
+  };
+  static const std::vector<std::string_view> colours = first(kHairColours), styles = first(kHairStyles),
+                                             masks = first(kMasks);
+  return starts_with_any(word, kPortraitWords) || starts_with_any(word, kLookWords) ||
+         starts_with_any(word, colours) || starts_with_any(word, styles) || starts_with_any(word, masks);
 }
 
 PortraitLook PortraitLook::from_name(std::string_view name) {

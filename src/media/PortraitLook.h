@@ -10,6 +10,8 @@
 
 namespace app::media {
 
+class NameWords;
+
 struct PortraitLook {
   enum class Hair { Short, Long, Bald, Mohawk, Curly, Buzz, Spiky, Bun };
   enum class Beard { None, Full, Moustache, Goatee };
@@ -29,8 +31,10 @@ struct PortraitLook {
   /// Longer hair by default, lashes and lipstick.
   bool female = false;
 
-  /// Whether a picture name asks for a portrait at all (a customer or any look word).
-  static bool describes_portrait(std::string_view name);
+  /// Whether a picture name's words ask for a portrait at all (a customer or any look word).
+  static bool describes_portrait(const NameWords& words);
+  /// Whether a word of a picture name is one a look reads (as a prefix: "blonde" is read as "blond").
+  static bool reads(std::string_view word);
   /// The look a picture's name asks for, the rest chosen by the name's hash.
   static PortraitLook from_name(std::string_view name);
 };

@@ -6,13 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "gameplay/Customer.h"
-#include "media/CurrentCustomer.h"
+#include "media/GameViewReader.h"
 #include "media/PictureLibrary.h"
 #include "media/SceneCollector.h"
 #include "media/SceneRenderer.h"
 #include "media/TargetLook.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
@@ -124,7 +125,7 @@ Image PortraitRenderer::render(engine::Engine& engine, const engine::SceneObject
 }
 
 void PortraitRenderer::prepare(engine::Engine& engine, SceneRenderer& renderer, SceneCollector& collector) {
-  current_ = media::current_customer(engine);
+  current_ = read_game_view(engine).customer;
   std::erase_if(drawn_, [](const Drawn& d) { return !d.customer; });
   if (!current_) return;
   for (const engine::UiElement* e : engine.ui().elements()) {

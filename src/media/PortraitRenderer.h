@@ -15,7 +15,7 @@
 #include "media/Gl.h"
 #include "media/Image.h"
 #include "media/Texture.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

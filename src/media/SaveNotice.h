@@ -6,7 +6,7 @@
 #include "media/Font.h"
 #include "media/GlyphAtlas.h"
 #include "media/UiBatch.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class PreferenceStore;

@@ -5,17 +5,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "gameplay/Customer.h"
-#include "gameplay/RayCastSystem.h"
+#include "media/GameViewReader.h"
 #include "media/MeshLibrary.h"
 #include "media/ParticleEmitter.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mirror.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 
@@ -47,12 +49,11 @@ PrimitiveShape shape_of(engine::RenderShape s) {
 /// same one, and Pick stays offered): drawn, that glow would sit on a stand item while the player looks
 /// at a wall. The glow follows the ring instead: it shows only while the aim ray meets something.
 bool aim_meets_something(engine::Engine& engine) {
-  const auto* aim = engine.find_single<RayCastSystem>();
-  if (!aim) return true;
-  const engine::Camera* camera = aim->fpsCamera.get();
+  const GameView view = read_game_view(engine);
+  const engine::Camera* camera = view.aim_camera;
   if (!camera) return true;
   const engine::Transform& t = camera->transform();
-  return engine.physics().raycast(t.position(), t.forward(), aim->raycastDistance).has_value();
+  return engine.physics().raycast(t.position(), t.forward(), view.aim_reach).has_value();
 }
 
 // How far a worn mask is drawn over the hair it meets: curls and long hair stand this far off the skin.

@@ -16,7 +16,7 @@
 #include "media/HeldGrip.h"
 #include "media/TargetLook.h"
 #include "media/WorkProgress.h"
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;

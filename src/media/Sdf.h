@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace app::media::sdf {
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/SoundBuffer.h"
 
@@ -41,6 +42,9 @@ class SoundLibrary {
 
   /// Which recipe a clip name gets.
   static Recipe recipe_for(std::string_view clip_name);
+  /// The words of a clip name that choose no recipe and do not only describe ("snip" chooses, "loop"
+  /// describes), in order.
+  static std::vector<std::string> unknown_words(std::string_view clip_name);
   /// The sound for a clip name, made on first use and kept.
   std::shared_ptr<const SoundBuffer> sound(const std::string& clip_name);
   /// Makes the sound of a recipe; `seed` varies voices and the like between names.

@@ -1,6 +1,6 @@
 #pragma once
-// What a customer's target picture asks for, read from the picture's name
-// against that customer's own objects: "customer male brown buzz beard round
+// What a customer's target picture asks for (its TargetRecipe, read once from
+// the picture's name) against that customer's own objects: "customer male brown buzz beard round
 // glasses" shows the customer's own hair object whose name says buzz, keeps
 // their own beard, and puts on the glasses whose name says round. A colour
 // word before "hair", "shirt" or "skin" asks for that part in the colour the
@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "media/TargetRecipe.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Engine;
@@ -41,6 +42,8 @@ struct TargetLook {
 
   /// The look `picture` asks of `customer` (the stand's sprays are found in `engine`).
   static TargetLook resolve(const engine::Engine& engine, const Customer& customer, std::string_view picture);
+  static TargetLook resolve(const engine::Engine& engine, const Customer& customer,
+                            const TargetRecipe& recipe);
   /// Whether the picture shows `object` (true for objects it does not decide about and that are active).
   bool shows(const engine::SceneObject& object) const;
   /// The colour a material has in the picture, or nullptr when the picture leaves it as it is.

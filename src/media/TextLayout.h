@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "media/Font.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace app::media {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

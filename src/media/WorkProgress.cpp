@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "gameplay/Customer.h"
-#include "gameplay/RayCastSystem.h"
-#include "gameplay/ShaveSystem.h"
-#include "gameplay/ToolTrigerSystem.h"
-#include "media/CurrentCustomer.h"
+#include "media/GameViewReader.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiImage.h"
 
 namespace app::media {
@@ -31,9 +28,10 @@ void WorkProgress::update(const engine::Engine& engine, double now) {
   });
   has_hair_colour_ = false;
   flutter_ = 0;
-  const SceneObject* customer = current_customer(engine);
+  const GameView view = read_game_view(engine);
+  const SceneObject* customer = view.customer;
   if (!customer || !customer->active_in_hierarchy()) return;
-  const Customer& c = *customer->get_component<Customer>();
+  const Customer& c = *view.look;
   // A customer on the way in has just been set up afresh (perhaps the same one again, switched off and
   // on within one frame): whatever was done to them before is gone.
   if (const auto* anim = customer->get_component<engine::AnimationController>();
@@ -46,46 +44,35 @@ void WorkProgress::update(const engine::Engine& engine, double now) {
     has_hair_colour_ = true;
   }
   // The customer's hair and beards as they are drawn now; their own hair comes in untidy.
-  std::vector<Look*> hair, beards;
+  hair_.clear();
+  beards_.clear();
   auto add = [](std::vector<Look*>& to, Look& look) { to.push_back(&look); };
-  if (c.DefaultHair && c.DefaultHair->active_in_hierarchy()) add(hair, look_of(*c.DefaultHair, 1));
+  if (c.DefaultHair && c.DefaultHair->active_in_hierarchy()) add(hair_, look_of(*c.DefaultHair, 1));
   for (const auto& h : c.hair)
-    if (h && h.get() != c.DefaultHair.get() && h->active_in_hierarchy()) add(hair, look_of(*h, 0));
-  if (c.DefaultBeard && c.DefaultBeard->active_in_hierarchy()) add(beards, look_of(*c.DefaultBeard, 0));
+    if (h && h.get() != c.DefaultHair.get() && h->active_in_hierarchy()) add(hair_, look_of(*h, 0));
+  if (c.DefaultBeard && c.DefaultBeard->active_in_hierarchy()) add(beards_, look_of(*c.DefaultBeard, 0));
   for (const auto& b : c.beard)
-    if (b && b.get() != c.DefaultBeard.get() && b->active_in_hierarchy()) add(beards, look_of(*b, 0));
-  for (Look* l : hair) l->blown = false;
+    if (b && b.get() != c.DefaultBeard.get() && b->active_in_hierarchy()) add(beards_, look_of(*b, 0));
+  for (Look* l : hair_) l->blown = false;
 
   // The tool that works on the customer: the live hand tool whose effect is on.
-  const RayCastSystem* hand = engine.find_single<RayCastSystem>();
-  const ShaveSystem* shave = engine.find_single<ShaveSystem>();
-  if (!hand || !shave || !shave->TaskFillImage) return;
-  const ToolUse tool = hand->currenttool;
-  bool working = false;
-  for (engine::Component* comp : engine.find_all(*engine::ClassRegistry::instance().of<ToolTrigerSystem>())) {
-    const auto* trigger = static_cast<const ToolTrigerSystem*>(comp);
-    if (!trigger->is_active_and_enabled() || !trigger->booliscutting) continue;
-    const SceneObject& held = trigger->object();
-    const SceneObject* effect = held.child(tool == ToolUse::razor ? 1 : 0);
-    working = working || (effect && effect->active_self());
-  }
-  if (!working) return;
-  const float fill = std::clamp(shave->TaskFillImage->fill_amount(), 0.0f, 1.0f);
-  switch (tool) {
+  if (!view.task_fill || !view.at_work) return;
+  const float fill = std::clamp(view.task_fill->fill_amount(), 0.0f, 1.0f);
+  switch (view.tool) {
     case ToolUse::scissor:
     case ToolUse::cutter:
-      for (Look* l : hair) l->wear = std::max(l->wear, kCutWear * fill);
+      for (Look* l : hair_) l->wear = std::max(l->wear, kCutWear * fill);
       break;
     case ToolUse::razor:
     case ToolUse::shaverazor:
-      for (Look* l : beards) l->wear = std::max(l->wear, fill);
+      for (Look* l : beards_) l->wear = std::max(l->wear, fill);
       break;
     case ToolUse::hairdry:
       flutter_ = 0.3f * (0.5f + 0.5f * static_cast<float>(std::sin(now * 2 * 3.14159265 * 5)));
-      for (Look* l : hair) l->blown = true;
+      for (Look* l : hair_) l->blown = true;
       [[fallthrough]];
     case ToolUse::comb:
-      for (Look* l : hair) l->untidiness = std::min(l->untidiness, 1 - fill);
+      for (Look* l : hair_) l->untidiness = std::min(l->untidiness, 1 - fill);
       break;
     default:
       break;

@@ -8,9 +8,10 @@
 // on an object until the object is switched off or its customer walks in
 // again, and a customer's own hair comes in untidy, the hair a cut gives tidy.
 #include <unordered_map>
+#include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 class Engine;
@@ -41,7 +42,12 @@ class WorkProgress {
   };
   Look& look_of(const engine::SceneObject& object, float untidiness);
 
+  // By object; an entry is made when an object is first drawn and goes when the object is switched off, so
+  // frames that switch nothing add or drop nothing.
   std::unordered_map<const engine::SceneObject*, Look> looks_;
+  // This frame's hair and beards of the customer, kept with their room from frame to frame.
+  std::vector<Look*> hair_;
+  std::vector<Look*> beards_;
   engine::Colour hair_colour_;
   bool has_hair_colour_ = false;
   float flutter_ = 0;  // how far the dryer blows hair about this frame

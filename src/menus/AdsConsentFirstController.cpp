@@ -2,8 +2,13 @@
 
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/object/Checked.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 void AdsConsentFirstController::describe(engine::ClassBuilder<AdsConsentFirstController>& c) {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ads/MediationHandler.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
 
 class AdsConsentFirstController : public engine::Component {

@@ -1,8 +1,9 @@
 #include "menus/Loadingscene.h"
 
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Printable.h"
+#include "platform/object/Checked.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/NumberText.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -5,9 +5,9 @@
 // player is never left on it.
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 #include "platform/time/Routine.h"
 
 namespace engine {

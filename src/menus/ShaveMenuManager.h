@@ -2,9 +2,9 @@
 // The main menu: the coin total, the menu music, the music and vibration
 // switches (both remembered), the main, settings and exit panels, Play through
 // the loading screen, quitting, and the store pages of the maker's other games.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class AudioSource;

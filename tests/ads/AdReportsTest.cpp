@@ -7,6 +7,10 @@
 #include <functional>
 
 #include "AdsFixture.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/RecordEnvelope.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -30,8 +34,8 @@ class OutboxWatch : public engine::LogSink {
  public:
   explicit OutboxWatch(engine::Engine& e) : engine_(e) {}
   void write(const engine::LogRecord& record) override {
-    lines.push_back(record.text + " | " + std::to_string(engine_.outbox("attribution")->size()) + " " +
-                    std::to_string(engine_.outbox("analytics")->size()));
+    lines.push_back(record.text + " | " + std::to_string(engine_.services().outbox("attribution")->size()) +
+                    " " + std::to_string(engine_.services().outbox("analytics")->size()));
   }
   std::vector<std::string> lines;
 
@@ -98,7 +102,7 @@ class AdReportsTest : public AdsFixture {
     seconds(0.6);
   }
   const engine::OutboxRecord& last(const char* outbox) {
-    records = engine.outbox(outbox)->records();
+    records = engine.services().outbox(outbox)->records();
     return records.back();
   }
   /// The last record of `outbox` without what every record starts with: id, time and the envelope.
@@ -106,7 +110,7 @@ class AdReportsTest : public AdsFixture {
     nlohmann::ordered_json report = last(outbox).fields;
     report.erase("id");
     report.erase("time");
-    for (const auto& [key, value] : engine.envelope().fields().items()) report.erase(key);
+    for (const auto& [key, value] : engine.services().envelope().fields().items()) report.erase(key);
     return report;
   }
   std::int32_t counters() {
@@ -156,7 +160,7 @@ TEST_F(AdReportsTest, APaidImpressionIsCountedLoggedTwiceThenSentToAttributionTh
                   R"(","value":0.0025,"currency":"USD","impression_id":")" + id + R"("})");
     // The two records of one impression join on the run they came from.
     EXPECT_EQ(event["session_id"], impression["session_id"]);
-    if (engine.ad_network().fullscreen()) close_fullscreen();
+    if (engine.services().ad_network().fullscreen()) close_fullscreen();
   }
 }
 
@@ -167,9 +171,9 @@ TEST_F(AdReportsTest, AClickGivesOneAttributionClickRecordAndNothingElse) {
     const std::int32_t counted = counters();
     const std::size_t attribution = outbox_size("attribution"), analytics = outbox_size("analytics");
     watch->lines.clear();
-    ASSERT_TRUE(f.click(engine.ad_network()));
+    ASSERT_TRUE(f.click(engine.services().ad_network()));
     // A full-screen ad's notifications reach the game when it is back.
-    if (engine.ad_network().fullscreen()) watch_to_the_end();
+    if (engine.services().ad_network().fullscreen()) watch_to_the_end();
     frames(1);
     EXPECT_EQ(counters(), counted);
     EXPECT_EQ(outbox_size("analytics"), analytics);
@@ -232,8 +236,8 @@ TEST_F(AdReportsTest, TheRecordsOfOneImpressionAndOfItsClickShareAnIdOfTheirOwn)
     const std::string impression = id_of(last("attribution").fields);
     EXPECT_EQ(impression.size(), 36u) << impression;
     EXPECT_EQ(id_of(last("analytics").fields), impression);
-    ASSERT_TRUE(f.click(engine.ad_network()));
-    if (engine.ad_network().fullscreen()) watch_to_the_end();
+    ASSERT_TRUE(f.click(engine.services().ad_network()));
+    if (engine.services().ad_network().fullscreen()) watch_to_the_end();
     frames(1);
     EXPECT_EQ(last("attribution").fields["type"], "ad_click");
     EXPECT_EQ(id_of(last("attribution").fields), impression);
@@ -242,9 +246,9 @@ TEST_F(AdReportsTest, TheRecordsOfOneImpressionAndOfItsClickShareAnIdOfTheirOwn)
   }
   // A banner's refresh is a new impression with a new id; a click then joins that one.
   seconds(30);
-  const std::string refreshed = engine.ad_network().view("banner-left")->info.impression_id;
+  const std::string refreshed = engine.services().ad_network().view("banner-left")->info.impression_id;
   EXPECT_EQ(std::count(seen.begin(), seen.end(), refreshed), 0);
-  ASSERT_TRUE(engine.ad_network().click_view("banner-left"));
+  ASSERT_TRUE(engine.services().ad_network().click_view("banner-left"));
   frames(1);
   EXPECT_EQ(id_of(last("attribution").fields), refreshed);
 }

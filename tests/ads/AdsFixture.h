@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "ads/MediationHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 class AdsFixture : public ::testing::Test {
  protected:
@@ -31,7 +35,7 @@ class AdsFixture : public ::testing::Test {
     for (engine::AdFormatSettings& f : network.formats) f = {1, 0.5, 0.5, 0.0025, 0.0025, 5, 3, 30};
     configure();
   }
-  void configure() { engine.ad_network().configure(network, 3); }
+  void configure() { engine.services().ad_network().configure(network, 3); }
 
   void load_scene() {
     engine::SceneLoadResult result = engine::SceneLoader::load_file(BARBER_ADS_DATA "/AdScene.json");
@@ -67,23 +71,23 @@ class AdsFixture : public ::testing::Test {
   }
   /// The format of the full-screen ad on screen, or "none".
   std::string fullscreen() const {
-    const auto* ad = engine.ad_network().fullscreen();
+    const auto* ad = engine.services().ad_network().fullscreen();
     return ad ? engine::ad_format_name(ad->format) : "none";
   }
   /// The units of the views on screen, in order.
   std::vector<std::string> views() const {
     std::vector<std::string> units;
-    for (const auto* v : engine.ad_network().views()) units.push_back(v->ad_unit_id);
+    for (const auto* v : engine.services().ad_network().views()) units.push_back(v->ad_unit_id);
     return units;
   }
   /// Lets a full-screen ad run to its end, and the frame after it, when the app is back.
   /// (A player who clicked it and left comes back to it first.)
   void watch_to_the_end() {
     if (engine.in_background()) engine.set_paused(false);
-    for (int n = 0; engine.ad_network().fullscreen() && n < 60 * 600; ++n) frames(1);
+    for (int n = 0; engine.services().ad_network().fullscreen() && n < 60 * 600; ++n) frames(1);
     frames(1);
   }
-  std::size_t outbox_size(const char* name) { return engine.outbox(name)->size(); }
+  std::size_t outbox_size(const char* name) { return engine.services().outbox(name)->size(); }
   bool logged(const std::string& text) const { return engine.log().memory().contains(text); }
 
   engine::AdNetworkSettings network;

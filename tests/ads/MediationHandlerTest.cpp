@@ -6,6 +6,13 @@
 
 #include "AdsFixture.h"
 #include "ads/RewardedVideoAdz.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/OutboxAttributionService.h"
+#include "platform/services/RecordEnvelope.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 
@@ -44,8 +51,8 @@ TEST_F(MediationHandlerTest, NothingShowsBeforeTheServiceReportsItIsUp) {
   EXPECT_FALSE(logged("AD Inter Called"));
   EXPECT_TRUE(controller().InitSucceded);
   EXPECT_TRUE(logged("InitSuccess"));
-  EXPECT_TRUE(engine.ad_network().has_user_consent());
-  EXPECT_THAT(engine.ad_network().test_devices(), ElementsAre("test-device-1"));
+  EXPECT_TRUE(engine.services().ad_network().has_user_consent());
+  EXPECT_THAT(engine.services().ad_network().test_devices(), ElementsAre("test-device-1"));
   // Up: the interstitial and the app-open ad were asked for, the rewarded ad was not.
   seconds(0.5);
   EXPECT_TRUE(engine.ads().is_ready(engine::AdFormat::Interstitial, "inter-unit"));
@@ -79,9 +86,9 @@ TEST_F(MediationHandlerTest, AdFreeBlocksInterstitialsBannersAndAppOpenButNotRew
   controller().ShowBanner1();
   seconds(0.6);
   EXPECT_THAT(views(), ElementsAre("banner-left", "banner-right", "rect-unit"));
-  const auto* left = engine.ad_network().view("banner-left");
+  const auto* left = engine.services().ad_network().view("banner-left");
   EXPECT_EQ(left->position, engine::AdViewPosition::TopLeft);
-  EXPECT_EQ(engine.ad_network().view("banner-right")->position, engine::AdViewPosition::TopRight);
+  EXPECT_EQ(engine.services().ad_network().view("banner-right")->position, engine::AdViewPosition::TopRight);
   EXPECT_EQ(left->extra_parameters.at("adaptive_banner"), "true");
   EXPECT_EQ(left->shown_width(), 300);
   controller().HideBanner();
@@ -260,7 +267,7 @@ TEST_F(MediationHandlerTest, TheRewardRunsOnceInTheUpdateAfterTheRewardOnlyForAn
   controller().ShowRewardedVideo([this] { rewards += 10; });
   ASSERT_EQ(fullscreen(), "REWARDED");
   seconds(3.1);
-  ASSERT_TRUE(engine.ad_network().close_fullscreen());
+  ASSERT_TRUE(engine.services().ad_network().close_fullscreen());
   seconds(1);
   EXPECT_EQ(rewards, 1);
   EXPECT_FALSE(controller().isRewarded);
@@ -316,9 +323,9 @@ TEST_F(MediationHandlerTest, TheAttributionServiceStartsOutsideTheGdprAreaUntilT
     SCOPED_TRACE(c.line + std::string(c.after_start ? " after start" : " before start"));
     network.geography = c.geography;
     configure();
-    engine.outbox("attribution")->remove_sent([&] {
+    engine.services().outbox("attribution")->remove_sent([&] {
       std::vector<std::string> ids;
-      for (const auto& r : engine.outbox("attribution")->records()) ids.push_back(r.id);
+      for (const auto& r : engine.services().outbox("attribution")->records()) ids.push_back(r.id);
       return ids;
     }());
     load_scene();
@@ -329,15 +336,15 @@ TEST_F(MediationHandlerTest, TheAttributionServiceStartsOutsideTheGdprAreaUntilT
     EXPECT_TRUE(engine.log().memory().contains("Initial Solar Engine", mark));
     EXPECT_TRUE(engine.log().memory().contains(c.line, mark));
     std::vector<std::string> bodies;
-    for (const auto& r : engine.outbox("attribution")->records()) {
+    for (const auto& r : engine.services().outbox("attribution")->records()) {
       nlohmann::ordered_json fields = r.fields;
       fields.erase("id");
       fields.erase("time");
-      for (const auto& [key, value] : engine.envelope().fields().items()) fields.erase(key);
+      for (const auto& [key, value] : engine.services().envelope().fields().items()) fields.erase(key);
       bodies.push_back(fields.dump());
     }
     EXPECT_EQ(bodies, c.records);
-    EXPECT_EQ(engine.attribution_outbox().app_key(), kAppKey);
+    EXPECT_EQ(engine.services().attribution_outbox().app_key(), kAppKey);
   }
 }
 

@@ -11,6 +11,9 @@
 #include "ads/LoadInterstitial.h"
 #include "ads/RewardedLoadingAds.h"
 #include "ads/Show_Admob_InterstitialAd.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
@@ -191,7 +194,7 @@ TEST_F(PlacementsTest, BannersAndTheRectangleFollowTheirObjectsAndTheBannersSurv
   object("Rectangle").set_active(true);
   seconds(0.6);
   EXPECT_THAT(views(), ElementsAre("banner-left", "banner-right", "rect-unit"));
-  EXPECT_EQ(engine.ad_network().view("rect-unit")->position, engine::AdViewPosition::BottomLeft);
+  EXPECT_EQ(engine.services().ad_network().view("rect-unit")->position, engine::AdViewPosition::BottomLeft);
   object("Rectangle").set_active(false);
   EXPECT_THAT(views(), ElementsAre("banner-left", "banner-right"));
 

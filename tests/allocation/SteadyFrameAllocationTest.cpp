@@ -12,8 +12,11 @@
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"
+#include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
 #include "gameplay/ToolTrigerSystem.h"
+#include "media/GameViewReader.h"
+#include "media/WorkProgress.h"
 #include "platform/ui/UiImage.h"
 
 namespace {
@@ -74,6 +77,27 @@ TEST_P(SteadyFrameTest, AFrameInPlayAllocatesNothing) {
   for (int i = 0; i < 1200; ++i) play();
   EXPECT_EQ(allocation::count() - before, 0u) << "heap allocations in 1,200 frames of play";
   EXPECT_TRUE(engine.find_single<ToolTrigerSystem>()->booliscutting) << "still at work";
+}
+
+// The work drawn on the customer is taken from the game every drawn frame, and reuses its room as well.
+TEST_P(SteadyFrameTest, TheWorkDrawnEachFrameAllocatesNothing) {
+  engine::Engine& engine = *session->engine();
+  engine::UiImage& bar = *engine.find_single<ShaveSystem>()->TaskFillImage;
+  app::media::WorkProgress work;
+  int frame = 0;
+  auto play = [&] {
+    if (frame++ % 300 == 0) bar.set_fill_amount(0.1f);
+    session->step();
+    work.update(engine, frame / 60.0);
+  };
+  for (int i = 0; i < 600; ++i) play();
+  const Customer* customer = app::media::read_game_view(engine).look;
+  ASSERT_TRUE(customer && customer->DefaultBeard);
+  ASSERT_GT(work.wear(*customer->DefaultBeard), 0.0f) << "the razor wears the beard";
+
+  const std::uint64_t before = allocation::count();
+  for (int i = 0; i < 1200; ++i) play();
+  EXPECT_EQ(allocation::count() - before, 0u) << "heap allocations in 1,200 frames of work drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndSaved, SteadyFrameTest, ::testing::Bool(),

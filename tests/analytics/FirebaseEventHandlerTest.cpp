@@ -6,7 +6,9 @@
 
 #include "../support/LogLines.h"
 #include "analytics/FirebaseEventHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class FirebaseEventHandlerTest : public ::testing::Test {
   /// The names of the events in the analytics outbox, oldest first.
   std::vector<std::string> sent() {
     std::vector<std::string> names;
-    for (const engine::OutboxRecord& r : engine.outbox("analytics")->records())
+    for (const engine::OutboxRecord& r : engine.services().outbox("analytics")->records())
       names.push_back(r.fields["event"]);
     return names;
   }

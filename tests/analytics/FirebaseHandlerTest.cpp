@@ -13,7 +13,11 @@
 #include "../support/LogLines.h"
 #include "../support/ScratchDirectory.h"
 #include "analytics/FirebaseHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/Settings.h"
 
 namespace {
 
@@ -184,7 +188,7 @@ TEST_F(FirebaseHandlerTest, RawEventsAreSentUnchangedWithoutAnyCheck) {
   handler.LogEvent("level start");
   handler.LogEvent(long_name);
   std::vector<std::string> names;
-  for (const engine::OutboxRecord& r : engine.outbox("analytics")->records())
+  for (const engine::OutboxRecord& r : engine.services().outbox("analytics")->records())
     names.push_back(r.fields["event"]);
   EXPECT_THAT(names, ::testing::ElementsAre("level start", long_name));
   EXPECT_THAT(engine::log_lines(engine.log()),

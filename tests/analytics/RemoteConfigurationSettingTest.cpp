@@ -10,7 +10,8 @@
 #include "../support/AppFixture.h"
 #include "../support/LocalDevServer.h"
 #include "analytics/RemoteConfigurationSetting.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace app {

@@ -5,8 +5,10 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameSession.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 namespace {

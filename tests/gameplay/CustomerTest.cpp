@@ -7,6 +7,7 @@
 #include "gameplay/ToolTrigerSystem.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"

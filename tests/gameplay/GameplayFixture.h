@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
 
 class GameplayFixture : public ::testing::Test {
  protected:

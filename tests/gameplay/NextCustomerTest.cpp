@@ -7,8 +7,9 @@
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "state/PrefKeys.h"
 

@@ -16,6 +16,7 @@
 #include "platform/movement/PathMover.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiButton.h"

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 

@@ -6,7 +6,9 @@
 #include "gameplay/ToolID.h"
 #include "platform/movement/Path.h"
 #include "platform/movement/PathMover.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ TEST_F(SceneGeometryTest, TheBellShowsFromTheStartPoseBesideTheSeatedCustomer) {
   const Vec3 to = centre_of(bell);
   const auto hit = engine.physics().raycast(from, glm::normalize(to - from), glm::length(to - from) + 1);
   ASSERT_TRUE(hit);
-  EXPECT_EQ(&hit->object(), &bell) << "from the start pose a tap at the bell reaches " << hit->object().path();
+  EXPECT_EQ(&hit->object(), &bell) << "from the start pose a tap at the bell reaches "
+                                   << hit->object().path();
 }
 
 TEST_F(SceneGeometryTest, FromEachWorkingPoseTheToolTipMeetsItsZoneOnlyWhenLookingAtIt) {

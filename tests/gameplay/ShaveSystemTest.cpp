@@ -5,6 +5,7 @@
 #include "gameplay/RayCastSystem.h"
 #include "gameplay/ShaveSystem.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "state/PrefKeys.h"
 
@@ -94,7 +95,8 @@ TEST_P(MissionNumberOutsideTheTable, CompletesAsAnOrdinaryMission) {
   EXPECT_EQ(prefs(PrefKeys::Coin), 100);
   EXPECT_EQ(prefs(PrefKeys::TutorialComplete), 1);
   EXPECT_TRUE(object("Complete").active_self());
-  EXPECT_TRUE(logged("MissionManager.mission[" + std::to_string(GetParam()) + "]: outside the array (4 entries)"))
+  EXPECT_TRUE(
+      logged("MissionManager.mission[" + std::to_string(GetParam()) + "]: outside the array (4 entries)"))
       << "the fault is still logged";
 }
 

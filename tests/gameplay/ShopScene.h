@@ -23,6 +23,7 @@
 #include "platform/movement/FirstPersonController.h"
 #include "platform/movement/WalkRoute.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 

@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "state/PrefKeys.h"
 
 namespace {

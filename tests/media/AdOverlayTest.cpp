@@ -5,6 +5,9 @@
 
 #include "UiCanvasFixture.h"
 #include "media/AdOverlay.h"
+#include "platform/services/AdMediationService.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {
@@ -21,7 +24,7 @@ class AdOverlayTest : public UiCanvasFixture {
     engine::AdNetworkSettings settings;
     settings.house_ads = {{"Barber Shop Two", "https://store.example.com/apps/barber-shop-two"}};
     for (engine::AdFormatSettings& f : settings.formats) f = {1, 0.5, 0.5, 0.01, 0.01, 5, 3, 30};
-    engine.ad_network().configure(settings, 1);
+    engine.services().ad_network().configure(settings, 1);
     engine.ads().set_sdk_key("key");
     engine.ads().initialize();
     seconds(2);
@@ -34,7 +37,7 @@ class AdOverlayTest : public UiCanvasFixture {
   }
   static bool reddish(const Rgba& p) { return p.r > p.g + 40 && p.r > p.b + 40; }
   const AdLayout layout() {
-    return AdLayout::of(engine.ad_network(), {kWidth, kHeight}, engine.ui().scale());
+    return AdLayout::of(engine.services().ad_network(), {kWidth, kHeight}, engine.ui().scale());
   }
 
   std::unique_ptr<AdOverlay> overlay;
@@ -84,11 +87,12 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   EXPECT_TRUE(AdLayout::press(engine, {kWidth * 0.5f, kHeight * 0.5f}, {kWidth, kHeight}));
   seconds(0.5);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
-  EXPECT_NE(engine.ad_network().fullscreen(), nullptr);
+  EXPECT_NE(engine.services().ad_network().fullscreen(), nullptr);
   EXPECT_TRUE(engine.app().opened_urls().empty()) << "no click before 0.6 s on screen";
   seconds(0.2);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
-  EXPECT_NE(engine.ad_network().fullscreen(), nullptr) << "before the countdown the control is not there";
+  EXPECT_NE(engine.services().ad_network().fullscreen(), nullptr)
+      << "before the countdown the control is not there";
   EXPECT_EQ(engine.app().opened_urls().size(), 1u) << "a press there is a click on the ad";
   EXPECT_TRUE(engine.in_background()) << "the click took the player to the promoted game's page";
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
@@ -96,7 +100,7 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfter
   EXPECT_EQ(engine.app().opened_urls().size(), 1u);
   seconds(3);
   EXPECT_TRUE(AdLayout::press(engine, close, {kWidth, kHeight}));
-  EXPECT_EQ(engine.ad_network().fullscreen(), nullptr);
+  EXPECT_EQ(engine.services().ad_network().fullscreen(), nullptr);
   EXPECT_EQ(engine.app().opened_urls().size(), 1u);
 }
 

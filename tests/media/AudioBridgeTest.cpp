@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "media/AudioBridge.h"
+#include "platform/audio/AudioClipLengths.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::media {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/CameraView.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace app::media {

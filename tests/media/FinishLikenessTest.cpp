@@ -9,8 +9,10 @@
 #include "gameplay/MissionManager.h"
 #include "media/FrameRenderer.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/state/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 #include "state/PrefKeys.h"
 
 namespace app::media {

@@ -5,12 +5,14 @@
 #include "PixelColours.h"
 #include "media/FrameCapture.h"
 #include "media/FrameRenderer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

@@ -11,8 +11,8 @@
 #include "gameplay/Customer.h"
 #include "media/Likeness.h"
 #include "media/TargetLook.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Material.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 

@@ -13,13 +13,14 @@
 #include "media/FrameCapture.h"
 #include "media/FrameRenderer.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/object/Material.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/Mirror.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {

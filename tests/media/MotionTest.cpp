@@ -8,7 +8,7 @@
 #include "media/CameraShake.h"
 #include "media/ParticleEmitter.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace app::media {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "media/Mixer.h"
@@ -88,6 +90,14 @@ TEST(SoundLibraryTest, ClipNamesChooseRecipes) {
       {"xyzzy", Recipe::Blip},
   };
   for (const auto& [name, recipe] : cases) EXPECT_EQ(SoundLibrary::recipe_for(name), recipe) << name;
+}
+
+TEST(SoundLibraryTest, AClipNameWordThatChoosesNothingAndDoesNotDescribeIsNamed) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"scissors snip", {}},    {"menu music", {}},          {"Chair_Lift-2", {}},
+      {"chair lfit", {"lfit"}}, {"rasor scrape", {"rasor"}}, {"xyzzy", {"xyzzy"}},
+  };
+  for (const auto& [name, unknown] : cases) EXPECT_EQ(SoundLibrary::unknown_words(name), unknown) << name;
 }
 
 TEST(SoundLibraryTest, EveryRecipeIsAudiblePeaksAtItsLevelUnderFullScaleAndIsDeterministic) {

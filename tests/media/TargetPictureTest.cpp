@@ -16,16 +16,17 @@
 #include "gameplay/MissionManager.h"
 #include "gameplay/ShaveSystem.h"
 #include "media/CanvasLayout.h"
-#include "media/CurrentCustomer.h"
 #include "media/FrameCapture.h"
 #include "media/FrameRenderer.h"
+#include "media/GameViewReader.h"
 #include "media/MeshLibrary.h"
 #include "media/TargetLook.h"
 #include "media/UiDrawer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(TargetPictureTest, TheFrameShowsThePictureDrawnForTheSeatedCustomer) {
   const Image screen = capture_frame(kWidth, kHeight);
   const std::string picture = shave.pictureimage->picture.name;
   ASSERT_NE(renderer.portraits().texture(picture), nullptr) << picture;
-  const Image portrait = draw(*current_customer(engine), picture);
+  const Image portrait = draw(*read_game_view(engine).customer, picture);
   const auto r = CanvasLayout::animated_rect(engine, shave.pictureimage->object());
   ASSERT_GT(r.size.x, 30);
   // Points across the picture on screen have the portrait's colours there.

@@ -8,7 +8,8 @@
 #include "../support/GlFixture.h"
 #include "media/FrameCapture.h"
 #include "media/UiDrawer.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::media {
 

@@ -10,6 +10,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace app::media {

@@ -19,7 +19,7 @@
 #include "media/MeshLibrary.h"
 #include "media/SceneCollector.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ParticleSystem.h"

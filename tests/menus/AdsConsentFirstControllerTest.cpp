@@ -8,6 +8,11 @@
 #include "menus/AdsConsentFirstController.h"
 #include "menus/WebAddresses.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiButton.h"
 #include "state/PrefKeys.h"
 
@@ -137,7 +142,7 @@ TEST_F(AdsConsentFirstControllerTest, TheAppOpenAdShowsAfterTheSplashWhenOnlineA
     start("FirstLaunch");
     engine::AdNetworkSettings always_fills;
     always_fills.of(engine::AdFormat::AppOpen).fill_rate = 1;
-    engine().ad_network().configure(always_fills, 0);
+    engine().services().ad_network().configure(always_fills, 0);
     engine().prefs().set_int(PrefKeys::ConsentAd, 1);
     engine().app().override_reachability(c.online);
     // The remote configuration has completed (with its defaults: no server answers here), written
@@ -148,19 +153,19 @@ TEST_F(AdsConsentFirstControllerTest, TheAppOpenAdShowsAfterTheSplashWhenOnlineA
     ASSERT_NE(consent().mediation.get(), nullptr);
     ASSERT_EQ(consent().mediation.get(), MediationHandler::Instance.get());
     seconds(8.85);
-    EXPECT_EQ(engine().ad_network().fullscreen(), nullptr) << "not during the splash";
+    EXPECT_EQ(engine().services().ad_network().fullscreen(), nullptr) << "not during the splash";
 
     // Frame by frame: game time stands still while an ad covers the app.
     const double offer = engine().time().time() + 0.15;
-    while (!engine().ad_network().fullscreen() && engine().time().time() < offer) frames(1);
-    const auto* ad = engine().ad_network().fullscreen();
+    while (!engine().services().ad_network().fullscreen() && engine().time().time() < offer) frames(1);
+    const auto* ad = engine().services().ad_network().fullscreen();
     EXPECT_EQ(ad != nullptr, c.shows);
     if (ad) {
       EXPECT_EQ(ad->format, engine::AdFormat::AppOpen);
       // The app is paused under the ad: the menu waits for it.
-      while (!engine().ad_network().fullscreen()->closable()) frames(1);
+      while (!engine().services().ad_network().fullscreen()->closable()) frames(1);
       EXPECT_EQ(scene(), "FirstLaunch");
-      engine().ad_network().close_fullscreen();
+      engine().services().ad_network().close_fullscreen();
     }
     EXPECT_EQ(scene(), "FirstLaunch") << "the menu follows 0.1 s after the offer";
     seconds(0.1);

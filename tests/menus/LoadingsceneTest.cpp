@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include "menus/Loadingscene.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UiText.h"
 
 namespace {

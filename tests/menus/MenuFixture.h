@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 
 class MenuFixture : public ::testing::Test {
  protected:

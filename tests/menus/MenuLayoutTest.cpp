@@ -5,6 +5,7 @@
 #include "menus/AdsConsentFirstController.h"
 #include "menus/ShaveMenuManager.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/render/Material.h"
+#include "platform/base/Math.h"
+#include "platform/object/Material.h"
 
 namespace engine {
 class Engine;

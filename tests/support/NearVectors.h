@@ -3,7 +3,7 @@
 // scene data and transforms are.
 #include <gtest/gtest.h>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "app/desktop/AdPointer.h"
 
 #include "media/AdLayout.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app::desktop {
 
@@ -9,7 +9,7 @@ using media::AdLayout;
 
 bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pixels_per_point,
                        engine::Vec2 screen) {
-  const bool covered = engine.ad_network().fullscreen() != nullptr;
+  const bool covered = engine.services().ad_network().fullscreen() != nullptr;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return covered;  // fingers come as finger events
@@ -30,7 +30,7 @@ bool AdPointer::handle(const SDL_Event& event, engine::Engine& engine, float pix
       // before its close control showed repeats, and a repeat closes nothing (nor reaches the game behind
       // once the ad is gone), so that one press never does two things.
       if (covered && event.key.keysym.sym == SDLK_ESCAPE) {
-        if (!event.key.repeat) engine.ad_network().close_fullscreen();
+        if (!event.key.repeat) engine.services().ad_network().close_fullscreen();
         return true;
       }
       return false;

@@ -4,7 +4,7 @@
 // and Escape closes the ad once its close control shows.
 #include <SDL.h>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Engine;

@@ -8,8 +8,11 @@
 #include "app/desktop/AdPointer.h"
 #include "app/headless/HeadlessRun.h"
 #include "media/FrameCapture.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
 #include "platform/log/Printable.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 

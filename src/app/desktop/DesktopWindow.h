@@ -4,7 +4,7 @@
 // desktops, on GLES-only drivers and (by the same rules) in a browser.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 struct SDL_Window;
 

@@ -1,6 +1,7 @@
 #include "app/desktop/InputMapper.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app::desktop {

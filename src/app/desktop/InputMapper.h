@@ -13,7 +13,7 @@
 #include <SDL.h>
 
 #include "app/MouseLook.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/input/Input.h"
 
 namespace engine {

@@ -6,6 +6,8 @@
 #include "app/script/Autoplay.h"
 #include "app/script/ScenarioRunner.h"
 #include "platform/log/Printable.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
 
 namespace app {
 

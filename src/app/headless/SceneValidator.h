@@ -1,7 +1,9 @@
 #pragma once
 // `barbershop --validate FILE...`: checks scene files without running them, for
-// designers and for the build. Every error goes to the error stream as
-// "file: path: message", one "OK file" line per good file to the output.
+// designers and for the build: what the loader refuses, and every word of a
+// picture or sound name that nothing reads. Every error goes to the error
+// stream as "file: path: message", one "OK file" line per good file to the
+// output.
 #include <ostream>
 #include <string>
 #include <vector>

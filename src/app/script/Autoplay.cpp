@@ -8,6 +8,8 @@
 #include "app/script/ScriptReference.h"
 #include "gameplay/RayCastSystem.h"
 #include "menus/AdsConsentFirstController.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/state/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace app {
@@ -30,24 +32,24 @@ void Autoplay::handle_ad_like_a_person(engine::Engine& engine) {
     away_frames_ = 0;
     engine.set_paused(false);
   }
-  const auto* ad = engine.ad_network().fullscreen();
+  const auto* ad = engine.services().ad_network().fullscreen();
   if (!ad) return;
   if (ad->info.impression_id != ad_seen_) {
     ad_seen_ = ad->info.impression_id;
-    if (chance(0.1) && engine.ad_network().click_fullscreen()) {
+    if (chance(0.1) && engine.services().ad_network().click_fullscreen()) {
       ++ads_clicked_;
       return;
     }
   }
   if (!ad->closable()) return;
-  engine.ad_network().close_fullscreen();
+  engine.services().ad_network().close_fullscreen();
   ++ads_closed_;
 }
 
 bool Autoplay::step(const std::string& text) {
   // Nothing under a full-screen ad can be pressed: frames pass until it is closed (every frame closes
   // it as soon as it can be).
-  if (session_.engine() && session_.engine()->ad_network().fullscreen() &&
+  if (session_.engine() && session_.engine()->services().ad_network().fullscreen() &&
       !run_line("until ad fullscreen == none 30"))
     return false;
   return run_line(text);

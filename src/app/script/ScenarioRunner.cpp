@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/script/ScriptCommands.h"
+#include "platform/services/AppServices.h"
 
 namespace app {
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "app/script/ScriptValues.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace app {
 
@@ -62,7 +64,7 @@ std::string value_text(const nlohmann::ordered_json& value) {
 
 ScriptOutcome run_ad(ScriptContext& context, const ScriptLine& line) {
   const auto& w = line.words;
-  Ad& network = context.engine().ad_network();
+  Ad& network = context.engine().services().ad_network();
   if (w[1] == "close" && w.size() == 2) {
     const Ad::FullscreenAd* ad = network.fullscreen();
     if (!ad) return context.fail(line, "a full-screen ad to close", "none on screen");
@@ -90,7 +92,7 @@ ScriptOutcome run_ad(ScriptContext& context, const ScriptLine& line) {
 
 Check judge_ad(const CheckInput& in) {
   const CheckWords w = in.words;
-  const Ad& network = in.context.engine().ad_network();
+  const Ad& network = in.context.engine().services().ad_network();
   if (w.size() != 4) return Check::invalid("usage: ad fullscreen == NAME, or ad banners|mrec OPERATOR N");
   if (w[1] == "fullscreen") {
     if (w[2] != "==" && w[2] != "!=") return Check::invalid("ad fullscreen compares with == or !=");
@@ -119,7 +121,7 @@ Check judge_outbox(const CheckInput& in) {
   if (w.size() < 5)
     return Check::invalid(
         "usage: outbox NAME count [KIND] OPERATOR N, or outbox NAME last KIND FIELD OPERATOR VALUE");
-  engine::Outbox* outbox = in.context.engine().outbox(w[1]);
+  engine::Outbox* outbox = in.context.engine().services().outbox(w[1]);
   if (!outbox) return Check::invalid("no outbox '" + w[1] + "' (analytics or attribution)");
   const std::vector<engine::OutboxRecord> records = outbox->records();
   if (w[2] == "count") {

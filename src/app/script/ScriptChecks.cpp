@@ -8,6 +8,9 @@
 #include "app/script/ScriptValues.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

@@ -10,11 +10,17 @@
 #include "app/script/ScriptChecks.h"
 #include "app/script/ScriptReference.h"
 #include "app/script/ScriptValues.h"
+#include "platform/input/Input.h"
 #include "platform/log/Printable.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/movement/WalkRoute.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/ReportDelivery.h"
+#include "platform/services/Settings.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -332,8 +338,8 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   if (!parse_double(line.words[1], timeout) || timeout < 0) return usage_error(context, line);
   engine::Engine& engine = context.engine();
   // Right after a launch no frame has started the delivery yet.
-  engine.start_delivery();
-  engine::ReportDelivery* delivery = engine.delivery();
+  engine.services().start_delivery();
+  engine::ReportDelivery* delivery = engine.services().delivery();
   if (!delivery)
     return context.error(line,
                          !engine.settings().text("collector_url").empty()
@@ -343,7 +349,7 @@ Outcome run_deliver(ScriptContext& context, const ScriptLine& line) {
   auto waiting = [&engine] {
     std::size_t n = 0;
     for (const char* name : {"analytics", "attribution"})
-      if (const engine::Outbox* outbox = engine.outbox(name)) n += outbox->size();
+      if (const engine::Outbox* outbox = engine.services().outbox(name)) n += outbox->size();
     return n;
   };
   // Real time: the delivery runs beside the game, which is held meanwhile.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/input/Input.h"
 #include "platform/log/Printable.h"
 
 namespace app {

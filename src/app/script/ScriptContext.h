@@ -10,6 +10,7 @@
 
 #include "app/GameSession.h"
 #include "app/script/ScenarioScript.h"
+#include "platform/input/Input.h"
 
 namespace app {
 

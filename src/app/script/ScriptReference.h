@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 

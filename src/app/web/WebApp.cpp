@@ -5,7 +5,9 @@
 
 #include "app/web/WebStorage.h"
 #include "media/ShaderProgram.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::web {
 

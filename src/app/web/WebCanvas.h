@@ -6,7 +6,7 @@
 // when the phone cannot draw that many 60 times a second (set_draw_ratio).
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace app::web {
 

@@ -6,7 +6,9 @@
 
 #include "app/web/WebCanvas.h"
 #include "media/AdLayout.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace app::web {
 
@@ -117,7 +119,7 @@ bool WebInput::focused() const {
 }
 
 bool WebInput::covered() const {
-  return engine_ && engine_->ad_network().fullscreen() != nullptr;
+  return engine_ && engine_->services().ad_network().fullscreen() != nullptr;
 }
 
 void WebInput::update_look() {
@@ -256,7 +258,7 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* event, void* s
   // A key held down repeats, but it is one press: a repeat neither closes an ad (once its close control
   // shows) nor reaches the game, so that one press of Escape never both closes the ad and resumes.
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && *key == Key::Escape && in.covered()) {
-    if (!event->repeat) in.engine_->ad_network().close_fullscreen();
+    if (!event->repeat) in.engine_->services().ad_network().close_fullscreen();
     return EM_TRUE;
   }
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {

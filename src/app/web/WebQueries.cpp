@@ -12,12 +12,15 @@
 #include "app/script/ScriptReference.h"
 #include "app/web/WebApp.h"
 #include "app/web/WebStorage.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace app::web {
@@ -149,7 +152,8 @@ std::string WebQueries::state(WebApp& app) {
   out["storage_failing"] = WebStorage::failing();
   out["hidden"] = app.hidden();
   // The full-screen ad on top, if any, and how long it has shown.
-  const engine::SimulatedAdNetwork::FullscreenAd* ad = engine ? engine->ad_network().fullscreen() : nullptr;
+  const engine::SimulatedAdNetwork::FullscreenAd* ad =
+      engine ? engine->services().ad_network().fullscreen() : nullptr;
   if (ad)
     out["fullscreen_ad"] = {{"format", engine::ad_format_name(ad->format)}, {"shown_for", ad->shown_for}};
   out["ended"] = engine && engine->app().quit_requested();

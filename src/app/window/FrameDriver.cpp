@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
 
 namespace app::window {
 

@@ -14,7 +14,7 @@
 #include "media/FrameRenderer.h"
 #include "media/Mixer.h"
 #include "media/SoundLibrary.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 class Engine;

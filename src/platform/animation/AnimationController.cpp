@@ -1,8 +1,11 @@
 #include "platform/animation/AnimationController.h"
 
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
@@ -147,7 +150,7 @@ void AnimationController::enter(const std::string& state, Entry::Kind why) {
 
 void AnimationController::note(Entry::Kind kind, std::string_view name, bool value) {
   const SceneObject& o = object();
-  const std::uint64_t frame = o.engine() ? o.engine()->time().frame() : 0;
+  const std::uint64_t frame = o.world() ? o.world()->time().frame() : 0;
   Entry& e = record_.push_slot();
   e.kind = kind;
   e.name.assign(name);
@@ -176,7 +179,7 @@ std::optional<bool> AnimationController::last_bool(std::string_view name) const 
 
 void AnimationController::warn(const std::string& text) const {
   // A staged object has no engine yet, and so nowhere to log; nothing changes either way.
-  if (Engine* e = object().engine())
+  if (World* e = object().world())
     e->log().warning("AnimationController on '" + printable(object().name()) + "': " + printable(text));
 }
 

@@ -16,9 +16,9 @@
 
 #include "platform/animation/AnimationMotion.h"
 #include "platform/animation/AnimatorParameter.h"
-#include "platform/core/Component.h"
-#include "platform/core/RingBuffer.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/RingBuffer.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/reflect/FieldTypes.h"
+#include "platform/object/FieldTypes.h"
 
 namespace engine {
 

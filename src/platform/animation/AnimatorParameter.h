@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/reflect/FieldTypes.h"
+#include "platform/object/FieldTypes.h"
 
 namespace engine {
 

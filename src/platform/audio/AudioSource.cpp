@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/audio/AudioClipLengths.h"
+#include "platform/object/World.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
@@ -30,8 +32,8 @@ void AudioSource::play() {
   playing_ = true;
   time_ = 0;
   ++play_count_;
-  last_play_time_ = static_cast<float>(engine().time().time());
-  play_frame_ = engine().time().frame();
+  last_play_time_ = static_cast<float>(world().time().time());
+  play_frame_ = world().time().frame();
 }
 
 void AudioSource::stop() {
@@ -52,10 +54,10 @@ void AudioSource::set_volume(float volume) {
 void AudioSource::on_update() {
   if (!playing_) return;
   // Whether this source updates before or after the code that started it, the play starts at 0 in its frame.
-  if (play_frame_ == engine().time().frame()) return;
-  time_ += static_cast<float>(engine().time().unscaled_delta());
+  if (play_frame_ == world().time().frame()) return;
+  time_ += static_cast<float>(world().time().unscaled_delta());
   if (loop) return;
-  const std::optional<double> length = engine().clip_lengths().find(clip_.name);
+  const std::optional<double> length = world().clip_lengths().find(clip_.name);
   if (length && time_ + 1e-6 >= *length) stop();
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

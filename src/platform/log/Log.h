@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/RingBuffer.h"
+#include "platform/base/RingBuffer.h"
 
 namespace engine {
 

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
@@ -32,7 +37,7 @@ void FirstPersonController::set_move_input(const Vec2& input) {
 
 void FirstPersonController::on_update() {
   const Vec2 stick = joystick && joystick->is_active_and_enabled() ? joystick->value() : Vec2(0);
-  const float seconds = static_cast<float>(engine().time().delta());
+  const float seconds = static_cast<float>(world().time().delta());
   const Vec2 input = key_input() + move_input_ + stick;
   // Put somewhere between frames (a press, a script): the walk starts there from standing, and the view
   // stays as it was turned since, so that a look set right after the placing is kept.
@@ -78,7 +83,7 @@ void FirstPersonController::look_around() {
 }
 
 Vec2 FirstPersonController::key_input() const {
-  const Input& in = engine().input();
+  const Input& in = world().input();
   Vec2 v{0, 0};
   // The arrows only: the front ends give W A S D as the arrows, and the letters themselves are the game's.
   if (in.key_held(Key::Up)) v.y += 1;
@@ -89,7 +94,7 @@ Vec2 FirstPersonController::key_input() const {
 }
 
 Vec2 FirstPersonController::pointer_look_delta() {
-  Engine& e = engine();
+  World& e = world();
   const Input& in = e.input();
   if (e.cursor().lock_mode() == CursorLockMode::Locked) {
     dragging_ = false;
@@ -180,7 +185,7 @@ bool FirstPersonController::fits_at(const Vec3& floor_point,
   transform().set_position(floor_point);
   const Collider* b = body();
   if (!b) return true;
-  for (const Collider* c : engine().physics().solid_overlaps(*b))
+  for (const Collider* c : world().physics().solid_overlaps(*b))
     if (std::find(already_inside.begin(), already_inside.end(), c) == already_inside.end()) return false;
   return true;
 }
@@ -195,7 +200,7 @@ Vec3 FirstPersonController::move_and_slide(const Vec3& delta) {
     return delta;
   }
   // What the body stands in already (the game may put the rig anywhere) never stops it.
-  const std::vector<const Collider*> inside = engine().physics().solid_overlaps(*b);
+  const std::vector<const Collider*> inside = world().physics().solid_overlaps(*b);
   auto free_at = [&](const Vec3& p) { return fits_at(p, inside); };
   // Steps short enough that nothing thinner than a few centimetres is walked through in one frame.
   constexpr float kStep = 0.05f;

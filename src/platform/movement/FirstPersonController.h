@@ -15,10 +15,10 @@
 // floor from there.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 #include "platform/input/Input.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/ui/Joystick.h"
 
 namespace engine {

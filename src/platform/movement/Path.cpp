@@ -1,6 +1,6 @@
 #include "platform/movement/Path.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

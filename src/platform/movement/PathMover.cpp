@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
@@ -21,7 +24,7 @@ void PathMover::start_moving() {
   next_ = 0;
   moving_ = true;
   if (!path) {
-    engine().log().error("PathMover on '" + printable(object().name()) + "' has no path");
+    world().log().error("PathMover on '" + printable(object().name()) + "' has no path");
     finish();
   } else if (path->waypoints.empty()) {
     finish();
@@ -32,11 +35,11 @@ void PathMover::on_update() {
   if (!moving_) return;
   const Path* p = path.get();
   if (!p) {
-    engine().log().error("PathMover on '" + printable(object().name()) + "': its path is gone");
+    world().log().error("PathMover on '" + printable(object().name()) + "': its path is gone");
     finish();
     return;
   }
-  double budget = std::max(0.0, static_cast<double>(speed)) * engine().time().delta();
+  double budget = std::max(0.0, static_cast<double>(speed)) * world().time().delta();
   Transform& t = transform();
   while (static_cast<std::size_t>(next_) < p->waypoints.size()) {
     const std::optional<Vec3> target = p->point(static_cast<std::size_t>(next_));

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/movement/Path.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <queue>
 
-#include "platform/core/Engine.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/object/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ std::optional<std::vector<Vec3>> WalkRoute::find(FirstPersonController& rig, con
     return Vec3(x0 + (static_cast<float>(i) + 0.5f) * kCell, start.y,
                 z0 + (static_cast<float>(k) + 0.5f) * kCell);
   };
-  const std::vector<const Collider*> inside = rig.engine().physics().solid_overlaps(*body);
+  const std::vector<const Collider*> inside = rig.world().physics().solid_overlaps(*body);
   // 0 unknown, 1 free, 2 blocked; the body is tried at each cell and put back where it was.
   std::vector<std::uint8_t> state(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz), 0);
   auto free_point = [&](const Vec3& p) { return rig.fits_at(p, inside); };

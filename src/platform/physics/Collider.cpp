@@ -3,23 +3,26 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 
 void Collider::on_enable() {
   transform().add_watcher(*this);
-  engine().physics().add(*this);
+  world().physics().add(*this);
 }
 
 void Collider::on_disable() {
-  engine().physics().remove(*this);
+  world().physics().remove(*this);
   transform().remove_watcher(*this);
 }
 
 void Collider::shape_changed() {
-  if (physics_slot_ >= 0) engine().physics().changed(*this);
+  if (physics_slot_ >= 0) world().physics().changed(*this);
 }
 
 const geometry::Shape& Collider::world_shape() const {
@@ -63,9 +66,9 @@ geometry::Shape Collider::build_shape(const Vec3& world_center, const geometry::
   const auto& capsule = static_cast<const CapsuleCollider&>(*this);
   int axis = capsule.direction();
   if (axis < 0 || axis > 2) {
-    if (!direction_reported_ && object().engine()) {
-      object().engine()->log().error("CapsuleCollider on '" + printable(object().name()) + "': direction " +
-                                     std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
+    if (!direction_reported_ && object().world()) {
+      object().world()->log().error("CapsuleCollider on '" + printable(object().name()) + "': direction " +
+                                    std::to_string(axis) + " is not 0, 1 or 2; using 1 (Y)");
     }
     direction_reported_ = true;
     axis = 1;

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/physics/Geometry.h"
-#include "platform/reflect/ClassBuilder.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // the tests after its bounding-box prefilter.
 #include <cstdint>
 
-#include "platform/core/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine::geometry {
 

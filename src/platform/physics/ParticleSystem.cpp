@@ -5,8 +5,11 @@
 #include <cstring>
 #include <numbers>
 
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 
@@ -22,11 +25,11 @@ std::uint32_t bits_of(float f) {
 
 void ParticleSystem::on_enable() {
   if (play_on_enable) playing_ = true;
-  engine().physics().add(*this);
+  world().physics().add(*this);
 }
 
 void ParticleSystem::on_disable() {
-  engine().physics().remove(*this);
+  world().physics().remove(*this);
 }
 
 ParticleSystem::Rays ParticleSystem::ray_directions() const {
@@ -43,9 +46,9 @@ ParticleSystem::Rays ParticleSystem::ray_directions() const {
 
 ParticleSystem::Rays ParticleSystem::work_out_rays() const {
   if (!std::isfinite(cone_angle) || !std::isfinite(range)) {
-    if (!bad_fields_reported_ && object().engine())
-      object().engine()->log().error("ParticleSystem on '" + printable(object().name()) +
-                                     "': cone_angle and range must be numbers");
+    if (!bad_fields_reported_ && object().world())
+      object().world()->log().error("ParticleSystem on '" + printable(object().name()) +
+                                    "': cone_angle and range must be numbers");
     bad_fields_reported_ = true;
     return {};
   }

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ParticleSystem.h"
 

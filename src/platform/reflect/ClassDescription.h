@@ -58,7 +58,7 @@ class ClassDescription {
 };
 
 /// Every described class, by name and by C++ type. Filled by the registration lists
-/// at start (platform/core/EngineTypes.h, game/GameTypes.h); read-only afterwards.
+/// at start (platform/engine/EngineTypes.h, game/GameTypes.h); read-only afterwards.
 class ClassRegistry {
  public:
   static ClassRegistry& instance();

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/JsonValue.h"
+#include "platform/json/JsonValue.h"
 
 namespace engine {
 

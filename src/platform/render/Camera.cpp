@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 // Its field of view is vertical, so a wider screen sees more at the sides. A
 // screen narrower than 3:4 (a phone held upright) would see the shop through a
 // slit; there the view keeps the width it has at 3:4 and gains height instead.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // plane of its object's local XY, seen through the front end's camera, live,
 // in place of its material's colour. The reflection is drawn each frame the
 // mirror is in view, `resolution` pixels high: one smaller second pass.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 // children included: what it was attached to is what is looked at.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {

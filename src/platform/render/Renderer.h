@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/render/RenderShape.h"
 
 namespace engine {

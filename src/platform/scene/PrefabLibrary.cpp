@@ -1,8 +1,8 @@
 #include "platform/scene/PrefabLibrary.h"
 
-#include "platform/reflect/FieldTypes.h"
 #include "platform/io/RegularFile.h"
-#include "platform/scene/JsonText.h"
+#include "platform/json/JsonText.h"
+#include "platform/object/FieldTypes.h"
 
 namespace engine {
 
@@ -140,7 +140,8 @@ void PrefabLibrary::read_prefab_file(const PendingFile& pending) {
   const std::int64_t read_ns = system_clock_ns();
   FileText read = read_regular_file(pending.file);
   if (!read.ok()) {
-    errors_.add(pending.named_in, pending.named_at, "cannot read prefab file '" + file_name + "': " + read.error);
+    errors_.add(pending.named_in, pending.named_at,
+                "cannot read prefab file '" + file_name + "': " + read.error);
     return;
   }
   std::string& text = read.bytes;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/scene/JsonDocument.h"
+#include "platform/base/Math.h"
 #include "platform/io/RegularFile.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/scene/LoadErrors.h"
 
 namespace engine {

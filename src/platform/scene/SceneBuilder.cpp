@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/reflect/FieldTypes.h"
+#include "platform/object/FieldTypes.h"
 
 namespace engine {
 

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/json/JsonValue.h"
 #include "platform/reflect/FieldType.h"
 #include "platform/scene/IdScope.h"
-#include "platform/scene/JsonValue.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/StagedScene.h"

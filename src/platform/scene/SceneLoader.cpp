@@ -3,8 +3,8 @@
 #include <new>
 
 #include "platform/io/RegularFile.h"
-#include "platform/scene/JsonDocument.h"
-#include "platform/scene/JsonText.h"
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonText.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneBuilder.h"

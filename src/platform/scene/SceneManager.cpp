@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/io/RegularFile.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/World.h"
 #include "platform/scene/SceneCache.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ void SceneLoadOperation::set_allow_activation(bool allow) {
   allow_activation_ = allow;
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
   for (auto& op : async_)
@@ -75,9 +76,9 @@ std::string SceneManager::scene_name(int index) const {
 
 void SceneManager::load(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= build_list_.size()) {
-    engine_.log().error("Scene with build index " + std::to_string(index) +
-                        " couldn't be loaded: the build list has " + std::to_string(build_list_.size()) +
-                        " scenes");
+    world_.log().error("Scene with build index " + std::to_string(index) +
+                       " couldn't be loaded: the build list has " + std::to_string(build_list_.size()) +
+                       " scenes");
     return;
   }
   pending_index_ = index;
@@ -86,7 +87,7 @@ void SceneManager::load(int index) {
 void SceneManager::load(std::string_view name) {
   const int index = build_index(name);
   if (index < 0) {
-    engine_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
+    world_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
     return;
   }
   load(index);
@@ -95,7 +96,7 @@ void SceneManager::load(std::string_view name) {
 bool SceneManager::load_file_now(const std::filesystem::path& file, std::vector<std::string>* errors) {
   SceneLoadResult result = SceneLoader::load_file(file);
   if (!result.ok()) {
-    for (const std::string& e : result.errors) engine_.log().error(printable(e));
+    for (const std::string& e : result.errors) world_.log().error(printable(e));
     if (errors) *errors = result.errors;
     return false;
   }
@@ -112,7 +113,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(std::string_view na
   op->name_ = std::string(name);
   op->build_index_ = build_index(name);
   if (op->build_index_ < 0) {
-    engine_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
+    world_.log().error("Scene '" + printable(name) + "' couldn't be loaded: it is not in the build list");
     op->failed_ = true;
     return op;
   }
@@ -128,8 +129,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::load_async(std::string_view na
 bool SceneManager::switch_to(std::unique_ptr<StagedScene> staged, int index) {
   active_name_ = staged->name;
   active_index_ = index;
-  engine_.adopt(std::move(staged));
-  engine_.log().info("Scene '" + printable(active_name_) + "' loaded");
+  world_.adopt(std::move(staged));
+  world_.log().info("Scene '" + printable(active_name_) + "' loaded");
   return true;
 }
 
@@ -142,7 +143,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
       continue;
     SceneLoadResult result = op->reading_.get();
     if (!result.ok()) {
-      for (const std::string& e : result.errors) engine_.log().error(printable(e));
+      for (const std::string& e : result.errors) world_.log().error(printable(e));
       op->failed_ = true;
       continue;
     }
@@ -156,7 +157,7 @@ void SceneManager::process(std::uint64_t frame, bool deterministic) {
     pending_index_ = -1;
     SceneLoadResult result = SceneLoader::load_file(build_list_[static_cast<std::size_t>(index)]);
     if (!result.ok()) {
-      for (const std::string& e : result.errors) engine_.log().error(printable(e));
+      for (const std::string& e : result.errors) world_.log().error(printable(e));
       return;
     }
     switch_to(std::move(result.scene), index);

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 /// An asynchronous load by name: progress rises to 0.9 while the file is read
 /// and holds there until activation is allowed; the switch follows on a later frame.
@@ -41,7 +41,7 @@ class SceneLoadOperation {
 
 class SceneManager {
  public:
-  explicit SceneManager(Engine& engine);
+  explicit SceneManager(World& world);
   ~SceneManager();
 
   /// Reads the build list (`{"scenes": ["FirstLaunch.json", ...]}`, paths relative to the list);
@@ -73,7 +73,7 @@ class SceneManager {
  private:
   bool switch_to(std::unique_ptr<StagedScene> staged, int build_index);
 
-  Engine& engine_;
+  World& world_;
   std::vector<std::filesystem::path> build_list_;
   std::string active_name_;
   int active_index_ = -1;

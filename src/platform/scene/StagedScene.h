@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/SceneObject.h"
-#include "platform/render/Material.h"
+#include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 

@@ -1,13 +1,16 @@
 #include "platform/ui/AdOfferNotice.h"
 
-#include "platform/core/Engine.h"
+#include "platform/object/World.h"
+#include "platform/services/Services.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
 void AdOfferNotice::on_enable() {
   UiText::on_enable();
   // What happened before this scene (a reward earned in another) is not this scene's to tell.
-  const SimulatedAdNetwork& ads = engine().ad_network();
+  const SimulatedAdNetwork& ads = world().services().ad_network();
   presses_seen_ = button ? button->presses() : 0;
   shown_seen_ = ads.fullscreen_shown();
   rewards_seen_ = ads.rewards_earned();
@@ -18,12 +21,12 @@ void AdOfferNotice::on_enable() {
 
 void AdOfferNotice::say(const std::string& line) {
   text = line;
-  until_ = engine().time().time() + show_seconds;
+  until_ = world().time().time() + show_seconds;
 }
 
 void AdOfferNotice::on_late_update() {
-  const SimulatedAdNetwork& ads = engine().ad_network();
-  const double now = engine().time().time();
+  const SimulatedAdNetwork& ads = world().services().ad_network();
+  const double now = world().time().time();
   if (const UiButton* b = button.get(); b && b->presses() != presses_seen_) {
     presses_seen_ = b->presses();
     waiting_until_ = now + wait_seconds;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 

@@ -7,7 +7,7 @@
 // the start of a drag to look around) that met a captioned thing beyond reach
 // which nothing there heard says `too_far` ("Get closer") for a moment
 // instead, so that a tap from across the room is not met with silence.
-#include "platform/core/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/ui/UiText.h"
 
 namespace engine {

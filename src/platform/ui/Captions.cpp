@@ -1,6 +1,6 @@
 #include "platform/ui/Captions.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

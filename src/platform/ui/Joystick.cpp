@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -23,8 +26,8 @@ void Joystick::set_value(const Vec2& value) {
 
 void Joystick::on_create() {
   if (!(radius > 0))
-    engine().log().error("Joystick on '" + printable(object().path()) + "': radius " +
-                         std::to_string(radius) + " is not positive; the stick will not move");
+    world().log().error("Joystick on '" + printable(object().path()) + "': radius " + std::to_string(radius) +
+                        " is not positive; the stick will not move");
 }
 
 void Joystick::pointer_down(const Vec2& position) {
@@ -42,9 +45,9 @@ void Joystick::pointer_up(const Vec2& /*position*/, bool /*over*/) {
 }
 
 void Joystick::follow(const Vec2& position) {
-  const float pixels = radius * engine().ui().scale();
+  const float pixels = radius * world().ui().scale();
   if (!(pixels > 0)) return;
-  const Vec2 offset = position - engine().ui().screen_rect(object()).centre();
+  const Vec2 offset = position - world().ui().screen_rect(object()).centre();
   set_value(Vec2{offset.x, -offset.y} / pixels);  // screen y grows down, the stick's y grows forward
 }
 

@@ -1,11 +1,12 @@
 #include "platform/ui/UiAnimation.h"
 
-#include "platform/core/Engine.h"
+#include "platform/object/World.h"
+#include "platform/time/GameTime.h"
 
 namespace engine {
 
 void UiAnimation::on_update() {
-  elapsed_ += static_cast<float>(engine().time().unscaled_delta());
+  elapsed_ += static_cast<float>(world().time().unscaled_delta());
 }
 
 }  // namespace engine

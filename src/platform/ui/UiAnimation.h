@@ -5,8 +5,8 @@
 // speed and elapsed into the object's drawn offset or scale.
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,10 @@
 #include "platform/ui/UiButton.h"
 
-#include "platform/core/Checked.h"
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/Checked.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
 
 namespace engine {
 
@@ -10,8 +12,8 @@ void UiButton::on_create() {
   if (shortcut.empty()) return;
   shortcut_key_ = key_from_name(shortcut);
   if (!shortcut_key_)
-    engine().log().error(field_label(*this, &shortcut) + ": '" + printable(shortcut) + "' is no key (on " +
-                         printable(object().path()) + "); the button has no shortcut");
+    world().log().error(field_label(*this, &shortcut) + ": '" + printable(shortcut) + "' is no key (on " +
+                        printable(object().path()) + "); the button has no shortcut");
 }
 
 void UiButton::on_disable() {

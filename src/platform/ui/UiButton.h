@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
-#include "platform/reflect/Wiring.h"
+#include "platform/object/Wiring.h"
 #include "platform/ui/UiElement.h"
 
 namespace engine {

@@ -1,15 +1,16 @@
 #include "platform/ui/UiElement.h"
 
-#include "platform/core/Engine.h"
+#include "platform/object/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
 void UiElement::on_enable() {
-  engine().ui().add(*this);
+  world().ui().add(*this);
 }
 
 void UiElement::on_disable() {
-  engine().ui().remove(*this);
+  world().ui().remove(*this);
 }
 
 }  // namespace engine

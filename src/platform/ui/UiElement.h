@@ -3,9 +3,9 @@
 // with the engine's UiSystem while active and enabled, which is what makes it
 // drawn and hit by the pointer. On its own it is an invisible raycast target,
 // for example a blocker behind a popup.
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/base/Math.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 namespace engine {
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/log/Printable.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -45,7 +48,7 @@ void UiSlider::on_create() {
 
 void UiSlider::normalise_range() {
   if (min_value_ <= max_value_) return;  // also false when either end is NaN
-  if (Engine* e = object().engine())
+  if (World* e = object().world())
     e->log().error("UiSlider on '" + printable(object().path()) + "': " + std::to_string(min_value_) + ".." +
                    std::to_string(max_value_) + " is not a range; taking its ends in order");
   if (std::isnan(min_value_)) min_value_ = std::isnan(max_value_) ? 0 : max_value_;
@@ -54,7 +57,7 @@ void UiSlider::normalise_range() {
 }
 
 void UiSlider::drag_to(const Vec2& position) {
-  const UiSystem::ScreenRect rect = engine().ui().screen_rect(object());
+  const UiSystem::ScreenRect rect = world().ui().screen_rect(object());
   const float t = rect.size.x > 0 ? std::clamp((position.x - rect.min.x) / rect.size.x, 0.0f, 1.0f) : 0.0f;
   set_value(min_value_ + t * (max_value_ - min_value_));
 }

@@ -4,7 +4,7 @@
 // in range whatever sets it, and the wiring hears only real changes.
 #include <vector>
 
-#include "platform/reflect/Wiring.h"
+#include "platform/object/Wiring.h"
 #include "platform/ui/UiElement.h"
 
 namespace engine {

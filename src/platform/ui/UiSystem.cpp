@@ -4,8 +4,9 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 
@@ -42,7 +43,7 @@ HierarchyKey key_of(const UiElement& e) {
     key.path.push_back(index_in(parent->transform().children(), &current->transform()));
     current = parent;
   }
-  key.path.push_back(index_in(current->engine()->roots(), current));
+  key.path.push_back(index_in(current->world()->roots(), current));
   std::reverse(key.path.begin(), key.path.end());
   return key;
 }

@@ -34,8 +34,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
 
 namespace engine {
 

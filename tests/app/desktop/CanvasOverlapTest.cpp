@@ -15,10 +15,11 @@
 #include "media/AdLayout.h"
 #include "media/CanvasLayout.h"
 #include "media/PictureLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -130,7 +131,8 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       }
       layer[i] = current;
     }
-    const media::AdLayout ads = media::AdLayout::of(engine.ad_network(), screen, engine.ui().scale());
+    const media::AdLayout ads =
+        media::AdLayout::of(engine.services().ad_network(), screen, engine.ui().scale());
     auto visible = [](const CanvasPiece& p) {
       return !p.backdrop && p.colour.a > 0.02f && p.ink().size.x > 0.5f && p.ink().size.y > 0.5f;
     };
@@ -161,7 +163,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       // Banners and the medium rectangle are drawn over the canvas: what is live must not be under them (a
       // popup's card may be, where nothing is on it).
       const bool card = layer[i] > 0 && a.kind == CanvasPiece::Kind::Panel;
-      if (layer[i] == current && !card && !engine.ad_network().fullscreen())
+      if (layer[i] == current && !card && !engine.services().ad_network().fullscreen())
         for (const media::AdLayout::View& ad : ads.views)
           if (overlap(a.ink(), {ad.rect.min, ad.rect.size}))
             fault(describe(a) + " is under an ad at " + std::to_string(static_cast<int>(ad.rect.min.x)) +

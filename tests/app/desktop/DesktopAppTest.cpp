@@ -10,7 +10,9 @@
 
 #include "../../support/DemoScene.h"
 #include "app/desktop/DesktopApp.h"
-#include "platform/core/Engine.h"
+#include "platform/audio/AudioClipLengths.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,8 @@
 #include "ScriptedGame.h"
 #include "app/desktop/AdPointer.h"
 #include "app/desktop/InputMapper.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/SimulatedAdNetwork.h"
 
 namespace app::desktop {
 namespace {
@@ -44,18 +45,19 @@ TEST(EscapeKeyTest, OnePressOfEscapeDoesOneThingAroundTheAdBreak) {
   escape();  // during the countdown: the break covers the pause panel, so Escape reaches nothing
   EXPECT_TRUE(shows("ShaveSystem.InterstialLoading"));
   EXPECT_TRUE(shows("ShaveSystem.PausePanel"));
-  for (int i = 0; i < 600 && !engine.ad_network().fullscreen(); ++i) engine.step(1.0 / 60);
-  ASSERT_NE(engine.ad_network().fullscreen(), nullptr) << "the interstitial after the countdown";
+  for (int i = 0; i < 600 && !engine.services().ad_network().fullscreen(); ++i) engine.step(1.0 / 60);
+  ASSERT_NE(engine.services().ad_network().fullscreen(), nullptr) << "the interstitial after the countdown";
   // Escape pressed before the close control shows and held: the key repeats, but it stays one press,
   // which came too early to close the ad and so does nothing, neither to the ad nor behind it.
   send(SDL_KEYDOWN);
-  for (int i = 0; i < 600 && !engine.ad_network().fullscreen()->closable(); ++i) send(SDL_KEYDOWN, true);
+  for (int i = 0; i < 600 && !engine.services().ad_network().fullscreen()->closable(); ++i)
+    send(SDL_KEYDOWN, true);
   for (int i = 0; i < 30; ++i) send(SDL_KEYDOWN, true);
   send(SDL_KEYUP);
-  ASSERT_NE(engine.ad_network().fullscreen(), nullptr);
+  ASSERT_NE(engine.services().ad_network().fullscreen(), nullptr);
   EXPECT_TRUE(shows("ShaveSystem.PausePanel"));
   escape();  // the ad closes, and only the ad
-  EXPECT_EQ(engine.ad_network().fullscreen(), nullptr);
+  EXPECT_EQ(engine.services().ad_network().fullscreen(), nullptr);
   EXPECT_TRUE(shows("ShaveSystem.PausePanel"));
   for (int i = 0; i < 30; ++i) send(SDL_KEYDOWN, true);  // a stray repeat resumes nothing
   EXPECT_TRUE(shows("ShaveSystem.PausePanel"));

@@ -13,14 +13,16 @@
 #include "gameplay/ClientSystem.h"
 #include "gameplay/Customer.h"
 #include "gameplay/ShaveSystem.h"
-#include "media/CurrentCustomer.h"
 #include "media/FrameCapture.h"
+#include "media/GameViewReader.h"
 #include "media/MeshLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/FirstPersonController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
@@ -249,7 +251,7 @@ class WorkInProgressTest : public GameplaySceneTest {
   void SetUp() override {
     GameplaySceneTest::SetUp();
     run("until active MissionManager.ObjectivePanel == true 60\npress control:MissionManager.Objectiveok");
-    customer = media::current_customer(engine());
+    customer = media::read_game_view(engine()).customer;
     ASSERT_NE(customer, nullptr);
     look = customer->get_component<Customer>();
   }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/InputMapper.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app::desktop {
 namespace {

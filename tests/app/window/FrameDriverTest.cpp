@@ -8,8 +8,8 @@
 
 #include "../../support/GlFixture.h"
 #include "app/window/FrameDriver.h"
-#include "platform/core/Engine.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/ClassBuilder.h"
 
 namespace app::window {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/StringHash.h"
-#include "platform/core/Engine.h"
-#include "platform/scene/JsonDocument.h"
+#include "platform/engine/Engine.h"
+#include "platform/json/JsonDocument.h"
 
 namespace engine {
 namespace {

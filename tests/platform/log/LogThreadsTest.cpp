@@ -14,8 +14,9 @@
 
 #include "../../support/LogLines.h"
 #include "../../support/ScratchDirectory.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/FileLog.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpClient.h"
 
 namespace engine {

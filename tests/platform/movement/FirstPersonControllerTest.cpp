@@ -2,9 +2,13 @@
 // slowing down, and the body against solid colliders.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/movement/FirstPersonController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // Path movers: timing set by speed, exact arrival, the end wiring, facing, empty paths.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/movement/PathMover.h"
 
 namespace engine {

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "PhysicsScene.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::physics_test {
 namespace {

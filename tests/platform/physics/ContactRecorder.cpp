@@ -1,6 +1,6 @@
 #include "ContactRecorder.h"
 
-#include "platform/core/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine::physics_test {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/physics/Collider.h"
-#include "platform/reflect/ClassBuilder.h"
 
 namespace engine::physics_test {
 

@@ -10,6 +10,7 @@
 #include "ContactRecorder.h"
 #include "PhysicsScene.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::physics_test {
 namespace {

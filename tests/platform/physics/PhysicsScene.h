@@ -2,7 +2,7 @@
 // Small builders for the physics tests: objects at a pose, with one collider.
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 
 namespace engine::physics_test {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::physics_test {
 namespace {

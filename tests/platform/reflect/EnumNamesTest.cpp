@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/reflect/FieldTypes.h"
+#include "platform/object/FieldTypes.h"
 
 namespace enum_names_test {
 

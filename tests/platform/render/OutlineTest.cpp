@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Outline.h"
 
 namespace engine {

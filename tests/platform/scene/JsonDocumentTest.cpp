@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "LoaderTestClasses.h"
-#include "platform/scene/JsonDocument.h"
-#include "platform/scene/JsonText.h"
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonText.h"
 
 namespace loader_test {
 namespace {

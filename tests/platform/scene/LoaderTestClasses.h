@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
 
 namespace loader_test {
 

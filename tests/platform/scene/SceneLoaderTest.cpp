@@ -13,11 +13,12 @@
 
 #include "../../support/NearVectors.h"
 #include "LoaderTestClasses.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 
 namespace loader_test {
 namespace {

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 
 namespace engine {
 namespace {

@@ -18,7 +18,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/MainThreadQueue.h"
 

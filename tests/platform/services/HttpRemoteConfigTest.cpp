@@ -14,10 +14,13 @@
 #include "../../support/LocalDevServer.h"
 #include "../../support/LogLines.h"
 #include "../../support/ScratchDirectory.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/services/RecordEnvelope.h"
+#include "platform/services/RemoteConfigClient.h"
 #include "platform/services/RemoteConfigDocument.h"
+#include "platform/services/Settings.h"
 
 namespace engine {
 namespace {

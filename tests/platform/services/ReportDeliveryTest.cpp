@@ -18,11 +18,14 @@
 #include "../../support/LocalDevServer.h"
 #include "../../support/ScratchDirectory.h"
 #include "OutboxIds.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/ReportDelivery.h"
+#include "platform/services/Settings.h"
 
 namespace engine {
 namespace {
@@ -181,14 +184,14 @@ TEST_F(ReportDeliveryTest, WhileTheDeviceIsOffNothingReachesTheCollectorAndTheRe
   engine.app().override_reachability(false);
   engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
   engine.step(1.0 / 60);
-  ASSERT_NE(engine.delivery(), nullptr);
-  ASSERT_TRUE(eventually([&] { return engine.delivery()->status().failures_in_a_row >= 3; }));
-  EXPECT_EQ(engine.delivery()->status().last_error, "no connection: the device is offline");
-  EXPECT_EQ(engine.outbox("analytics")->size(), 1u);
+  ASSERT_NE(engine.services().delivery(), nullptr);
+  ASSERT_TRUE(eventually([&] { return engine.services().delivery()->status().failures_in_a_row >= 3; }));
+  EXPECT_EQ(engine.services().delivery()->status().last_error, "no connection: the device is offline");
+  EXPECT_EQ(engine.services().outbox("analytics")->size(), 1u);
   EXPECT_FALSE(fs::exists(collected("analytics")));
 
   engine.app().override_reachability(true);
-  ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+  ASSERT_TRUE(eventually([&] { return engine.services().outbox("analytics")->size() == 0; }));
   EXPECT_EQ(ids_in(collected("analytics")).size(), 1u);
 }
 
@@ -203,13 +206,13 @@ TEST_F(ReportDeliveryTest, TheEngineDeliversWhenTheSettingsNameACollectorAndOthe
     engine.settings().set("collector_linger_seconds", 0);
     engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
     engine.step(1.0 / 60);
-    EXPECT_EQ(engine.delivery() != nullptr, with_collector);
+    EXPECT_EQ(engine.services().delivery() != nullptr, with_collector);
     if (with_collector) {
-      ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+      ASSERT_TRUE(eventually([&] { return engine.services().outbox("analytics")->size() == 0; }));
       ASSERT_EQ(ids_in(collected("analytics")).size(), 1u);
     } else {
       std::this_thread::sleep_for(50ms);
-      EXPECT_EQ(engine.outbox("analytics")->size(), 1u);
+      EXPECT_EQ(engine.services().outbox("analytics")->size(), 1u);
     }
   }
 }
@@ -225,10 +228,10 @@ TEST_F(ReportDeliveryTest, WhatLingersGoesWhenTheAppGoesToTheBackgroundAndWhenTh
     engine.analytics().log_event("ad_impression", {{"value", 0.0025}});
     engine.step(1.0 / 60);
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(engine.outbox("analytics")->size(), 1u)
+    EXPECT_EQ(engine.services().outbox("analytics")->size(), 1u)
         << "a batch that is not full lingers while the game plays";
     engine.set_paused(true);
-    ASSERT_TRUE(eventually([&] { return engine.outbox("analytics")->size() == 0; }));
+    ASSERT_TRUE(eventually([&] { return engine.services().outbox("analytics")->size() == 0; }));
     engine.set_paused(false);
     engine.analytics().log_event("ad_impression", {{"value", 0.005}});
   }

@@ -13,7 +13,7 @@
 #include "../../support/LogLines.h"
 #include "../../support/ScratchDirectory.h"
 #include "FileSizeLimit.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 namespace engine {

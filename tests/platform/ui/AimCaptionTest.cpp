@@ -2,12 +2,14 @@
 // caption of it or of the nearest object above it, nothing otherwise.
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/AimCaption.h"
 #include "platform/ui/Captions.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 namespace {

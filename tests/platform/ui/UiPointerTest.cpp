@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 

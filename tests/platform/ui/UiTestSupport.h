@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/reflect/Wiring.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Wiring.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine::ui_test {
 

@@ -3,8 +3,12 @@
 #include <chrono>
 
 #include "platform/animation/AnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AppServices.h"
+#include "platform/state/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 
 void Counter::describe(engine::ClassBuilder<Counter>& c) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/reflect/ClassBuilder.h"
-#include "platform/render/Material.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Material.h"
+#include "platform/object/SceneObject.h"
 
 namespace engine {
 class UiText;

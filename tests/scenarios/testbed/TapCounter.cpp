@@ -1,6 +1,6 @@
 #include "TapCounter.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void TapCounter::describe(engine::ClassBuilder<TapCounter>& c) {
   c.state("taps", &TapCounter::taps);

@@ -2,8 +2,8 @@
 // Counts the taps that reach its object through the engine's tap path.
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/reflect/ClassBuilder.h"
+#include "platform/object/ClassBuilder.h"
+#include "platform/object/Component.h"
 
 class TapCounter : public engine::Component {
  public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -33,17 +32,6 @@ float side_of(const NameWords& w) {
   return 0;
 }
 
-// Visits the object's descendants with their names' words.
-void each_descendant(const SceneObject& root,
-                     const std::function<void(const SceneObject&, const NameWords&, int)>& f) {
-  for (std::size_t i = 0; i < root.child_count(); ++i) {
-    const SceneObject* c = root.child(i);
-    if (!c || !c->active_in_hierarchy()) continue;
-    f(*c, NameWords(c->name()), static_cast<int>(i));
-    each_descendant(*c, f);
-  }
-}
-
 bool is_leg(const NameWords& w) {
   return w.has_any({"leg", "foot", "feet", "thigh", "knee", "shin"});
 }
@@ -52,6 +40,29 @@ bool is_arm(const NameWords& w) {
 }
 
 }  // namespace
+
+const AnimationPoser::Limb& AnimationPoser::limb(const std::string& name) {
+  if (auto it = limbs_.find(name); it != limbs_.end()) return it->second;
+  const NameWords w(name);
+  Limb l;
+  l.side = side_of(w);
+  l.leg = is_leg(w);
+  l.arm = is_arm(w);
+  l.calf = w.has("calf");
+  l.blade = w.has_any({"blade", "jaw"});
+  l.finger = w.has("finger");
+  return limbs_.emplace(name, l).first->second;
+}
+
+template <class F>
+void AnimationPoser::each_descendant(const SceneObject& root, const F& f) {
+  for (std::size_t i = 0; i < root.child_count(); ++i) {
+    const SceneObject* c = root.child(i);
+    if (!c || !c->active_in_hierarchy()) continue;
+    f(*c, limb(c->name()), static_cast<int>(i));
+    each_descendant(*c, f);
+  }
+}
 
 AnimationPoser::Motion AnimationPoser::motion_for(std::string_view name) {
   // Scene authors glue words together ("sitman", "rightpunch", "chairup"), so keywords are found anywhere
@@ -95,32 +106,41 @@ AnimationPoser::Motion AnimationPoser::motion_of(const engine::AnimationControll
 }
 
 const PoseOffset* AnimationPoser::offset(const SceneObject& object) const {
-  auto it = offsets_.find(&object);
-  return it == offsets_.end() ? nullptr : &it->second;
+  for (const auto& [o, pose] : offsets_)
+    if (o == &object) return &pose;
+  return nullptr;
 }
 
 void AnimationPoser::add(const SceneObject& object, const Vec3& translation, const Quat& rotation) {
-  PoseOffset& o = offsets_[&object];
+  auto it = std::find_if(offsets_.begin(), offsets_.end(), [&](const auto& e) { return e.first == &object; });
+  PoseOffset& o = it != offsets_.end() ? it->second : offsets_.emplace_back(&object, PoseOffset{}).second;
   o.translation += translation;
   o.rotation = rotation * o.rotation;
 }
 
 void AnimationPoser::update(engine::Engine& engine, double now) {
   offsets_.clear();
-  std::unordered_map<const engine::AnimationController*, Tracked> seen;
-  for (engine::Component* c :
-       engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>())) {
+  std::size_t seen = 0;  // controllers tracked this frame, into the room of those two frames ago
+  engine.find_all(*engine::ClassRegistry::instance().of<engine::AnimationController>(), found_);
+  for (engine::Component* c : found_) {
     auto* controller = static_cast<engine::AnimationController*>(c);
     // A switched-off controller does not advance, so its object holds still.
     if (!controller->is_active_and_enabled()) continue;
-    Tracked t{controller, controller->current_state(), now, Motion::Idle};
-    if (auto it = tracked_.find(controller);
-        it != tracked_.end() && it->second.controller.get() == controller) {
-      if (it->second.state == t.state)
-        t = it->second;
-      else
-        t.previous = motion_of(*controller, it->second.state, engine.log());  // down from where "up" left it
+    if (seen == seen_.size()) seen_.emplace_back();
+    Tracked& t = seen_[seen++];
+    const auto before = std::find_if(tracked_.begin(), tracked_.end(),
+                                     [&](const Tracked& k) { return k.controller.get() == controller; });
+    t.controller = controller;
+    if (before != tracked_.end() && before->state == controller->current_state()) {
+      t.since = before->since;
+      t.previous = before->previous;
+    } else {
+      t.since = now;
+      // Down from where "up" left it.
+      t.previous =
+          before != tracked_.end() ? motion_of(*controller, before->state, engine.log()) : Motion::Idle;
     }
+    t.state.assign(controller->current_state());
     const double in_state = now - t.since;
     const SceneObject& root = controller->object();
     pose(root, motion_of(*controller, controller->current_state(), engine.log()), now, in_state, 1,
@@ -133,9 +153,9 @@ void AnimationPoser::update(engine::Engine& engine, double now) {
         pose(root, m == Motion::Idle ? Motion::Work : m, now, in_state, m == Motion::Idle ? 0.5f : 1.0f,
              Motion::Idle);
       }
-    seen.emplace(controller, std::move(t));
   }
-  tracked_ = std::move(seen);
+  seen_.resize(seen);
+  tracked_.swap(seen_);
 }
 
 void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, double in_state, float weight,
@@ -149,12 +169,12 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     case Motion::Walk: {
       const float phase = kTwoPi * 1.8f * t;
       add(root, Vec3(0, 0.05f * k * std::abs(std::sin(phase)), 0), about({0, 0, 1}, 3 * k * std::sin(phase)));
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
-        float side = side_of(w);
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int index) {
+        float side = w.side;
         if (side == 0) side = index % 2 ? 1.0f : -1.0f;
-        if (is_leg(w))
+        if (w.leg)
           add(c, Vec3(0), about({1, 0, 0}, 28 * k * side * std::sin(phase)));
-        else if (is_arm(w))
+        else if (w.arm)
           add(c, Vec3(0), about({1, 0, 0}, -22 * k * side * std::sin(phase)));
       });
       break;
@@ -162,10 +182,10 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     case Motion::Sit: {
       // The game itself puts a seated object on its seat: only the legs bend, so the body drawn is
       // where its colliders (the work zones) are.
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int) {
-        if (is_leg(w))
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int) {
+        if (w.leg)
           add(c, Vec3(0), about({1, 0, 0}, -80 * k));  // thighs forward, onto the seat
-        else if (w.has("calf"))
+        else if (w.calf)
           add(c, Vec3(0), about({1, 0, 0}, 85 * k));  // and the knees bent, feet down
       });
       break;
@@ -173,10 +193,10 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     case Motion::Cheer: {
       const float hop = std::abs(std::sin(kTwoPi * 1.5f * t));
       add(root, Vec3(0, 0.18f * k * hop, 0), about({0, 1, 0}, 12 * k * std::sin(kTwoPi * 0.75f * t)));
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
-        float side = side_of(w);
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int index) {
+        float side = w.side;
         if (side == 0) side = index % 2 ? 1.0f : -1.0f;
-        if (is_arm(w)) add(c, Vec3(0), about({0, 0, 1}, side * (120 + 20 * hop) * k));  // arms up
+        if (w.arm) add(c, Vec3(0), about({0, 0, 1}, side * (120 + 20 * hop) * k));  // arms up
       });
       break;
     }
@@ -188,10 +208,10 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
     case Motion::Clap: {
       const float beat = std::abs(std::sin(kTwoPi * 2.5f * t));
       bool any = false;
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
-        if (!is_arm(w)) return;
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int index) {
+        if (!w.arm) return;
         any = true;
-        float side = side_of(w);
+        float side = w.side;
         if (side == 0) side = index % 2 ? 1.0f : -1.0f;
         add(c, Vec3(-side * 0.08f * k * beat, 0, 0), about({0, 1, 0}, side * 35 * k * beat));
       });
@@ -203,8 +223,8 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
       const float cycle = std::fmod(t, 0.8f) / 0.8f;
       const float jab = cycle < 0.25f ? cycle / 0.25f : std::max(0.0f, 1 - (cycle - 0.25f) / 0.5f);
       bool any = false;
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int) {
-        if (!is_arm(w) || side_of(w) < 0) return;
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int) {
+        if (!w.arm || w.side < 0) return;
         any = true;
         add(c, Vec3(0, 0, 0.35f * k * jab), about({1, 0, 0}, -20 * k * jab));
       });
@@ -227,12 +247,12 @@ void AnimationPoser::pose(const SceneObject& root, Motion motion, double now, do
       const float buzz = std::sin(kTwoPi * 14 * t);
       add(root, Vec3(0.004f * k * buzz, 0.003f * k * std::sin(kTwoPi * 11 * t), 0),
           about({0, 0, 1}, 3 * k * buzz));
-      each_descendant(root, [&](const SceneObject& c, const NameWords& w, int index) {
-        if (w.has_any({"blade", "jaw"})) {
-          float side = side_of(w);
+      each_descendant(root, [&](const SceneObject& c, const Limb& w, int index) {
+        if (w.blade) {
+          float side = w.side;
           if (side == 0) side = index % 2 ? 1.0f : -1.0f;
           add(c, Vec3(0), about({0, 1, 0}, side * 14 * k * (0.5f + 0.5f * std::sin(kTwoPi * 3 * t))));
-        } else if (w.has("finger")) {
+        } else if (w.finger) {
           add(c, Vec3(0), about({1, 0, 0}, -45 * k));  // a closed grip
         }
       });

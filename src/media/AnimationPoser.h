@@ -13,14 +13,17 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "media/NameMap.h"
 #include "platform/animation/AnimationMotion.h"
 #include "platform/base/Math.h"
 #include "platform/object/Ref.h"
 
 namespace engine {
 class AnimationController;
+class Component;
 class Engine;
 class Log;
 class SceneObject;
@@ -59,9 +62,23 @@ class AnimationPoser {
   void pose(const engine::SceneObject& root, Motion motion, double t, double in_state, float weight,
             Motion previous);
   void add(const engine::SceneObject& object, const engine::Vec3& translation, const engine::Quat& rotation);
+  /// What the poses read from a name: which side, and what kind of limb or piece of a tool.
+  struct Limb {
+    float side = 0;  // -1 left, +1 right, 0 neither
+    bool leg = false, arm = false, calf = false, blade = false, finger = false;
+  };
+  const Limb& limb(const std::string& name);
+  /// Calls `f` with each live descendant of `root`, what its name says and its place among its siblings.
+  template <class F>
+  void each_descendant(const engine::SceneObject& root, const F& f);
 
-  std::unordered_map<const engine::AnimationController*, Tracked> tracked_;
-  std::unordered_map<const engine::SceneObject*, PoseOffset> offsets_;
+  // Lists rather than maps, kept with their room: a few controllers and some tens of posed objects a frame.
+  // Tracked controllers are stale when a controller goes away (its reference no longer leads to it).
+  std::vector<Tracked> tracked_, seen_;
+  std::vector<std::pair<const engine::SceneObject*, PoseOffset>> offsets_;
+  std::vector<engine::Component*> found_;  // the controllers of this frame, room kept
+  /// By object name; never stale, a name's words do not change.
+  NameMap<Limb> limbs_;
   /// "path|name" of every name the rule has placed, so that each is warned about once.
   std::set<std::string> guessed_;
 };

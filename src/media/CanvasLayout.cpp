@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "media/NameMap.h"
 #include "media/PictureLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Joystick.h"
@@ -67,12 +69,72 @@ bool covers(const Rect& r, const Vec2& screen) {
          r.min.y + r.size.y >= screen.y - 0.5f;
 }
 
-TextLayout lay_text(const Font& font, const std::string& text, int font_size, float scale, const Rect& r,
-                    TextAlign align) {
-  std::vector<TextRun> runs;
-  for (const engine::RichText::Run& run : engine::RichText::parse(text, font_size).runs)
-    runs.push_back({run.text, static_cast<float>(run.size) * scale});
-  return TextLayout::lay_out(font, runs, r.min, r.size, align);
+bool same_rect(const Rect& a, const Rect& b) {
+  return a.min == b.min && a.size == b.size;
+}
+
+// Lays `text` out in `box` unless the piece already shows it so; parses it again only when the text itself
+// changed, so that a text moving with its animation is only laid out again. Rich text is parsed for its
+// size tags at `size` times `scale`; plain text is one run `size` pixels high.
+void set_text(CanvasPiece& p, const Font& font, std::string_view text, float size, float scale,
+              const Rect& box, TextAlign align, bool rich) {
+  CanvasPiece::TextSource& from = p.text_source;
+  const bool same_runs = from.text == text && from.size == size && from.scale == scale && from.rich == rich;
+  if (same_runs && same_rect(from.box, box) && from.align == align) return;
+  if (!same_runs) {
+    from.text.assign(text);
+    from.size = size;
+    from.scale = scale;
+    from.rich = rich;
+    if (rich) {
+      static engine::RichText parsed;  // room kept for the next text parsed
+      engine::RichText::parse(text, static_cast<int>(size), parsed);
+      from.runs.resize(parsed.runs.size());
+      for (std::size_t i = 0; i < from.runs.size(); ++i) {
+        from.runs[i].text.assign(parsed.runs[i].text);
+        from.runs[i].pixel_size = static_cast<float>(parsed.runs[i].size) * scale;
+      }
+    } else {
+      from.runs.resize(1);
+      from.runs[0].text.assign(text);
+      from.runs[0].pixel_size = size * scale;
+    }
+  }
+  from.box = box;
+  from.align = align;
+  p.text.lay_out_again(font, from.runs, box.min, box.size, align);
+}
+
+// A piece without text, its room kept; no text laid out later matches the source it is left with.
+void forget_text(CanvasPiece& p) {
+  p.text.clear();
+  p.text_source.text.clear();
+  p.text_source.size = -1;
+}
+
+// What a picture of that name is drawn as. Memoised by name: a name's kind never changes.
+PictureLibrary::Kind kind_of(const std::string& name) {
+  static NameMap<PictureLibrary::Kind> kinds;
+  if (auto it = kinds.find(name); it != kinds.end()) return it->second;
+  return kinds.emplace(name, PictureLibrary::kind_for(name)).first->second;
+}
+
+// Starts the piece in slot `n`, keeping the room of what stood there last frame.
+CanvasPiece& start_piece(std::vector<CanvasPiece>& pieces, std::size_t n) {
+  if (n == pieces.size()) pieces.emplace_back();
+  CanvasPiece& p = pieces[n];
+  p.kind = CanvasPiece::Kind::Panel;
+  p.element = nullptr;
+  p.rect = {};
+  p.uv0 = {0, 0};
+  p.uv1 = {1, 1};
+  p.picture.clear();
+  p.radius = 0;
+  p.backdrop = false;
+  p.colour = {1, 1, 1, 1};
+  p.button = nullptr;
+  p.lip = 0;
+  return p;
 }
 
 /// A filled image shows its fraction from its origin: the rectangle and texture coordinates of that part.
@@ -126,8 +188,8 @@ Rect CanvasLayout::animated_rect(engine::Engine& engine, const engine::SceneObje
   const float scale = engine.ui().scale();
   const Vec2 screen = engine.ui().screen_size();
   for (const engine::SceneObject* o = &object; o; o = o->parent())
-    for (const engine::UiAnimation* a : o->get_components<engine::UiAnimation>()) {
-      if (!a->is_active_and_enabled()) continue;
+    o->each_component<engine::UiAnimation>([&](const engine::UiAnimation* a) {
+      if (!a->is_active_and_enabled()) return;
       const float t = a->elapsed() * a->speed;
       switch (a->kind) {
         case engine::UiAnimation::Kind::Pulse: {
@@ -150,19 +212,26 @@ Rect CanvasLayout::animated_rect(engine::Engine& engine, const engine::SceneObje
           break;
         }
       }
-    }
+    });
   return r;
 }
 
 std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Font& font,
                                                const std::string& hint, bool shortcuts) {
+  std::vector<CanvasPiece> out;
+  lay_out(engine, font, hint, shortcuts, out);
+  return out;
+}
+
+void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::string& hint, bool shortcuts,
+                           std::vector<CanvasPiece>& out) {
   const engine::UiSystem& ui = engine.ui();
   const float scale = ui.scale();
   const Vec2 screen = ui.screen_size();
-  std::vector<CanvasPiece> out;
+  std::size_t n = 0;  // pieces laid out so far; the slots after them are last frame's
   for (const engine::UiElement* e : ui.elements()) {
     const engine::SceneObject& o = e->object();
-    CanvasPiece p;
+    CanvasPiece& p = start_piece(out, n);
     p.element = e;
     p.rect = animated_rect(engine, o);
     const engine::UiButton* button = owning_button(o);
@@ -183,13 +252,12 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
     }
 
     if (const auto* image = dynamic_cast<const engine::UiImage*>(e)) {
-      const PictureLibrary::Kind kind = image->picture.empty()
-                                            ? PictureLibrary::Kind::Panel
-                                            : PictureLibrary::kind_for(image->picture.name);
+      const PictureLibrary::Kind kind =
+          image->picture.empty() ? PictureLibrary::Kind::Panel : kind_of(image->picture.name);
       p.kind = kind == PictureLibrary::Kind::Circle ? CanvasPiece::Kind::Circle
                : PictureLibrary::is_shape(kind)     ? CanvasPiece::Kind::Panel
                                                     : CanvasPiece::Kind::Picture;
-      p.picture = image->picture.name;
+      p.picture.assign(image->picture.name);
       // A panel or picture over the whole screen is a backdrop: it has no corners to round, it is the screen.
       p.backdrop = p.kind != CanvasPiece::Kind::Circle && covers(p.rect, screen);
       if (p.backdrop) p.radius = 0;
@@ -200,12 +268,12 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       // Text on its own object's panel (a banner) keeps off the panel's edges.
       Rect box = p.rect;
       if (const auto* backing = o.get_component<engine::UiImage>();
-          backing && (backing->picture.empty() ||
-                      PictureLibrary::is_shape(PictureLibrary::kind_for(backing->picture.name)))) {
+          backing && (backing->picture.empty() || PictureLibrary::is_shape(kind_of(backing->picture.name)))) {
         const float inset = std::min(0.6f * static_cast<float>(text->font_size) * scale, box.size.x * 0.2f);
         box = {box.min + Vec2(inset, 0), box.size - Vec2(2 * inset, 0)};
       }
-      p.text = lay_text(font, text->text, text->font_size, scale, box, align_of(text->alignment));
+      set_text(p, font, text->text, static_cast<float>(text->font_size), scale, box,
+               align_of(text->alignment), true);
     } else if (const auto* b = dynamic_cast<const engine::UiButton*>(e)) {
       if (o.get_component<engine::UiImage>()) continue;  // the image is its face
       p.kind = CanvasPiece::Kind::Face;
@@ -218,12 +286,13 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
     } else {
       continue;  // a bare element is an invisible raycast target
     }
-    out.push_back(std::move(p));
+    if (p.kind != CanvasPiece::Kind::Text) forget_text(p);
+    ++n;
 
     // The key that presses the button, on a chip in its top-right corner.
-    if (shortcuts && face && button->shortcut_key() && (out.back().kind != CanvasPiece::Kind::Text)) {
-      const Rect& r = out.back().rect;
-      CanvasPiece chip;
+    if (shortcuts && face && button->shortcut_key() && (p.kind != CanvasPiece::Kind::Text)) {
+      const Rect r = p.rect;  // the chip's slot may move the pieces
+      CanvasPiece& chip = start_piece(out, n);
       chip.kind = CanvasPiece::Kind::Shortcut;
       chip.element = button;
       const float h = std::clamp(r.size.y * 0.22f, 22 * scale, 34 * scale);
@@ -233,24 +302,23 @@ std::vector<CanvasPiece> CanvasLayout::lay_out(engine::Engine& engine, const Fon
       chip.rect = {{r.min.x + r.size.x - w - margin, r.min.y + margin + (button->held() ? lip : 0)}, {w, h}};
       chip.radius = h * 0.3f;
       chip.colour = {0.08f, 0.09f, 0.11f, button->interactable ? 0.72f : 0.4f};
-      chip.text =
-          TextLayout::lay_out(font, {{label, h * 0.62f}}, chip.rect.min, chip.rect.size, TextAlign::Centre);
+      set_text(chip, font, label, h * 0.62f, 1, chip.rect, TextAlign::Centre, false);
       // A key name too small to read (a small window, a phone) is clutter, not help: no chip then.
-      if (w <= r.size.x * 0.7f && h * 0.62f >= kSmallestChipText) out.push_back(std::move(chip));
+      if (w <= r.size.x * 0.7f && h * 0.62f >= kSmallestChipText) ++n;
     }
   }
   if (!hint.empty()) {
-    CanvasPiece pill;
+    CanvasPiece& pill = start_piece(out, n);
     pill.kind = CanvasPiece::Kind::Hint;
     const float size = 30 * scale;
     const float w = font.measure(hint, size) + 48 * scale, h = 58 * scale;
     pill.rect = {{screen.x * 0.5f - w * 0.5f, screen.y * 0.5f + 100 * scale}, {w, h}};
     pill.radius = h * 0.5f;
     pill.colour = {0.08f, 0.09f, 0.11f, 0.75f};
-    pill.text = TextLayout::lay_out(font, {{hint, size}}, pill.rect.min, pill.rect.size, TextAlign::Centre);
-    out.push_back(std::move(pill));
+    set_text(pill, font, hint, size, 1, pill.rect, TextAlign::Centre, false);
+    ++n;
   }
-  return out;
+  out.resize(n);
 }
 
 }  // namespace app::media

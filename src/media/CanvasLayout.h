@@ -56,6 +56,18 @@ struct CanvasPiece {
   float lip = 0;
   /// Text, Shortcut and Hint pieces.
   TextLayout text;
+  /// What `text` was laid out from (the text, its size, the scale, the box and the alignment): a piece
+  /// laid out again from the same keeps its layout, stale as soon as any of them differs; `runs`, parsed
+  /// from the text, its size and the scale, are stale as soon as one of those differs.
+  struct TextSource {
+    std::string text;
+    float size = 0;
+    float scale = 0;
+    Rect box;
+    TextAlign align = TextAlign::Left;
+    bool rich = false;
+    std::vector<TextRun> runs;
+  } text_source;
 
   /// What shows on the screen: the lines of text, or the whole rectangle.
   Rect ink() const;
@@ -67,6 +79,9 @@ class CanvasLayout {
   /// screen's centre; `shortcuts` puts each button's key on it.
   static std::vector<CanvasPiece> lay_out(engine::Engine& engine, const Font& font, const std::string& hint,
                                           bool shortcuts);
+  /// The same into `pieces`, in the room the last frame's pieces left: a steady canvas allocates nothing.
+  static void lay_out(engine::Engine& engine, const Font& font, const std::string& hint, bool shortcuts,
+                      std::vector<CanvasPiece>& pieces);
   /// The drawn rectangle of an object: its layout rectangle moved by its animations.
   static engine::UiSystem::ScreenRect animated_rect(engine::Engine& engine,
                                                     const engine::SceneObject& object);

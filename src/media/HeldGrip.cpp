@@ -20,8 +20,8 @@ namespace {
 
 // The box the meshes and shapes drawn under `root` fill, in root's own space.
 void extend(const SceneObject& o, const Mat4& to_root, Vec3& lo, Vec3& hi) {
-  for (const engine::Renderer* r : o.get_components<engine::Renderer>()) {
-    if (!r->visible || r->shape == engine::RenderShape::None) continue;
+  o.each_component<engine::Renderer>([&](const engine::Renderer* r) {
+    if (!r->visible || r->shape == engine::RenderShape::None) return;
     const Mat4 m = to_root * o.transform().world_matrix() * glm::scale(Mat4(1.0f), r->size);
     const std::uint16_t id = MeshLibrary::id_of(r->mesh);
     if (id != 0) {
@@ -38,7 +38,7 @@ void extend(const SceneObject& o, const Mat4& to_root, Vec3& lo, Vec3& hi) {
         hi = glm::max(hi, p);
       }
     }
-  }
+  });
   for (std::size_t i = 0; i < o.child_count(); ++i)
     if (const SceneObject* c = o.child(i); c && c->active_self()) extend(*c, to_root, lo, hi);
 }

@@ -79,16 +79,17 @@ void SceneCollector::collect(engine::Engine& engine, double now, float screen_he
   outlined_.clear();
   const float px_per_unit = screen_height / engine::UiSystem::kReferenceResolution.y;
   const bool glow = aim_meets_something(engine);
-  for (engine::Component* c : engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>())) {
+  engine.find_all(*engine::ClassRegistry::instance().of<engine::Outline>(), found_);
+  for (engine::Component* c : found_) {
     const auto* outline = static_cast<const engine::Outline*>(c);
     if (!glow || !outline->is_active_and_enabled()) continue;
     const Outlined look{outline->colour, std::max(1.0f, outline->width * px_per_unit)};
-    const std::vector<engine::Ref<engine::Renderer>> registered = outline->renderers();
-    for (const engine::Ref<engine::Renderer>& r : registered)
-      if (const engine::Renderer* renderer = r.get()) outlined_[renderer] = look;
+    outline->renderers_into(registered_);
+    for (const engine::Ref<engine::Renderer>& r : registered_)
+      if (const engine::Renderer* renderer = r.get()) outline_one(renderer, look);
     // An outline nothing was registered with lights its own object, children included: what it was
     // attached to is what the player looks at.
-    if (registered.empty()) outline_subtree(outline->object(), look);
+    if (registered_.empty()) outline_subtree(outline->object(), look);
   }
   still_playing_.clear();
   for (const engine::SceneObject* root : engine.roots()) visit(engine, *root, Mat4(1.0f), now, list);
@@ -106,8 +107,17 @@ float SceneCollector::set_out(const engine::SceneObject& item, double now) {
   return static_cast<float>(t * t * (3 - 2 * t));
 }
 
+void SceneCollector::outline_one(const void* renderer, const Outlined& look) {
+  for (auto& [r, l] : outlined_)
+    if (r == renderer) {
+      l = look;
+      return;
+    }
+  outlined_.emplace_back(renderer, look);
+}
+
 void SceneCollector::outline_subtree(const engine::SceneObject& o, const Outlined& look) {
-  for (const engine::Renderer* r : o.get_components<engine::Renderer>()) outlined_[r] = look;
+  o.each_component<engine::Renderer>([&](const engine::Renderer* r) { outline_one(r, look); });
   for (std::size_t i = 0; i < o.child_count(); ++i)
     if (const engine::SceneObject* c = o.child(i)) outline_subtree(*c, look);
 }
@@ -148,10 +158,10 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     world = world * glm::scale(Mat4(1.0f), Vec3(size));
   }
 
-  for (const engine::Renderer* r : o.get_components<engine::Renderer>()) {
+  o.each_component<engine::Renderer>([&](const engine::Renderer* r) {
     if (!(look ? r->enabled() : r->is_active_and_enabled()) || !r->visible ||
         r->shape == engine::RenderShape::None)
-      continue;
+      return;
     DrawItem item;
     item.shape = shape_of(r->shape);
     item.mesh = mesh_id(engine, r->mesh);
@@ -172,7 +182,7 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
               r->material_count() > 0 ? look->tint_of(r->materials()[0].get()) : nullptr)
         item.colour = *c;
       list.items.push_back(item);
-      continue;
+      return;
     }
     if (const engine::Mirror* mirror = o.get_component<engine::Mirror>();
         mirror && mirror->is_active_and_enabled()) {
@@ -183,20 +193,28 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     // Work in progress: hair cut shorter, a beard shaved off, hair combed flat.
     item.wear = work_.wear(o);
     item.untidiness = work_.untidiness(o);
-    if (item.wear >= 0.999f) continue;  // all gone under the skin
-    if (auto it = outlined_.find(r); it != outlined_.end()) {
-      item.outlined = true;
-      item.outline_colour = it->second.colour;
-      item.outline_pixels = it->second.pixels;
-    }
+    if (item.wear >= 0.999f) return;  // all gone under the skin
+    for (const auto& [lit, outlined] : outlined_)
+      if (lit == r) {
+        item.outlined = true;
+        item.outline_colour = outlined.colour;
+        item.outline_pixels = outlined.pixels;
+      }
     list.items.push_back(item);
-  }
+  });
 
-  for (const engine::ParticleSystem* ps : o.get_components<engine::ParticleSystem>()) {
-    if (look || !ps->is_active_and_enabled() || !ps->playing()) continue;
-    auto it = playing_.find(ps);
-    const double since = it != playing_.end() && it->second.system.get() == ps ? it->second.since : now;
-    still_playing_[ps] = {ps, since};
+  o.each_component<engine::ParticleSystem>([&](const engine::ParticleSystem* ps) {
+    if (look || !ps->is_active_and_enabled() || !ps->playing()) return;
+    auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.key == ps; });
+    const bool known = it != playing_.end() && it->system.get() == ps;
+    const double since = known ? it->since : now;
+    const ParticleLook particles = known ? it->look : ParticleEmitter::look_for(o.name());
+    if (auto again = std::find_if(still_playing_.begin(), still_playing_.end(),
+                                  [&](const Playing& p) { return p.key == ps; });
+        again != still_playing_.end())
+      *again = {ps, ps, since, particles};
+    else
+      still_playing_.push_back({ps, ps, since, particles});
     Emitter e;
     e.origin = Vec3(world[3]);
     const Vec3 forward = Vec3(world * glm::vec4(engine::kForward, 0));
@@ -204,12 +222,12 @@ void SceneCollector::visit(engine::Engine& engine, const engine::SceneObject& o,
     e.cone_degrees = ps->cone_angle;
     e.range = ps->range;
     e.colour = ps->start_colour;
-    e.look = ParticleEmitter::look_for(o.name());
+    e.look = particles;
     if (e.look == ParticleLook::Clipping)
       if (const engine::Colour* hair = work_.hair_colour()) e.colour = *hair;  // what falls is what is cut
     e.seed = static_cast<std::uint32_t>(engine::string_hash(o.name()));
     ParticleEmitter::emit(e, now - since, list.particles);
-  }
+  });
 
   for (std::size_t i = 0; i < o.child_count(); ++i)
     if (const engine::SceneObject* c = o.child(i)) visit(engine, *c, world, now, list, look);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "media/AnimationPoser.h"
 #include "media/DrawList.h"
@@ -17,6 +19,7 @@
 #include "media/TargetLook.h"
 #include "media/WorkProgress.h"
 #include "platform/object/Ref.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 class Engine;
@@ -50,6 +53,8 @@ class SceneCollector {
   void visit(engine::Engine& engine, const engine::SceneObject& object, const engine::Mat4& parent,
              double now, DrawList& list, const TargetLook* look = nullptr);
   void outline_subtree(const engine::SceneObject& object, const Outlined& look);
+  /// Lights one renderer; a later outline over the same one wins.
+  void outline_one(const void* renderer, const Outlined& look);
   /// How large a stand item is drawn, 0 to 1: one that shows again on the stand (a pair of glasses put on
   /// the customer, a tool back after its job) is set out afresh, growing into place after a moment, so
   /// that it reads as another of its kind on the stand rather than the one just used jumping back.
@@ -60,7 +65,9 @@ class SceneCollector {
   AnimationPoser poser_;
   WorkProgress work_;
   HeldGrip grip_;
-  std::unordered_map<const void*, Outlined> outlined_;  // by Renderer, this frame
+  std::vector<std::pair<const void*, Outlined>> outlined_;  // by Renderer, this frame: few, and room kept
+  std::vector<engine::Ref<engine::Renderer>> registered_;   // an outline's renderers, room kept
+  std::vector<engine::Component*> found_;                   // the outlines of this frame, room kept
   std::unordered_map<std::string, std::uint16_t> mesh_ids_;
   const engine::SceneObject* root_of_look_ = nullptr;  // while collect_look runs
   // Stand items by object: the front end's clock when last drawn, and when they were last set out afresh.
@@ -71,12 +78,17 @@ class SceneCollector {
   };
   std::unordered_map<const engine::SceneObject*, StandItem> stand_;
   double last_collect_ = -1;
+  // A particle system playing, since when, and how its particles look (from its object's name). Stale when
+  // the system goes away or stops: the reference then no longer leads to it, or it is not drawn again.
   struct Playing {
+    const engine::ParticleSystem* key;
     engine::Ref<const engine::ParticleSystem> system;
     double since;
+    ParticleLook look;
   };
-  std::unordered_map<const engine::ParticleSystem*, Playing> playing_;
-  std::unordered_map<const engine::ParticleSystem*, Playing> still_playing_;
+  // Lists rather than maps: a handful of systems play at once, and the lists keep their room.
+  std::vector<Playing> playing_;
+  std::vector<Playing> still_playing_;
 };
 
 }  // namespace app::media

@@ -297,10 +297,26 @@ MeshInstance SceneRenderer::instance(const DrawItem& item, Pass pass) {
   return in;
 }
 
+template <class Less>
+void SceneRenderer::stable_sort_kept(std::vector<Batched>& list, const Less& less) {
+  // std::stable_sort takes a buffer of its own each time; ties broken by place keep the same order.
+  sort_order_.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) sort_order_[i] = i;
+  std::sort(sort_order_.begin(), sort_order_.end(), [&](std::size_t a, std::size_t b) {
+    if (less(list[a], list[b])) return true;
+    if (less(list[b], list[a])) return false;
+    return a < b;
+  });
+  sort_copy_.clear();
+  for (std::size_t i : sort_order_) sort_copy_.push_back(list[i]);
+  // Copied back rather than swapped, so that every list keeps its own room.
+  list.assign(sort_copy_.begin(), sort_copy_.end());
+}
+
 void SceneRenderer::draw_batches(std::vector<Batched>& batched, bool keep_order) {
   // Objects sharing a mesh, a handedness and an outline mark are one instanced draw.
   if (!keep_order)
-    std::stable_sort(batched.begin(), batched.end(), [](const Batched& a, const Batched& b) {
+    stable_sort_kept(batched, [](const Batched& a, const Batched& b) {
       const std::uint64_t sa = a.mesh->serial(), sb = b.mesh->serial();
       return std::tie(sa, a.mirrored, a.outlined) < std::tie(sb, b.mirrored, b.outlined);
     });
@@ -514,7 +530,7 @@ void SceneRenderer::draw_scene(const DrawList& list, const CameraView& view, con
     auto distance = [&](const Batched& b) {
       return glm::length(Vec3(b.instance.model[12], b.instance.model[13], b.instance.model[14]) - view.eye);
     };
-    std::stable_sort(transparent_.begin(), transparent_.end(),
+    stable_sort_kept(transparent_,
                      [&](const Batched& a, const Batched& b) { return distance(a) > distance(b); });
     gl().Enable(GL_BLEND);
     gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -66,6 +66,9 @@ class SceneRenderer {
   void drop_mirror_target();
   static MeshInstance instance(const DrawItem& item, Pass pass);
   void draw_batches(std::vector<Batched>& batched, bool keep_order);
+  /// Orders `list` as std::stable_sort does, through the kept lists below, so that sorting allocates nothing.
+  template <class Less>
+  void stable_sort_kept(std::vector<Batched>& list, const Less& less);
   engine::Vec2 fog_distances(const CameraView& view) const;
   void draw_particles(const std::vector<Particle>& particles, const CameraView& view);
 
@@ -99,6 +102,8 @@ class SceneRenderer {
   // A pass's lists, a batch's instances and the particles' vertices, grown once and reused every frame.
   std::vector<Batched> opaque_, transparent_, rims_, outlines_, glass_, sorted_;
   std::vector<std::pair<float, std::size_t>> nearness_order_;
+  std::vector<std::size_t> sort_order_;
+  std::vector<Batched> sort_copy_;
   std::vector<MeshInstance> instances_;
   std::vector<float> particle_vertices_;
   struct ParticleUniforms {

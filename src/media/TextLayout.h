@@ -41,6 +41,16 @@ struct TextLayout {
   /// Lays the runs out in the box from `box_min`, `box_size` pixels big.
   static TextLayout lay_out(const Font& font, const std::vector<TextRun>& runs, engine::Vec2 box_min,
                             engine::Vec2 box_size, TextAlign align);
+  /// Holds no text at all (not even an empty line), keeping its room.
+  void clear() {
+    glyphs.clear();
+    extent = ink_min = ink_max = {0, 0};
+    line_count = 0;
+  }
+  /// The same, into this layout's own room: laying text out again allocates nothing once it has held as
+  /// many glyphs.
+  void lay_out_again(const Font& font, const std::vector<TextRun>& runs, engine::Vec2 box_min,
+                     engine::Vec2 box_size, TextAlign align);
 };
 
 }  // namespace app::media

@@ -37,7 +37,8 @@ void UiDrawer::draw(engine::Engine& engine, const std::string& hint) {
   const float scale = ui.scale();
   atlas_.begin_frame();
   batch_.begin(ui.screen_size());
-  for (const CanvasPiece& p : CanvasLayout::lay_out(engine, font_, hint, show_shortcuts_)) {
+  CanvasLayout::lay_out(engine, font_, hint, show_shortcuts_, pieces_);
+  for (const CanvasPiece& p : pieces_) {
     switch (p.kind) {
       case CanvasPiece::Kind::Panel:
       case CanvasPiece::Kind::Face:
@@ -95,10 +96,10 @@ void UiDrawer::draw_panel(const CanvasPiece& p, float scale) {
 void UiDrawer::draw_text(const TextLayout& text, const Colour& colour, float scale) {
   // Light text gets a soft dark shadow, so it stays readable over a bright 3D scene.
   if (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b > 0.6f) {
-    TextLayout shadow = text;
+    shadow_.glyphs.assign(text.glyphs.begin(), text.glyphs.end());
     const float offset = std::max(1.0f, std::round(2 * scale));
-    for (PlacedGlyph& g : shadow.glyphs) g.pen += Vec2(offset, offset);
-    batch_.text(atlas_, shadow, {0, 0, 0, 0.45f * colour.a});
+    for (PlacedGlyph& g : shadow_.glyphs) g.pen += Vec2(offset, offset);
+    batch_.text(atlas_, shadow_, {0, 0, 0, 0.45f * colour.a});
   }
   batch_.text(atlas_, text, colour);
 }

@@ -52,6 +52,8 @@ class UiDrawer {
   const PortraitRenderer* portraits_;
   bool show_shortcuts_ = true;
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
+  std::vector<CanvasPiece> pieces_;  // the canvas of the frame drawn last, whose room the next one reuses
+  TextLayout shadow_;                // the shadow of the text being drawn, room kept
 };
 
 }  // namespace app::media

@@ -1,7 +1,10 @@
 // The UI canvas drawn from engine components, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "UiCanvasFixture.h"
 #include "media/CanvasLayout.h"
@@ -239,6 +242,60 @@ TEST_F(UiDrawerTest, AnimationsMoveTheDrawnRectangleWithoutTouchingTheLayout) {
   EXPECT_NEAR(CanvasLayout::animated_rect(engine, panel).min.y, layout.min.y, 0.5f);
   EXPECT_EQ(at(draw(), layout.centre()).r, 255);
   EXPECT_EQ(engine.ui().screen_rect(panel).min, layout.min);
+}
+
+// The drawer lays the canvas out into last frame's pieces, keeping a text's layout while nothing it was laid
+// out from changed: after each change the kept pieces are what a fresh layout gives.
+TEST_F(UiDrawerTest, PiecesLaidOutAgainInTheirOwnRoomMatchAFreshLayout) {
+  SceneObject& o = ui_object("Label", {300, 300}, {900, 300});
+  auto& label = o.add_component<engine::UiText>();
+  label.text = "Cut the <size=40>beard</size>";
+  SceneObject& key = ui_object("Key", {1200, 300}, {600, 600});
+  key.add_component<engine::UiButton>().shortcut = "Escape";
+  key.get_component<engine::UiButton>()->on_create();
+  std::string hint;
+  engine.ui().set_screen_size({1920, 1080});
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } kChanges[] = {
+      {"nothing", [] {}},
+      {"the text", [&] { label.text = "Shave the beard off, all of it"; }},
+      {"its size", [&] { label.font_size = 48; }},
+      {"its alignment", [&] { label.alignment = engine::UiText::Alignment::Right; }},
+      {"its box",
+       [&] {
+         o.set_rect(UiRect{UiRect::Anchor::TopLeft, {300, 360}, {500, 300}});
+       }},
+      {"the screen's scale",
+       [&] {
+         engine.ui().set_screen_size({1280, 720});
+       }},
+      {"a hint", [&] { hint = "Press E"; }},
+      {"the text gone", [&] { label.text.clear(); }},
+      {"an image where the text was", [&] { o.add_component<engine::UiImage>(); }},
+      {"the text back over it", [&] { label.text = "Next"; }},
+  };
+  std::vector<CanvasPiece> kept;
+  for (const auto& c : kChanges) {
+    c.make();
+    CanvasLayout::lay_out(engine, font, hint, true, kept);
+    const std::vector<CanvasPiece> fresh = CanvasLayout::lay_out(engine, font, hint, true);
+    ASSERT_EQ(kept.size(), fresh.size()) << c.change;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      const TextLayout &a = kept[i].text, &b = fresh[i].text;
+      EXPECT_EQ(kept[i].kind, fresh[i].kind) << c.change << ", piece " << i;
+      ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << c.change << ", piece " << i;
+      for (std::size_t g = 0; g < b.glyphs.size(); ++g) {
+        EXPECT_EQ(a.glyphs[g].codepoint, b.glyphs[g].codepoint) << c.change << ", piece " << i;
+        EXPECT_EQ(a.glyphs[g].pixel_size, b.glyphs[g].pixel_size) << c.change << ", piece " << i;
+        EXPECT_EQ(a.glyphs[g].pen, b.glyphs[g].pen) << c.change << ", piece " << i;
+      }
+      EXPECT_EQ(a.line_count, b.line_count) << c.change << ", piece " << i;
+      EXPECT_EQ(a.extent, b.extent) << c.change << ", piece " << i;
+      EXPECT_EQ(kept[i].ink().min, fresh[i].ink().min) << c.change << ", piece " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -10,4 +10,14 @@ namespace allocation {
 /// Heap allocations (malloc, calloc, realloc, aligned forms) the calling thread has made so far.
 std::uint64_t count();
 
+/// While one lives, the calling thread's allocations are not counted: for calls into code that is not
+/// ours (a GL driver), whose allocations a test of our own code must not see.
+class Uncounted {
+ public:
+  Uncounted();
+  ~Uncounted();
+  Uncounted(const Uncounted&) = delete;
+  Uncounted& operator=(const Uncounted&) = delete;
+};
+
 }  // namespace allocation

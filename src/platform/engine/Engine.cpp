@@ -225,11 +225,16 @@ bool Engine::is_instance(const Component& c, const ClassDescription& d) const {
 
 std::vector<Component*> Engine::find_all(const ClassDescription& description) const {
   std::vector<Component*> out;
+  find_all(description, out);
+  return out;
+}
+
+void Engine::find_all(const ClassDescription& description, std::vector<Component*>& out) const {
+  out.clear();
   for (const auto& o : objects_)
     if (o)
       for (const auto& c : o->components_)
         if (!c->destroyed_ && description.is_instance(*c)) out.push_back(c.get());
-  return out;
 }
 
 Camera* Engine::main_camera() const {

@@ -141,6 +141,8 @@ class Engine final : public World {
   Component* find_single(const ClassDescription& description) const override;
   /// Every component of the class (or a subclass) on objects of loaded scenes, active or not.
   std::vector<Component*> find_all(const ClassDescription& description) const;
+  /// The same into `out`, in the room it has: for what asks every frame.
+  void find_all(const ClassDescription& description, std::vector<Component*>& out) const;
 
   void adopt(std::unique_ptr<StagedScene> scene) override;
 

@@ -62,9 +62,15 @@ class SceneObject : public Trackable {
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->is_destroyed()) out.push_back(t);
+    each_component<T>([&](T* t) { out.push_back(t); });
     return out;
+  }
+  /// Calls `f` with each component get_components would list, in its order, building no list: for what
+  /// runs every frame.
+  template <class T, class F>
+  void each_component(F&& f) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->is_destroyed()) f(t);
   }
   /// Components of type T on this object and every descendant, depth first.
   template <class T>

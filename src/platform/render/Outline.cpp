@@ -17,9 +17,14 @@ void Outline::remove_renderer(const Renderer& renderer) {
 
 std::vector<Ref<Renderer>> Outline::renderers() const {
   std::vector<Ref<Renderer>> live;
-  for (const Ref<Renderer>& r : renderers_)
-    if (r) live.push_back(r);
+  renderers_into(live);
   return live;
+}
+
+void Outline::renderers_into(std::vector<Ref<Renderer>>& out) const {
+  out.clear();
+  for (const Ref<Renderer>& r : renderers_)
+    if (r) out.push_back(r);
 }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ class Outline : public Component {
   void clear_renderers() { renderers_.clear(); }
   /// The registered renderers that still exist, in registration order.
   std::vector<Ref<Renderer>> renderers() const;
+  /// The same into `out`, in the room it has (a drawn frame asks every frame).
+  void renderers_into(std::vector<Ref<Renderer>>& out) const;
 
  private:
   std::vector<Ref<Renderer>> renderers_;

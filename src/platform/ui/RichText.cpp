@@ -32,8 +32,8 @@ std::optional<std::pair<int, std::size_t>> opening_tag(std::string_view s) {
   return std::pair{static_cast<int>(value), i + 1};
 }
 
-std::vector<Token> tokenize(std::string_view text) {
-  std::vector<Token> tokens;
+void tokenize(std::string_view text, std::vector<Token>& tokens) {
+  tokens.clear();
   std::size_t text_start = 0;
   auto flush_text = [&](std::size_t end) {
     if (end > text_start) tokens.push_back({Token::Kind::Text, text.substr(text_start, end - text_start)});
@@ -57,12 +57,11 @@ std::vector<Token> tokenize(std::string_view text) {
     tokens.push_back(*tag);
   }
   flush_text(text.size());
-  return tokens;
 }
 
 /// Pairs each closing tag with the nearest open one before it; the rest stay unmatched.
-void match_tags(std::vector<Token>& tokens) {
-  std::vector<std::size_t> open;
+void match_tags(std::vector<Token>& tokens, std::vector<std::size_t>& open) {
+  open.clear();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == Token::Kind::Open) {
       open.push_back(i);
@@ -74,20 +73,41 @@ void match_tags(std::vector<Token>& tokens) {
   }
 }
 
+// The working lists of a parse, kept from one to the next so that parsing again allocates nothing.
+struct Scratch {
+  std::vector<Token> tokens;
+  std::vector<std::size_t> open;
+  std::vector<int> sizes;
+};
+
 }  // namespace
 
 RichText RichText::parse(std::string_view text, int base_size) {
-  std::vector<Token> tokens = tokenize(text);
-  match_tags(tokens);
-
   RichText out;
-  std::vector<int> sizes{base_size};
-  auto append = [&out, &sizes](std::string_view s) {
+  parse(text, base_size, out);
+  return out;
+}
+
+void RichText::parse(std::string_view text, int base_size, RichText& out) {
+  thread_local Scratch scratch;
+  std::vector<Token>& tokens = scratch.tokens;
+  tokenize(text, tokens);
+  match_tags(tokens, scratch.open);
+
+  out.plain.clear();
+  std::size_t runs = 0;  // runs filled, into the room of those `out` held before
+  std::vector<int>& sizes = scratch.sizes;
+  sizes.assign(1, base_size);
+  auto append = [&](std::string_view s) {
     if (s.empty()) return;
     out.plain += s;
-    if (out.runs.empty() || out.runs.back().size != sizes.back())
-      out.runs.push_back({std::string(), sizes.back()});
-    out.runs.back().text += s;
+    if (runs == 0 || out.runs[runs - 1].size != sizes.back()) {
+      if (runs == out.runs.size()) out.runs.emplace_back();
+      out.runs[runs].text.clear();
+      out.runs[runs].size = sizes.back();
+      ++runs;
+    }
+    out.runs[runs - 1].text += s;
   };
   for (const Token& t : tokens) {
     if (t.kind == Token::Kind::Text || !t.matched) {
@@ -98,7 +118,7 @@ RichText RichText::parse(std::string_view text, int base_size) {
       sizes.pop_back();
     }
   }
-  return out;
+  out.runs.resize(runs);
 }
 
 }  // namespace engine

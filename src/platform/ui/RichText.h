@@ -27,6 +27,9 @@ struct RichText {
 
   /// Splits `text` into runs; text outside any tag has `base_size`.
   static RichText parse(std::string_view text, int base_size);
+  /// The same into `out`, in the room its runs have: parsing a text again allocates nothing once they
+  /// have held as much.
+  static void parse(std::string_view text, int base_size, RichText& out);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The menus' layout on the screens players have: on a wide window, a 16:9
-// one and a narrow one, every control and text of each panel lies on the
-// screen, and no two controls shown together overlap.
+// one, a narrow one and a phone held upright (its own layout), every control and text of each panel lies on
+// the screen, and no two controls shown together overlap.
 #include "MenuFixture.h"
 #include "menus/AdsConsentFirstController.h"
 #include "menus/ShaveMenuManager.h"
@@ -20,8 +20,8 @@ class MenuLayoutTest : public MenuFixture {
   }
   /// Checks what is live now on each screen size.
   void check_layout(const std::string& state) {
-    for (const engine::Vec2 screen :
-         {engine::Vec2{1920, 1080}, engine::Vec2{1280, 720}, engine::Vec2{800, 720}}) {
+    for (const engine::Vec2 screen : {engine::Vec2{1920, 1080}, engine::Vec2{1280, 720},
+                                      engine::Vec2{800, 720}, engine::Vec2{390, 844}}) {
       SCOPED_TRACE(testing::Message() << state << " at " << screen.x << "x" << screen.y);
       engine::UiSystem& ui = engine().ui();
       ui.set_screen_size(screen);

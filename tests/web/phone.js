@@ -15,7 +15,9 @@
 // was stored, the menu's vibration, pause and resume as the page is hidden,
 // shown, frozen and resumed, a crafted link that moves no service, a
 // full-screen ad that ignores taps in its first 0.6 s, a readable end screen
-// with "Play again", and first and repeat visits on a throttled network.
+// with "Play again", and first and repeat visits on a throttled network. Held
+// upright, no control the game draws is under 44 CSS px tall and no text under
+// 12 CSS px, on every panel it passes.
 //
 // Every action but that last click and key is a touch event of the DevTools
 // protocol (several fingers at once where the game allows it); the page's
@@ -36,6 +38,9 @@ const SKIP = 77;
 const [dist, devserver, shots] = process.argv.slice(2);
 const PORTRAIT = { width: 390, height: 844 };
 const LANDSCAPE = { width: 844, height: 390 };
+// Upright, every control the game draws is a fingertip tall and every text readable (CSS pixels).
+const SMALLEST_CONTROL = 44;
+const SMALLEST_TEXT = 12;
 
 function skip(why) {
   console.log(`SKIPPED: ${why}`);
@@ -126,15 +131,20 @@ async function main() {
 
   // First visit: consent, then the splash, then the menu.
   await game.until('the consent panel', async () => (await game.find('AdsConsentFirstController.consentad_untickpanel')).active, 20);
+  await game.expectSizes('the consent panel');
   await game.tap('control:AdsConsentFirstController.On_tickbutton');
   const fullscreen = await checkFullscreen(page);
+  await game.expectSizes('the consent panel, ticked');
   await game.tap('control:AdsConsentFirstController.Okbutton');
   await game.until('the splash', async () => (await game.find('AdsConsentFirstController.UserSplash')).active, 5);
+  await game.expectSizes('the splash');
   await game.until('the main menu after the splash', async () => (await game.state()).scene === 'ShaveMainMenu', 15);
   game.expectText(await game.find('ShaveMenuManager.CoinText'), '0', 'coins in the menu on a first visit');
+  await game.expectSizes('the main menu');
   await game.tap('control:ShaveMenuManager.Play');
   await game.until('the shop', async () => (await game.state()).scene === 'ShaveGamePlay', 20);
   await game.until('the objective', async () => (await game.find('MissionManager.ObjectivePanel')).active, 90);
+  await game.expectSizes('the objective');
   await game.tap('control:MissionManager.Objectiveok');
 
   // Two fingers at once: facing the stand, one holds the stick forward while the other drags the view
@@ -152,8 +162,10 @@ async function main() {
   await game.walkTo('name:scissor0', 1.3);
   await game.aim('name:scissor0');
   await game.until('Pick', async () => (await game.find('ShaveSystem.PickButton')).active, 5);
+  await game.expectSizes('Pick on the stand');
   await game.tap('ShaveSystem.PickButton');
   await game.until('Use', async () => (await game.find('ShaveSystem.UseButton')).active, 5);
+  await game.expectSizes('Use and Throw');
   await game.tap('ShaveSystem.UseButton');
   await game.aim('tag:Beard');
   await game.until('the task bar', async () => (await game.find('ShaveSystem.TaskFillObject')).active, 10);
@@ -170,6 +182,7 @@ async function main() {
   await game.tapObject('name:Finish');
   await game.until('the complete panel', async () => (await game.find('MissionManager.CompletePanel')).active, 8);
   game.expectText(await game.find('ShaveSystem.cointtext'), '100', 'coins after the first customer');
+  await game.expectSizes('the complete panel');
   await game.until('the save in IndexedDB', async () => (await game.state()).stored, 10);
 
   const installed = await checkInstallable(page, cdp);
@@ -261,6 +274,8 @@ async function main() {
                 `${v.wire} on the wire, the game's files ${v.encoding}`);
   console.log(`full screen at the first touch: ${fullscreen}`);
   console.log(`vibrate once: navigator.vibrate called; at 390x844 the menu's controls are ${controls}`);
+  console.log(`upright at 390x844, the smallest control and text (goals ${SMALLEST_CONTROL} and ${SMALLEST_TEXT} ` +
+              `CSS px):\n  ${game.sizes.join('\n  ')}`);
   console.log(`two tabs: the second tab wrote nothing and took the game over by "Play here" in ${takeover} ms, ` +
               '100 coins kept');
   console.log(`a refused save: "Progress could not be saved" ${refused.noticeMs} ms after the cap ` +
@@ -599,8 +614,9 @@ async function checkVibrationAndSizes(page, game) {
   for (const name of ['ShaveMenuManager.MusicOn', 'ShaveMenuManager.MusicOff', 'ShaveMenuManager.VibrationOn',
                       'ShaveMenuManager.VibrationOff']) {
     const found = await game.find(name);
-    if (found.active && found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+    if (found.active && found.rect) sizes.push(game.expectTall(name, found));
   }
+  await game.expectSizes('the settings panel');
   // Switching vibration on vibrates once; switching it off does not.
   for (let press = 0; press < 2 && !(await page.evaluate(() => window.vibrations.length)); ++press) {
     const on = (await game.find('ShaveMenuManager.VibrationOn')).active;
@@ -610,8 +626,7 @@ async function checkVibrationAndSizes(page, game) {
   await game.until('a vibration', async () => (await page.evaluate(() => window.vibrations.length)) === 1, 3);
   await game.tap('control:ShaveMenuManager.SettingOnoff(1)');
   for (const name of ['control:ShaveMenuManager.Play', 'control:ShaveMenuManager.SettingOnoff(0)']) {
-    const found = await game.find(name);
-    if (found.rect) sizes.push(`${name.split('.')[1]} ${Math.round(found.rect[3])} px tall`);
+    sizes.push(game.expectTall(name, await game.find(name)));
   }
   return sizes.join(', ');
 }
@@ -682,6 +697,25 @@ class Game {
 
   expectText(found, want, what) {
     if (!found.found || found.text !== want) fail(`${what}: expected "${want}", found ${JSON.stringify(found)}`);
+  }
+
+  // No control on the screen now is less than a fingertip tall and no text less than readable; what was
+  // smallest is kept in `sizes` for the report.
+  async expectSizes(moment) {
+    const { smallest_control: control, smallest_text: text } = await this.state();
+    if (control && control.px < SMALLEST_CONTROL)
+      fail(`${moment}: ${control.path} is ${control.px} CSS px tall, under ${SMALLEST_CONTROL}`);
+    if (text && text.px < SMALLEST_TEXT) fail(`${moment}: ${text.path} is ${text.px} CSS px, under ${SMALLEST_TEXT}`);
+    (this.sizes = this.sizes || []).push(`${moment}: ${control ? `${control.path} ${control.px} px tall` : 'no control'}, ` +
+                                         `${text ? `${text.path} ${text.px} px text` : 'no text'}`);
+  }
+
+  // A control found on the screen is a fingertip tall; returns how tall, for the report.
+  expectTall(name, found) {
+    if (!found.rect) fail(`${name} is not on the screen: ${JSON.stringify(found)}`);
+    const tall = found.rect[3];
+    if (tall < SMALLEST_CONTROL) fail(`${name} is ${tall} CSS px tall, under ${SMALLEST_CONTROL}`);
+    return `${name.split('.')[1]} ${Math.round(tall)} px tall`;
   }
 
   // Fingers: [{id, x, y}] in CSS pixels; the protocol lists the fingers still down with each event.

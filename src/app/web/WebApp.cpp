@@ -46,6 +46,10 @@ float WebApp::pixel_scale() const {
   return canvas_.buffer_scale();
 }
 
+float WebApp::pixels_per_point() const {
+  return static_cast<float>(canvas_.pixel_ratio());
+}
+
 std::string WebApp::hint(engine::Engine& /*engine*/) const {
   return input_.hint();
 }

@@ -66,6 +66,8 @@ class WebApp : private window::FrameHost {
   bool show_shortcuts() const override;
   /// Drawing-buffer pixels per device pixel (fewer on a phone that cannot draw them all).
   float pixel_scale() const override;
+  /// Device pixels per CSS pixel, as the canvas was fitted.
+  float pixels_per_point() const override;
   /// The input's help line.
   std::string hint(engine::Engine& engine) const override;
 

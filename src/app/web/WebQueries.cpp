@@ -157,6 +157,35 @@ std::string WebQueries::state(WebApp& app) {
   if (ad)
     out["fullscreen_ad"] = {{"format", engine::ad_format_name(ad->format)}, {"shown_for", ad->shown_for}};
   out["ended"] = engine && engine->app().quit_requested();
+  // The smallest control and the smallest text on the screen now, in CSS pixels: what a finger has to hit
+  // (a control that takes no press, a progress bar, is not one) and an eye has to read.
+  if (engine) {
+    const double css = 1.0 / app.canvas().pixel_ratio();
+    const float scale = engine->ui().scale();
+    nlohmann::json control, text;
+    double control_px = 1e9, text_px = 1e9;
+    for (const engine::UiElement* e : engine->ui().elements()) {
+      if (e->is_control() && e->raycast_target) {
+        const double px = engine->ui().screen_rect(e->object()).size.y * css;
+        if (px < control_px) {
+          control_px = px;
+          control = {{"path", e->object().path()}, {"px", rounded(px)}};
+        }
+      }
+      const auto* t = dynamic_cast<const engine::UiText*>(e);
+      if (!t || t->text.empty()) continue;
+      for (const engine::RichText::Run& run : t->rich_text().runs) {
+        if (run.text.empty()) continue;
+        const double px = run.size * scale * css;
+        if (px < text_px) {
+          text_px = px;
+          text = {{"path", e->object().path()}, {"px", rounded(px)}};
+        }
+      }
+    }
+    out["smallest_control"] = control;
+    out["smallest_text"] = text;
+  }
   // Where the player's view is: position in metres, heading (degrees, turning right grows it) and pitch
   // (degrees, looking down grows it).
   if (engine::Camera* camera = engine ? engine->main_camera() : nullptr) {

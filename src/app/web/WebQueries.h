@@ -5,9 +5,10 @@
 // `control:MissionManager.Objectiveok`) where it is on the screen, in CSS
 // pixels of the page, whether it is shown and what text it holds;
 // `barbershop.hit(x, y)` names the control a touch there would land on, or
-// else the thing in the shop it would tap; `barbershop.state()` tells the scene, the frame rate and whether
-// the storage has everything written. It only looks: nothing in it changes the game, so a test that plays
-// through it still plays by touch alone.
+// else the thing in the shop it would tap; `barbershop.state()` tells the
+// scene, the frame rate, whether the storage has everything written, and the
+// smallest control and text on the screen. It only looks: nothing in it
+// changes the game, so a test that plays through it still plays by touch alone.
 #include <string>
 
 namespace app::web {

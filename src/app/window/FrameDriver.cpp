@@ -11,6 +11,7 @@ bool FrameDriver::frame(engine::Engine& engine, double seconds) {
   // The surface is read before the input, which is mapped onto it.
   const engine::Vec2 screen = host_.screen_size();
   const bool player_stays = host_.take_input(engine, screen);
+  engine.ui().set_pixel_ratio(host_.pixels_per_point());
   engine.ui().set_screen_size(screen);
   engine.step(seconds);
   advance_clock(seconds);
@@ -24,6 +25,7 @@ bool FrameDriver::frame(engine::Engine& engine, double seconds) {
 
 void FrameDriver::draw(engine::Engine& engine, double seconds) {
   const engine::Vec2 screen = host_.screen_size();
+  engine.ui().set_pixel_ratio(host_.pixels_per_point());
   engine.ui().set_screen_size(screen);
   advance_clock(seconds);
   bridge_.sync(engine);

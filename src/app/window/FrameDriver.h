@@ -37,6 +37,8 @@ class FrameHost {
   virtual bool show_shortcuts() const { return true; }
   /// Framebuffer pixels per screen pixel (a page draws fewer on a phone that cannot fill its screen).
   virtual float pixel_scale() const { return 1; }
+  /// Screen pixels per point (a page's CSS pixel), as of the last screen_size(): the UI's smallest unit.
+  virtual float pixels_per_point() const { return 1; }
   /// The line of help for the player over the UI, if any, as the pointer stands after update_pointer().
   virtual std::string hint(engine::Engine& engine) const = 0;
 };

@@ -275,28 +275,46 @@ void SceneBuilder::apply_rect(SceneObject& object, const JsonValue& value, const
     error(path, "expected a rect {\"anchor\", \"offset\", \"size\"}");
     return;
   }
-  UiRect rect;
-  for (const JsonValue::Member& m : value.members()) {
-    const std::string_view key = m.key;
-    const std::string key_path = join(path, key);
-    if (key == "anchor") {
-      bool found = false;
-      if (m.value.is_string())
-        for (const auto& [name, anchor] : kAnchors)
-          if (name == m.value.string()) {
-            rect.anchor = anchor;
-            found = true;
-          }
-      if (!found)
-        error(key_path,
-              "expected an anchor (top-left, top, top-right, left, centre, right, bottom-left, bottom, "
-              "bottom-right)");
-    } else if (key == "offset") {
-      load_value(vec2_type(), m.value, &rect.offset, key_path);
-    } else if (key == "size") {
-      load_value(vec2_type(), m.value, &rect.size, key_path);
+  // One placement's keys; `upright` is where an upright placement's object is left, or null inside one.
+  const auto read = [this](const JsonValue& from, const std::string& from_path, UiRect::Placement& into,
+                           const JsonValue** upright) {
+    for (const JsonValue::Member& m : from.members()) {
+      const std::string_view key = m.key;
+      const std::string key_path = join(from_path, key);
+      if (key == "anchor") {
+        bool found = false;
+        if (m.value.is_string())
+          for (const auto& [name, anchor] : kAnchors)
+            if (name == m.value.string()) {
+              into.anchor = anchor;
+              found = true;
+            }
+        if (!found)
+          error(key_path,
+                "expected an anchor (top-left, top, top-right, left, centre, right, bottom-left, bottom, "
+                "bottom-right)");
+      } else if (key == "offset") {
+        load_value(vec2_type(), m.value, &into.offset, key_path);
+      } else if (key == "size") {
+        load_value(vec2_type(), m.value, &into.size, key_path);
+      } else if (key == "upright" && upright) {
+        *upright = &m.value;
+      } else {
+        error(key_path, unknown_key(key));
+      }
+    }
+  };
+  UiRect::Placement wide;
+  const JsonValue* upright = nullptr;
+  read(value, path, wide, &upright);
+  UiRect rect(wide.anchor, wide.offset, wide.size);
+  if (upright) {
+    const std::string upright_path = join(path, "upright");
+    if (upright->is_object()) {
+      rect.upright = wide;  // what it does not name stays as on a wide screen
+      read(*upright, upright_path, *rect.upright, nullptr);
     } else {
-      error(key_path, unknown_key(key));
+      error(upright_path, "expected a placement {\"anchor\", \"offset\", \"size\"}");
     }
   }
   object.set_rect(rect);

@@ -25,7 +25,8 @@
 //   scale       [x, y, z], local
 //   rect        UI rectangle {"anchor": A, "offset": [x, y], "size": [w, h]}, where A is one of
 //               top-left, top, top-right, left, centre, right, bottom-left, bottom, bottom-right;
-//               missing keys take UiRect's defaults
+//               missing keys take UiRect's defaults; "upright": {anchor, offset, size} places it
+//               on a narrow upright canvas instead (UiSystem::upright()), its missing keys the rect's
 //   components  [ {"class": "ClassName", field: value, ...}, ... ]: a registered, non-abstract
 //               class, each other key a field of its description (never run-time state), or
 //               "enabled": false for a component that starts switched off

@@ -77,6 +77,23 @@ Vec2 anchor_fraction(UiRect::Anchor anchor) {
 
 void UiSystem::set_screen_size(const Vec2& pixels) {
   screen_ = glm::max(pixels, Vec2{0, 0});
+  fit();
+}
+
+void UiSystem::set_pixel_ratio(float pixels_per_point) {
+  pixel_ratio_ = pixels_per_point > 0 ? pixels_per_point : 1;
+  fit();
+}
+
+void UiSystem::fit() {
+  const float wide = std::min(screen_.y / kReferenceResolution.y, screen_.x / kMinimumWidth);
+  // Only an upright screen trades width for size: a landscape layout has no room to give.
+  const float finger = screen_.y > screen_.x
+                           ? std::min({kUprightPointsPerUnit * pixel_ratio_, screen_.x / kUprightMinimum.x,
+                                       screen_.y / kUprightMinimum.y})
+                           : 0;
+  upright_ = finger > wide;
+  scale_ = upright_ ? finger : wide;
 }
 
 Vec2 UiSystem::canvas_size() const {
@@ -134,11 +151,12 @@ UiSystem::ScreenRect UiSystem::screen_rect(const SceneObject& o) const {
   const ScreenRect parent = o.parent() ? screen_rect(*o.parent()) : ScreenRect{{0, 0}, screen_};
   const UiRect* rect = o.rect();
   if (!rect) return parent;
-  const Vec2 fraction = anchor_fraction(rect->anchor);
-  const Vec2 size = rect->size * scale();
+  const UiRect::Placement place = rect->placement(upright_);
+  const Vec2 fraction = anchor_fraction(place.anchor);
+  const Vec2 size = place.size * scale_;
   // The anchor point on the parent and the rectangle's matching point coincide, moved by the offset.
   const Vec2 anchor_point = parent.min + parent.size * fraction;
-  return {anchor_point + rect->offset * scale() - size * fraction, size};
+  return {anchor_point + place.offset * scale_ - size * fraction, size};
 }
 
 UiElement* UiSystem::element_at(const Vec2& position) const {

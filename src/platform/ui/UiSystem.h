@@ -7,9 +7,16 @@
 // anchor on its parent's rectangle, which keeps corner pieces in their corners
 // on other aspect ratios. The screen is never less than 1440 units wide (4:3):
 // on a narrower or portrait screen the scale follows the width instead and the
-// canvas gains height, so a layout that fits 1440x1080 fits every shape. A
+// canvas gains height, so a layout that fits 1440x1080 fits every such shape. A
 // top-level UI object (or one under objects without a rectangle) hangs off the
 // whole screen; an object without a rectangle covers its parent's.
+//
+// But a small upright screen (a phone held upright) would then show a finger's
+// control a few points tall: there a unit is at least half a point (a CSS
+// pixel in a browser), as far as the canvas keeps 750x1600 units, so that the
+// controls (at least 88 units tall) are 44 points and text (at least 24 units)
+// 12 points. That canvas is narrower than 1440 units, and a rectangle that
+// names an upright placement takes it there (UiRect::upright).
 //
 // Pointer routing: a press lands on the topmost live raycast target under the
 // pointer (later in hierarchy order is drawn later, so on top; children above
@@ -41,16 +48,25 @@ class UiSystem {
  public:
   /// The UI is authored for this resolution and scaled to the screen's height.
   static constexpr Vec2 kReferenceResolution{1920, 1080};
-  /// The narrowest the canvas gets, in reference units: a 4:3 screen.
+  /// The narrowest the canvas gets, in reference units: a 4:3 screen; but for an upright one, below.
   static constexpr float kMinimumWidth = 1440;
+  /// Points per reference unit an upright screen shows at least, while its canvas stays as large as below.
+  static constexpr float kUprightPointsPerUnit = 0.5f;
+  /// The smallest canvas an upright screen gets, in reference units.
+  static constexpr Vec2 kUprightMinimum{750, 1600};
 
   /// Negative sizes read as 0, so that a bad window size never flips the layout.
   void set_screen_size(const Vec2& pixels);
   const Vec2& screen_size() const { return screen_; }
+  /// Screen pixels per point (a CSS pixel in a browser); 1 unless the front end says. Not positive reads
+  /// as 1.
+  void set_pixel_ratio(float pixels_per_point);
   /// Screen pixels per reference unit; the front end scales font sizes by it too.
-  float scale() const { return std::min(screen_.y / kReferenceResolution.y, screen_.x / kMinimumWidth); }
-  /// The screen in reference units (at least 1440 wide).
+  float scale() const { return scale_; }
+  /// The screen in reference units (at least 1440 wide, or upright).
   Vec2 canvas_size() const;
+  /// The canvas is upright and narrower than 1440 units: rectangles take their upright placement.
+  bool upright() const { return upright_; }
 
   // Live UI elements register themselves while active and enabled.
   void add(UiElement& e);
@@ -95,7 +111,13 @@ class UiSystem {
   /// Lets pointer `key` go of what it holds, which hears nothing; returns it.
   UiElement* release(int key);
 
+  /// Sets scale_ and upright_ for the screen and the pixel ratio.
+  void fit();
+
   Vec2 screen_{1280, 720};
+  float pixel_ratio_ = 1;
+  float scale_ = 720 / kReferenceResolution.y;
+  bool upright_ = false;
   // Kept in drawing order between changes. What changes the order: an element going live (add), one
   // going away (remove, which keeps the others in order) and any move in the hierarchy (hierarchy_changed).
   // Components are only ever appended to an object, so their order on it never changes. An element that

@@ -1,5 +1,5 @@
 // Nothing on the gameplay canvas overlaps, on a wide, a 4:3, an ultra-wide
-// and a portrait phone screen: a first mission and part of a second are
+// and two upright phone screens (their own upright layout): a first mission and part of a second are
 // played through the game's own controls, and on every few frames the pieces
 // the drawer would draw (CanvasLayout, with the desktop's shortcut chips and
 // its hint whenever a click would start mouse look) are checked. Two pieces may meet only where one sits on
@@ -31,10 +31,16 @@ using Rect = engine::UiSystem::ScreenRect;
 struct Shape {
   const char* name;
   engine::Vec2 size;
+  float pixel_ratio = 1;  // screen pixels per point
 };
 
-constexpr Shape kShapes[] = {
-    {"16:9", {1920, 1080}}, {"4:3", {1024, 768}}, {"21:9", {2520, 1080}}, {"portrait phone", {500, 700}}};
+// The phones are held upright at two pixels a point: a tall one (390x844 points), and one as narrow and short
+// as an upright canvas gets (375x800 points: 750x1600 units).
+constexpr Shape kShapes[] = {{"16:9", {1920, 1080}},
+                             {"4:3", {1024, 768}},
+                             {"21:9", {2520, 1080}},
+                             {"upright phone", {780, 1688}, 2},
+                             {"narrow upright phone", {750, 1600}, 2}};
 
 std::string describe(const CanvasPiece& p) {
   if (!p.element) return "the hint";
@@ -90,6 +96,7 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
     std::string error;
     ASSERT_TRUE(font.load(media::Font::default_file(), error)) << error;
     game.session().on_frame = [this](engine::Engine& e) {
+      e.ui().set_pixel_ratio(GetParam().pixel_ratio);
       e.ui().set_screen_size(GetParam().size);
       if (++frame % 3 == 0 && every_few_frames) check(e);
     };

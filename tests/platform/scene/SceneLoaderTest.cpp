@@ -483,6 +483,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a rect key that does not exist",
                    {{"scene.json", R"({"objects": [{"rect": {"anchor": "top", "width": 3}}]})"}},
                    "scene.json: objects[0].rect.width: unknown key 'width'"},
+        BrokenCase{
+            "an upright placement that is not an object",
+            {{"scene.json", R"({"objects": [{"rect": {"upright": [0, 1]}}]})"}},
+            "scene.json: objects[0].rect.upright: expected a placement {\"anchor\", \"offset\", \"size\"}"},
+        BrokenCase{"an upright placement inside an upright placement",
+                   {{"scene.json", R"({"objects": [{"rect": {"upright": {"upright": {}}}}]})"}},
+                   "scene.json: objects[0].rect.upright.upright: unknown key 'upright'"},
         BrokenCase{"components that are not an array",
                    {{"scene.json", R"({"objects": [{"components": {"class": "LoaderTool"}}]})"}},
                    "scene.json: objects[0].components: expected an array of components"},
@@ -704,7 +711,28 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(static_cast<std::size_t>(s.objects[i]->rect()->anchor), i);
               EXPECT_EQ(s.objects[8]->rect()->size, engine::Vec2(4, 2));
               EXPECT_EQ(s.objects[8]->rect()->offset, engine::Vec2(0, 0));
-            }}),
+            }},
+        GoodCase{"an upright placement, its missing keys the rect's own (written before or after it)",
+                 {{"scene.json", R"({"objects": [
+                    {"rect": {"anchor": "top", "offset": [0, 10], "size": [40, 20], "upright": {"offset": [5, 60]}}},
+                    {"rect": {"upright": {"anchor": "bottom", "size": [30, 30]}, "offset": [1, 2]}},
+                    {"rect": {"size": [8, 8]}}]})"}},
+                 [](const StagedScene& s) {
+                   ASSERT_EQ(s.objects.size(), 3u);
+                   const engine::UiRect& a = *s.objects[0]->rect();
+                   ASSERT_TRUE(a.upright.has_value());
+                   EXPECT_EQ(a.upright->anchor, engine::UiRect::Anchor::Top);
+                   EXPECT_EQ(a.upright->offset, engine::Vec2(5, 60));
+                   EXPECT_EQ(a.upright->size, engine::Vec2(40, 20));
+                   EXPECT_EQ(a.offset, engine::Vec2(0, 10));
+                   const engine::UiRect& b = *s.objects[1]->rect();
+                   ASSERT_TRUE(b.upright.has_value());
+                   EXPECT_EQ(b.upright->anchor, engine::UiRect::Anchor::Bottom);
+                   EXPECT_EQ(b.upright->offset, engine::Vec2(1, 2));
+                   EXPECT_EQ(b.upright->size, engine::Vec2(30, 30));
+                   EXPECT_EQ(b.anchor, engine::UiRect::Anchor::TopLeft);
+                   EXPECT_FALSE(s.objects[2]->rect()->upright.has_value());
+                 }}),
     [](const ::testing::TestParamInfo<GoodCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)

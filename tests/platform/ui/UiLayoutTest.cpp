@@ -1,6 +1,8 @@
 // Screen rectangles: reference units scaled by the screen's height, anchored
 // on the parent's rectangle, on wide, reference and 4:3 screens; narrower and
-// portrait screens keep 1440 units of width.
+// portrait screens keep 1440 units of width, unless a small upright one needs
+// a larger unit (half a point at least), where rectangles take their upright
+// placement.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -72,19 +74,61 @@ TEST_F(UiLayoutTest, TopLevelRectanglesHangOffTheirAnchorOnTheScreen) {
   }
 }
 
-TEST_F(UiLayoutTest, TheCanvasIsNeverNarrowerThanFourByThree) {
+TEST_F(UiLayoutTest, TheCanvasIsNeverNarrowerThanFourByThreeButOnASmallUprightScreen) {
   const struct {
-    Vec2 screen, canvas;
-  } cases[] = {{{1920, 1080}, {1920, 1080}},
-               {{1024, 768}, {1440, 1080}},
-               {{2560, 1080}, {2560, 1080}},
-               {{500, 700}, {1440, 2016}},
-               {{1000, 1000}, {1440, 1440}}};
+    Vec2 screen;
+    float pixel_ratio;
+    Vec2 canvas;
+    bool upright;
+  } cases[] = {
+      {{1920, 1080}, 1, {1920, 1080}, false},
+      {{1024, 768}, 1, {1440, 1080}, false},
+      {{2560, 1080}, 1, {2560, 1080}, false},
+      {{1000, 1000}, 1, {1440, 1440}, false},
+      {{1688, 780}, 2, {2337.23f, 1080}, false},  // a phone held sideways: as any landscape screen
+      {{720, 1280}, 1, {1440, 2560}, false},      // half a point a unit already
+      {{1500, 2000}, 2, {1440, 1920}, false},     // a tablet held upright: more than half a point
+      // A phone held upright (390x844 points): half a point a unit.
+      {{780, 1688}, 2, {780, 1688}, true},
+      {{390, 844}, 1, {780, 1688}, true},
+      // Shorter or narrower ones: the canvas keeps 750x1600 units, and the unit less than half a point.
+      {{720, 1280}, 2, {900, 1600}, true},
+      {{500, 700}, 1, {1142.86f, 1600}, true},
+      {{300, 1000}, 1, {750, 2500}, true},
+  };
   for (const auto& c : cases) {
+    engine.ui().set_pixel_ratio(c.pixel_ratio);
     engine.ui().set_screen_size(c.screen);
-    EXPECT_NEAR(engine.ui().canvas_size().x, c.canvas.x, 0.01f) << c.screen.x << "x" << c.screen.y;
-    EXPECT_NEAR(engine.ui().canvas_size().y, c.canvas.y, 0.01f) << c.screen.x << "x" << c.screen.y;
+    const std::string what = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)) +
+                             " at " + std::to_string(c.pixel_ratio);
+    EXPECT_NEAR(engine.ui().canvas_size().x, c.canvas.x, 0.01f) << what;
+    EXPECT_NEAR(engine.ui().canvas_size().y, c.canvas.y, 0.01f) << what;
+    EXPECT_EQ(engine.ui().upright(), c.upright) << what;
   }
+}
+
+TEST_F(UiLayoutTest, ARatioThatIsNotPositiveReadsAsOnePixelAPoint) {
+  engine.ui().set_screen_size({390, 844});
+  for (const float ratio : {0.0f, -2.0f}) {
+    engine.ui().set_pixel_ratio(ratio);
+    EXPECT_NEAR(engine.ui().scale(), 0.5f, 1e-6f) << ratio;
+  }
+}
+
+TEST_F(UiLayoutTest, AnUprightPlacementIsTakenOnlyOnAnUprightCanvas) {
+  SceneObject& panel = engine.create_object("Panel");
+  panel.set_rect(
+      UiRect{Anchor::TopRight, {-45, 90}, kSize, UiRect::Placement{Anchor::Bottom, {0, -40}, {600, 100}}});
+  SceneObject& plain = ui_object("Plain", Anchor::TopLeft, {45, 90}, kSize);
+  engine.ui().set_pixel_ratio(2);
+  engine.ui().set_screen_size({780, 1688});  // upright: a unit is a pixel
+  expect_rect(engine.ui().screen_rect(panel), {90, 1548}, {600, 100}, "upright");
+  expect_rect(engine.ui().screen_rect(plain), {45, 90}, kSize,
+              "a rectangle with no upright placement, upright");
+  engine.ui().set_screen_size({1920, 1080});
+  expect_rect(engine.ui().screen_rect(panel), {1425, 90}, kSize, "wide");
+  engine.ui().set_screen_size({1440, 3120});  // upright but a unit is half a point already
+  expect_rect(engine.ui().screen_rect(panel), {945, 90}, kSize, "upright, as wide as 4:3");
 }
 
 TEST_F(UiLayoutTest, NestedRectanglesHangOffTheirParentsAndPlainObjectsPassTheScreenThrough) {

@@ -50,7 +50,7 @@ bench: build
 	./build/default/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 format:
-	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -path tests/web/node_modules -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | xargs clang-format -i
 
 # The game in a browser: build/web/dist (the page, the game in WebAssembly and its data).
 web:

@@ -26,11 +26,11 @@ Lines build_lines() {
   // Rewarded "Loaded" medium and low (19, 20) and "Reward" low (65) follow the rule like the
   // rest of their triples.
   const Run runs[] = {
-      {2, "Request", full_screen},     {12, "Loaded", full_screen},   {21, "ShowCall", full_screen},
+      {2, "Request", full_screen},      {12, "Loaded", full_screen},    {21, "ShowCall", full_screen},
       {31, "WillDisplay", full_screen}, {41, "Displayed", full_screen}, {51, "NoInventory", full_screen},
-      {60, "Started", {"rAd"}},        {63, "Reward", {"rAd"}},       {70, "Closed", full_screen},
-      {83, "Request", banners},        {95, "ShowCall", banners},     {107, "Loaded", banners},
-      {119, "NoInventory", banners},   {131, "Displayed", banners},
+      {60, "Started", {"rAd"}},         {63, "Reward", {"rAd"}},        {70, "Closed", full_screen},
+      {83, "Request", banners},         {95, "ShowCall", banners},      {107, "Loaded", banners},
+      {119, "NoInventory", banners},    {131, "Displayed", banners},
   };
   for (const Run& run : runs) {
     int value = run.first;

@@ -68,7 +68,8 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances)
   for (GLuint c = 0; c < 3; ++c)
     per_instance(kNormalMatrix + c, 3, offsetof(MeshInstance, normal_matrix) + c * 3 * sizeof(float));
   per_instance(kColour, 4, offsetof(MeshInstance, colour));
-  static_assert(offsetof(MeshInstance, depth_pull) == offsetof(MeshInstance, outline_pixels) + 3 * sizeof(float));
+  static_assert(offsetof(MeshInstance, depth_pull) ==
+                offsetof(MeshInstance, outline_pixels) + 3 * sizeof(float));
   per_instance(kParameters, 4, offsetof(MeshInstance, outline_pixels));
   gl().BindVertexArray(0);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/reflect/ClassDescription.h"
 #include "platform/io/RegularFile.h"
+#include "platform/reflect/ClassDescription.h"
 #include "platform/scene/PrefabLibrary.h"
 
 namespace engine {

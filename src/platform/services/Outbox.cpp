@@ -233,8 +233,8 @@ void Outbox::open_file(std::unique_lock<std::mutex>& lock) {
     last_taken_ = taken;
   }
   if (damaged_lines > 0) {
-    log_.warning("outbox " + printable(file_.string()) + ": " + std::to_string(damaged_lines) + " damaged line" +
-                 (damaged_lines == 1 ? "" : "s") + " " + set_damaged_aside(damaged) + "; " +
+    log_.warning("outbox " + printable(file_.string()) + ": " + std::to_string(damaged_lines) +
+                 " damaged line" + (damaged_lines == 1 ? "" : "s") + " " + set_damaged_aside(damaged) + "; " +
                  std::to_string(disk_.size()) + " records kept");
   }
   if (fd_ < 0) {

@@ -32,7 +32,8 @@ class RemoteConfigClient {
 
   /// Starts the service layer with the keys the game reads and their types. `done` runs once, on
   /// the main thread and never inside this call, with an empty text on success, else what failed.
-  virtual void initialize_services(RemoteConfigKeys keys, std::function<void(const std::string& failure)> done) = 0;
+  virtual void initialize_services(RemoteConfigKeys keys,
+                                   std::function<void(const std::string& failure)> done) = 0;
   /// Adds a handler that runs, on the main thread, at the end of every fetch from now on.
   virtual void on_fetch_completed(std::function<void(const RemoteConfigFetchResponse&)> handler) = 0;
   /// Fetches the configuration; every fetch ends in exactly one completion, never inside this call.

@@ -69,7 +69,8 @@ RemoteConfigDocument RemoteConfigDocument::parse(std::string_view text, const Re
     }
     const auto expected = keys.find(key);
     if (expected != keys.end() && !has_type(value, expected->second)) {
-      document.refusal = "'" + printable(key) + "' is " + type_name(value) + ", not " + type_name(expected->second);
+      document.refusal =
+          "'" + printable(key) + "' is " + type_name(value) + ", not " + type_name(expected->second);
       return document;
     }
   }

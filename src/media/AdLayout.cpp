@@ -17,11 +17,25 @@ AdRect AdLayout::place(engine::AdViewPosition position, engine::Vec2 size, engin
 AdLayout AdLayout::of(const engine::SimulatedAdNetwork& network, engine::Vec2 screen, float ui_scale) {
   AdLayout layout;
   const float pixels_per_point = kReferenceUnitsPerPoint * ui_scale;
+  // Widths of the views in each row (top, centre, bottom), and the columns they take in it.
+  float row_width[3] = {0, 0, 0};
+  int row_columns[3] = {0, 0, 0};
   for (const auto* v : network.views()) {
+    const engine::Vec2 size{v->shown_width() * pixels_per_point, v->shown_height() * pixels_per_point};
+    layout.views.push_back({v, {{0, 0}, size}});
+    const int index = static_cast<int>(v->position);
+    row_width[index / 3] += size.x;
+    row_columns[index / 3] |= 1 << (index % 3);
+  }
+  for (View& v : layout.views) {
+    // Views side by side in one row that the screen is too narrow for (two banners on a phone held
+    // upright) shrink together until they fit beside each other, rather than one hiding the other.
+    const int row = static_cast<int>(v.view->position) / 3;
+    const bool side_by_side = (row_columns[row] & (row_columns[row] - 1)) != 0;
+    if (side_by_side && row_width[row] > screen.x) v.rect.size *= screen.x / row_width[row];
     // A view never grows past the screen.
-    const engine::Vec2 size{std::min(v->shown_width() * pixels_per_point, screen.x),
-                            std::min(v->shown_height() * pixels_per_point, screen.y)};
-    layout.views.push_back({v, place(v->position, size, screen)});
+    v.rect.size = glm::min(v.rect.size, screen);
+    v.rect = place(v.view->position, v.rect.size, screen);
   }
   if (network.fullscreen()) {
     layout.fullscreen = {{0, 0}, screen};

@@ -69,6 +69,30 @@ TEST_F(AdOverlayTest, ABannerIsDrawnInItsCornerAtItsSizeAndAPressOnItIsAClick) {
             std::vector<std::string>{"https://store.example.com/apps/barber-shop-two"});
 }
 
+TEST_F(AdOverlayTest, BannersSideBySideShrinkTogetherOnAScreenTooNarrowForBoth) {
+  engine.ads().create_banner("left", engine::AdViewPosition::TopLeft);
+  engine.ads().create_banner("right", engine::AdViewPosition::TopRight);
+  engine.ads().show_banner("left");
+  engine.ads().show_banner("right");
+  seconds(0.6);
+  const engine::SimulatedAdNetwork& network = engine.services().ad_network();
+  const float scale = engine.ui().scale();
+  const AdLayout wide = AdLayout::of(network, {kWidth, kHeight}, scale);
+  ASSERT_EQ(wide.views.size(), 2u);
+  const float banner = wide.views[0].rect.size.x;
+  // A screen with room for both keeps them at their size; one narrower than the two shares its width.
+  for (const float width : {2 * banner + 10, 1.5f * banner, 0.8f * banner}) {
+    const AdLayout l = AdLayout::of(network, {width, kHeight}, scale);
+    const AdRect& a = l.views[0].rect;
+    const AdRect& b = l.views[1].rect;
+    EXPECT_LE(a.min.x + a.size.x, b.min.x + 0.01f) << "on a screen " << width << " wide";
+    EXPECT_GE(b.min.x + b.size.x, width - 0.01f) << "the right one in its corner";
+    EXPECT_FLOAT_EQ(a.size.x / a.size.y, wide.views[0].rect.size.x / wide.views[0].rect.size.y)
+        << "shrunk, not squeezed";
+    EXPECT_FLOAT_EQ(a.size.x, std::min(banner, width / 2));
+  }
+}
+
 TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPressAndClosesOnlyByItsControlAfterTheCountdown) {
   engine.ads().load(AdFormat::Interstitial, "inter");
   seconds(0.6);

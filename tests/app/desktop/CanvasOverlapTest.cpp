@@ -140,6 +140,12 @@ class CanvasOverlapTest : public ::testing::TestWithParam<Shape> {
       const std::string line = "after '" + moment + "': " + what;
       if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
     };
+    for (std::size_t i = 0; i < ads.views.size(); ++i)
+      for (std::size_t j = i + 1; j < ads.views.size(); ++j)
+        if (overlap({ads.views[i].rect.min, ads.views[i].rect.size},
+                    {ads.views[j].rect.min, ads.views[j].rect.size}))
+          fault("the ads " + ads.views[i].view->ad_unit_id + " and " + ads.views[j].view->ad_unit_id +
+                " overlap");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const CanvasPiece& a = pieces[i];
       if (!visible(a)) continue;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../tests/support/AllocationCounter.h"
+#include "../tests/support/OfflineGame.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"
@@ -22,7 +23,7 @@ namespace {
 
 /// A headless session of the game brought to the state of tests/data/gameplay/razor-at-work.scn.
 struct InPlay {
-  app::GameSession session{options()};
+  app::GameSession session{app::offline_game_options()};
   std::string failure;
 
   InPlay() {
@@ -31,18 +32,6 @@ struct InPlay {
     app::ScenarioScript script;
     if (!script.read_file(BARBER_IN_PLAY_SCRIPT, failure)) return;
     if (runner.run(script) != 0) failure = "the game did not reach the working state:\n" + out.str();
-  }
-  static app::AppOptions options() {
-    app::AppOptions o;
-    o.mode = app::AppOptions::Mode::Headless;
-    o.scenes_dir = BARBER_SCENES;
-    o.config = BARBER_CONFIG;
-    // Nothing a developer may be running on the machine is reached.
-    o.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                  {"internet_check_url", "http://127.0.0.1:1/check"},
-                  {"collector_url", "http://127.0.0.1:1/collect"}};
-    o.quiet = true;
-    return o;
   }
   engine::Engine& engine() { return *session.engine(); }
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../support/AllocationCounter.h"
+#include "../support/OfflineGame.h"
 #include "app/GameSession.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/script/ScenarioRunner.h"
@@ -75,15 +76,7 @@ class DrawnFrameTest : public ::testing::Test {
     wrap_driver(app::media::gl());
 
     // The game brought to tests/data/gameplay/razor-at-work.scn, drawing every frame as the desktop does.
-    app::AppOptions o;
-    o.mode = app::AppOptions::Mode::Headless;
-    o.scenes_dir = BARBER_SCENES;
-    o.config = BARBER_CONFIG;
-    o.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                  {"internet_check_url", "http://127.0.0.1:1/check"},
-                  {"collector_url", "http://127.0.0.1:1/collect"}};
-    o.quiet = true;
-    session = std::make_unique<app::GameSession>(o);
+    session = std::make_unique<app::GameSession>(app::offline_game_options());
     session->on_frame = [this](engine::Engine& engine) {
       const engine::Vec2 size = window->drawable_size();
       engine.ui().set_screen_size(size);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/AllocationCounter.h"
+#include "../support/OfflineGame.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
 #include "app/script/ScenarioScript.h"
@@ -26,15 +27,7 @@ class SteadyFrameTest : public ::testing::TestWithParam<bool> {
   /// The game brought to tests/data/gameplay/razor-at-work.scn; with a data directory when `saved`, so that
   /// the log file and the save are written as in a real run.
   void SetUp() override {
-    app::AppOptions o;
-    o.mode = app::AppOptions::Mode::Headless;
-    o.scenes_dir = BARBER_SCENES;
-    o.config = BARBER_CONFIG;
-    // Nothing a developer may be running on the machine is reached.
-    o.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                  {"internet_check_url", "http://127.0.0.1:1/check"},
-                  {"collector_url", "http://127.0.0.1:1/collect"}};
-    o.quiet = true;
+    app::AppOptions o = app::offline_game_options();
     if (GetParam()) {
       std::string dir = (std::filesystem::temp_directory_path() / "steady-frame-XXXXXX").string();
       ASSERT_NE(mkdtemp(dir.data()), nullptr);

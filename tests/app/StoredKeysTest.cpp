@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "../support/OfflineGame.h"
 #include "../support/ScratchDirectory.h"
 #include "app/GameSession.h"
 #include "app/script/Autoplay.h"
@@ -29,16 +30,8 @@ std::int32_t serve_one(const Stored& stored, std::string& output) {
     coins_before = store.get_int(PrefKeys::Coin);
     EXPECT_TRUE(store.commit());
   }
-  AppOptions options;
-  options.mode = AppOptions::Mode::Headless;
+  AppOptions options = offline_game_options();
   options.data_dir = data.path();
-  options.scenes_dir = BARBER_SCENES;
-  options.config = BARBER_CONFIG;
-  // No service outside the machine, nor one a developer may be running: nothing listens on port 1.
-  options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                      {"internet_check_url", "http://127.0.0.1:1/check"},
-                      {"collector_url", "http://127.0.0.1:1/collect"}};
-  options.quiet = true;
   GameSession session(options);
   std::ostringstream out, err;
   const int result = Autoplay(session, out, err, 3, false).run(1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LogLines.h"
+#include "OfflineGame.h"
 #include "ScratchDirectory.h"
 #include "app/GameSession.h"
 #include "app/script/ScenarioRunner.h"
@@ -23,15 +24,8 @@ class AppFixture : public ::testing::Test {
   /// A new session (as a new start of the program) with these settings over the shipped ones;
   /// nothing outside the machine is reached unless a setting says so.
   void start(std::vector<std::pair<std::string, std::string>> settings = {}) {
-    AppOptions options;
-    options.mode = AppOptions::Mode::Headless;
-    options.scenes_dir = BARBER_SCENES;
-    options.config = BARBER_CONFIG;
+    AppOptions options = offline_game_options();
     options.data_dir = data.path();
-    options.quiet = true;
-    options.settings = {{"remote_config_url", "http://127.0.0.1:1/config"},
-                        {"internet_check_url", "http://127.0.0.1:1/check"},
-                        {"collector_url", "http://127.0.0.1:1/collect"}};
     for (auto& s : settings) options.settings.push_back(std::move(s));
     runner.reset();
     session = std::make_unique<GameSession>(options);

@@ -2,44 +2,21 @@
 // newest, past a small limit), sets the rest aside; after a sender takes the first half, a second opening
 // finds exactly the records left, or, where the input repeats an id, some of the taken ones again before
 // them, never fewer.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/log/Log.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Outbox.h"
 
 namespace {
 
-// A folder of its own for the run, in memory where the machine has a RAM disk: every append is flushed, and
-// on a disk that is the whole cost. Removed when the run ends.
-class Scratch {
- public:
-  Scratch() {
-    std::error_code ec;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "outbox-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) __builtin_trap();
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
 std::filesystem::path scratch() {
-  static const Scratch scratch;
+  static const FuzzScratch scratch("outbox-fuzz");
   return scratch.dir();
 }
 

@@ -2,13 +2,12 @@
 // a person left there) and stored records of any older shape. A kept id is a well-formed one, and the
 // same on the next start; a record is sent as a JSON object with its own id, in the current shape,
 // and sending it again changes nothing.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/log/Log.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/RecordEnvelope.h"
@@ -16,29 +15,8 @@
 
 namespace {
 
-// A data directory of its own for the run, removed when it ends.
-class Scratch {
- public:
-  Scratch() {
-    std::error_code ec;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "envelope-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) __builtin_trap();
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
 const std::filesystem::path& data_dir() {
-  static const Scratch scratch;
+  static const FuzzScratch scratch("envelope-fuzz");
   return scratch.dir();
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "media/NameMap.h"
 #include "media/PictureLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Joystick.h"
@@ -110,13 +109,6 @@ void forget_text(CanvasPiece& p) {
   p.text.clear();
   p.text_source.text.clear();
   p.text_source.size = -1;
-}
-
-// What a picture of that name is drawn as. Memoised by name: a name's kind never changes.
-PictureLibrary::Kind kind_of(const std::string& name) {
-  static NameMap<PictureLibrary::Kind> kinds;
-  if (auto it = kinds.find(name); it != kinds.end()) return it->second;
-  return kinds.emplace(name, PictureLibrary::kind_for(name)).first->second;
 }
 
 // Starts the piece in slot `n`, keeping the room of what stood there last frame.
@@ -252,8 +244,9 @@ void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::
     }
 
     if (const auto* image = dynamic_cast<const engine::UiImage*>(e)) {
-      const PictureLibrary::Kind kind =
-          image->picture.empty() ? PictureLibrary::Kind::Panel : kind_of(image->picture.name);
+      const PictureLibrary::Kind kind = image->picture.empty()
+                                            ? PictureLibrary::Kind::Panel
+                                            : PictureLibrary::kind_for(image->picture.name);
       p.kind = kind == PictureLibrary::Kind::Circle ? CanvasPiece::Kind::Circle
                : PictureLibrary::is_shape(kind)     ? CanvasPiece::Kind::Panel
                                                     : CanvasPiece::Kind::Picture;
@@ -268,7 +261,8 @@ void CanvasLayout::lay_out(engine::Engine& engine, const Font& font, const std::
       // Text on its own object's panel (a banner) keeps off the panel's edges.
       Rect box = p.rect;
       if (const auto* backing = o.get_component<engine::UiImage>();
-          backing && (backing->picture.empty() || PictureLibrary::is_shape(kind_of(backing->picture.name)))) {
+          backing && (backing->picture.empty() ||
+                      PictureLibrary::is_shape(PictureLibrary::kind_for(backing->picture.name)))) {
         const float inset = std::min(0.6f * static_cast<float>(text->font_size) * scale, box.size.x * 0.2f);
         box = {box.min + Vec2(inset, 0), box.size - Vec2(2 * inset, 0)};
       }

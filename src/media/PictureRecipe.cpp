@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <mutex>
 
+#include "media/NameMap.h"
 #include "media/NameWords.h"
 #include "media/TargetRecipe.h"
 
@@ -160,11 +159,7 @@ PictureRecipe PictureRecipe::parse(std::string_view name) {
 }
 
 const PictureRecipe& PictureRecipe::of(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, PictureRecipe, std::less<>> read;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = read.find(name); it != read.end()) return it->second;
-  return read.emplace(std::string(name), parse(name)).first->second;
+  return read_once(name, &parse);
 }
 
 }  // namespace app::media

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <mutex>
 
+#include "media/NameMap.h"
 #include "media/NameWords.h"
 
 namespace app::media {
@@ -66,11 +65,7 @@ TargetRecipe TargetRecipe::parse(std::string_view picture) {
 }
 
 const TargetRecipe& TargetRecipe::of(std::string_view picture) {
-  static std::mutex mutex;
-  static std::map<std::string, TargetRecipe, std::less<>> read;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = read.find(picture); it != read.end()) return it->second;
-  return read.emplace(std::string(picture), parse(picture)).first->second;
+  return read_once(picture, &parse);
 }
 
 bool TargetRecipe::reads(std::string_view word) {
